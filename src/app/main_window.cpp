@@ -1,0 +1,94 @@
+#include "main_window.h"
+
+#include "app/state.h"
+#include "platform/textfile.h"
+#include "scripture/book_names.h"
+
+#include <QFile>
+
+namespace app {
+
+namespace {
+
+const QString whole_text_file = QStringLiteral("Bible.txt");
+
+QByteArray home_image()
+{
+    QFile file(QStringLiteral(":/home.png"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QVariantList as_choices(const QStringList &texts)
+{
+    QVariantList choices;
+    choices.reserve(texts.size());
+    for (const QString &t : texts)
+        choices.append(t);
+    return choices;
+}
+
+} // namespace
+
+platform::Window *create_main_window()
+{
+    using platform::Element;
+    using platform::Kind;
+
+    // Row 1, left to right.
+    const QList<Element> row1 = {
+        {.kind = Kind::label, .key = keys::intro, .text = QStringLiteral("enter search keywords: "),
+         .font = QStringLiteral("Corbel"), .tooltip = QStringLiteral("enter search keywords to search entire bible")},
+        {.kind = Kind::input, .key = keys::search_box, .size = {40, 4}, .font = QStringLiteral("Corbel"),
+         .reports_events = true,
+         .menu = {QStringLiteral("copy"), QStringLiteral("paste"), QStringLiteral("search range")}},
+        {.kind = Kind::button, .key = keys::clear, .text = QStringLiteral("clear"), .font = QStringLiteral("Fixedsys"),
+         .tooltip = QStringLiteral("clear search bar"), .reports_events = true},
+        {.kind = Kind::image_button, .key = keys::home, .size = {4, 4}, .tooltip = QStringLiteral("home"),
+         .reports_events = true, .image = home_image()},
+        {.kind = Kind::button, .key = keys::search, .text = QStringLiteral("SEARCH"), .font = QStringLiteral("Fixedsys"),
+         .tooltip = QStringLiteral("search keyword"), .reports_events = true, .binds_return = true},
+        {.kind = Kind::output, .key = keys::count, .text = QStringLiteral("No search results yet"), .size = {37, 4},
+         .font = QStringLiteral("Fixedsys"), .font_size = 5, .background = QStringLiteral("lightgrey"),
+         .foreground = QStringLiteral("black")},
+        {.kind = Kind::selector, .key = keys::books, .size = {20, 10}, .background = QStringLiteral("silver"),
+         .tooltip = QStringLiteral("choose book of Bible to be displayed"), .reports_events = true,
+         .choices = as_choices(scripture::cleanlist(state().files)), .shown = QStringLiteral("Genesis")},
+        {.kind = Kind::selector, .key = keys::chapters, .size = {3, 7}, .background = QStringLiteral("silver"),
+         .tooltip = QStringLiteral("choose chapter from selected book at left to be displayed"), .reports_events = true},
+        {.kind = Kind::selector, .key = keys::verses, .size = {3, 7}, .background = QStringLiteral("silver"),
+         .tooltip = QStringLiteral("choose verse from chapter of book selected at left to be displayed"),
+         .reports_events = true},
+    };
+
+    QString why;
+    const std::optional<QString> whole_text = textfile::read_all(whole_text_file, &why);
+
+    const QList<Element> row2 = {
+        {.kind = Kind::text_area, .key = keys::result, .text = whole_text.value_or(QString()), .size = {300, 200},
+         .font = QStringLiteral("Consolas"), .menu = {QStringLiteral("copy")}},
+    };
+
+    platform::Window *window = platform::open_window({
+        .title = QStringLiteral("Versaloom"),
+        .size = {1000, 700},
+        .resizable = true,
+        .maximised = true,
+        .rows = {row1, row2},
+    });
+    if (!whole_text)
+        platform::message(QStringLiteral("The whole text cannot be shown: ") + why);
+    return window;
+}
+
+void show_whole_text(platform::Window *window)
+{
+    QString why;
+    const std::optional<QString> whole_text = textfile::read_all(whole_text_file, &why);
+    if (!whole_text) {
+        platform::message(QStringLiteral("The whole text cannot be shown: ") + why);
+        return;
+    }
+    platform::set_text(window, keys::result, *whole_text);
+}
+
+} // namespace app

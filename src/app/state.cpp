@@ -1,0 +1,19 @@
+#include "state.h"
+
+#include "scripture/BibleFileNames.h"
+
+namespace app {
+
+State &state()
+{
+    static State shared;
+    return shared;
+}
+
+void reset_state()
+{
+    state() = State{};
+    state().files = BibleFileNames::files();
+}
+
+} // namespace app

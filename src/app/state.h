@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/gui.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// The values that live from one event to the next, together in one plain
+// place. None of them is saved: every start begins with a fresh set.
+namespace app {
+
+struct State {
+    QStringList files;                    // the current range: a contiguous, non-empty run of the catalogue
+    std::optional<QString> combo;         // the chosen book's display name, spaces made "_"
+    std::optional<QString> fileFromUser;  // the book file of chapter and verse lookups
+    std::optional<int> chapterFromUser;   // the chapter last chosen
+    platform::Window *window2 = nullptr;  // the open range window, if any
+    QStringList multiple_results;         // the hits of the latest search
+};
+
+// The one set of shared state.
+State &state();
+
+// Puts the start-up values back: the whole catalogue, nothing chosen, no
+// range window, no hits.
+void reset_state();
+
+} // namespace app

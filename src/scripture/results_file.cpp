@@ -1,0 +1,12 @@
+#include "results_file.h"
+
+#include "platform/textfile.h"
+
+namespace scripture::results_file {
+
+bool empty(QString *why)
+{
+    return textfile::write(name, QString(), why);
+}
+
+} // namespace scripture::results_file
