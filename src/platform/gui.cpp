@@ -85,6 +85,7 @@ struct PendingEvent {
 };
 
 std::deque<PendingEvent> g_pending;
+QList<QPointer<Window>> g_open;
 QEventLoop *g_wait = nullptr;
 QPointer<QWidget> g_selection_holder;
 
@@ -363,6 +364,7 @@ void apply_theme(const QString &name)
 Window *open_window(const WindowSpec &spec)
 {
     auto *window = new Window;
+    g_open.append(window);
     window->setAttribute(Qt::WA_DeleteOnClose, false);
     window->setWindowTitle(spec.title);
     window->setWindowIcon(app_icon());
@@ -398,6 +400,7 @@ void close_window(Window *window)
 {
     if (!window)
         return;
+    g_open.removeAll(window);
     window->closing = true;
     window->close();
     for (PendingEvent &pending : g_pending) {
@@ -405,6 +408,15 @@ void close_window(Window *window)
             pending.window = nullptr;
     }
     delete window;
+}
+
+void close_all_windows()
+{
+    const QList<QPointer<Window>> open = g_open;
+    for (const QPointer<Window> &w : open)
+        close_window(w);
+    g_open.clear();
+    g_pending.clear();
 }
 
 Event read_all_windows()

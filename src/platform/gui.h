@@ -105,6 +105,9 @@ Window *open_window(const WindowSpec &spec);
 // Closes and destroys the window; it reports nothing more.
 void close_window(Window *window);
 
+// Closes every open window, dropping their waiting events.
+void close_all_windows();
+
 // Blocks, with no time-out, until some open window has reported an event, and
 // gives its record. Events arrive in the order the user made them. A window's
 // close control does not close it: it reports the window-closed event, and the

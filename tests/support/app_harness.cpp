@@ -1,0 +1,265 @@
+#include "app_harness.h"
+
+#include "app/loop.h"
+#include "app/state.h"
+#include "scripture/BibleFileNames.h"
+#include "scripture/book_names.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+namespace harness {
+
+Folder::Folder() : previous(QDir::currentPath())
+{
+    QDir::setCurrent(dir.path());
+}
+
+Folder::~Folder()
+{
+    // Whatever a test left open goes with its folder.
+    if (app::state().window2) {
+        platform::close_window(app::state().window2);
+        app::state().window2 = nullptr;
+    }
+    platform::close_all_windows();
+    while (platform::event_pending())
+        platform::read_all_windows();
+    QDir::setCurrent(previous);
+}
+
+QString Folder::path() const
+{
+    return dir.path();
+}
+
+QString Folder::file_path(const QString &name) const
+{
+    return dir.filePath(name);
+}
+
+void Folder::write(const QString &name, const QByteArray &bytes) const
+{
+    QFile f(dir.filePath(name));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        qFatal("cannot write fixture %s", qPrintable(name));
+    f.write(bytes);
+}
+
+QByteArray Folder::read(const QString &name) const
+{
+    QFile f(dir.filePath(name));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void write_small_bible(const Folder &folder, const QList<QPair<QString, QByteArray>> &books)
+{
+    QByteArray whole;
+    const QStringList catalogue = BibleFileNames::files();
+    for (int i = 0; i < catalogue.size(); ++i) {
+        const QString &name = catalogue[i];
+        QByteArray text;
+        bool given = false;
+        for (const auto &b : books) {
+            if (b.first == name) {
+                text = b.second;
+                given = true;
+            }
+        }
+        if (!given) {
+            const QByteArray n = QByteArray::number(i + 1);
+            text = "1:1 Book " + n + " chapter one, first verse.\n"
+                   "1:2 Book " + n + " chapter one, second verse.\n"
+                   "2:1 Book " + n + " chapter two, only verse.\n";
+        }
+        folder.write(name, text);
+        if (i)
+            whole += "\n";
+        whole += scripture::clean(name).toUtf8() + "\n" + text;
+        if (!whole.endsWith('\n'))
+            whole += "\n";
+    }
+    folder.write(QStringLiteral("Bible.txt"), whole);
+}
+
+platform::Window *start()
+{
+    return app::start();
+}
+
+bool turn()
+{
+    if (!platform::event_pending()) {
+        QTest::qFail("no event is waiting for a loop turn", __FILE__, __LINE__);
+        return false;
+    }
+    return app::turn();
+}
+
+int settle()
+{
+    int turns = 0;
+    while (platform::event_pending()) {
+        app::turn();
+        ++turns;
+    }
+    return turns;
+}
+
+QWidget *widget(platform::Window *window, const QString &key)
+{
+    auto *top = reinterpret_cast<QWidget *>(window);
+    QWidget *w = top ? top->findChild<QWidget *>(key) : nullptr;
+    if (!w)
+        qFatal("no element %s", qPrintable(key));
+    return w;
+}
+
+QLineEdit *line(platform::Window *window, const QString &key)
+{
+    return qobject_cast<QLineEdit *>(widget(window, key));
+}
+
+QComboBox *selector(platform::Window *window, const QString &key)
+{
+    return qobject_cast<QComboBox *>(widget(window, key));
+}
+
+QPlainTextEdit *area(platform::Window *window, const QString &key)
+{
+    return qobject_cast<QPlainTextEdit *>(widget(window, key));
+}
+
+void choose(QComboBox *box, const QString &text)
+{
+    const int index = box->findText(text);
+    if (index < 0)
+        qFatal("no entry %s", qPrintable(text));
+    box->showPopup();
+    QAbstractItemView *list = box->view();
+    list->scrollTo(list->model()->index(index, 0));
+    const QRect rect = list->visualRect(list->model()->index(index, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+    if (box->view()->isVisible())
+        box->hidePopup();
+}
+
+QStringList choose_menu_item(QWidget *target, const QString &item)
+{
+    QStringList offered;
+    bool chosen = false;
+    // The menu runs a loop of its own once shown; the click on the item is
+    // queued so that it lands inside that loop.
+    struct Watcher : QObject {
+        QStringList *offered;
+        QString item;
+        bool *chosen;
+        bool eventFilter(QObject *o, QEvent *e) override
+        {
+            if (e->type() == QEvent::Show) {
+                if (auto *menu = qobject_cast<QMenu *>(o)) {
+                    for (QAction *a : menu->actions())
+                        offered->append(a->text());
+                    QMetaObject::invokeMethod(
+                        menu,
+                        [menu, this] {
+                            for (QAction *a : menu->actions()) {
+                                if (a->text() == item) {
+                                    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+                                    *chosen = true;
+                                    return;
+                                }
+                            }
+                            menu->close();
+                        },
+                        Qt::QueuedConnection);
+                }
+            }
+            return false;
+        }
+    } watcher;
+    watcher.offered = &offered;
+    watcher.item = item;
+    watcher.chosen = &chosen;
+    qApp->installEventFilter(&watcher);
+    const QPoint at = target->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
+    QTest::mouseMove(target, at);
+    QApplication::sendEvent(target, &event);
+    qApp->removeEventFilter(&watcher);
+    return offered;
+}
+
+struct PopupAnswerer::Impl : QObject {
+    QString button;
+    QList<Popup> seen;
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() != QEvent::Show)
+            return false;
+        auto *dialog = qobject_cast<QDialog *>(o);
+        if (!dialog)
+            return false;
+        Popup popup;
+        popup.seen = true;
+        if (auto *label = dialog->findChild<QLabel *>())
+            popup.text = label->text();
+        seen.append(popup);
+        const QString which = button;
+        QMetaObject::invokeMethod(
+            dialog,
+            [dialog, which] {
+                if (which.isEmpty()) {
+                    dialog->close();
+                    return;
+                }
+                auto *b = dialog->findChild<QPushButton *>(which);
+                if (b)
+                    QTest::mouseClick(b, Qt::LeftButton);
+                else
+                    dialog->close();
+            },
+            Qt::QueuedConnection);
+        return false;
+    }
+};
+
+PopupAnswerer::PopupAnswerer(const QString &button) : impl(new Impl)
+{
+    impl->button = button;
+    qApp->installEventFilter(impl);
+}
+
+PopupAnswerer::~PopupAnswerer()
+{
+    qApp->removeEventFilter(impl);
+    delete impl;
+}
+
+const QList<Popup> &PopupAnswerer::popups() const
+{
+    return impl->seen;
+}
+
+QList<QWidget *> windows_titled(const QString &title)
+{
+    QList<QWidget *> found;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->isVisible() && w->windowTitle() == title)
+            found.append(w);
+    }
+    return found;
+}
+
+} // namespace harness

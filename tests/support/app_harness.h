@@ -1,0 +1,89 @@
+#pragma once
+
+// Drives the real program in-process, on the offscreen platform, the way a
+// user does: a text folder made in a temporary directory, start-up as the
+// program does it, then one loop turn at a time after each user action.
+
+#include "platform/gui.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+class QWidget;
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
+
+namespace harness {
+
+// A text folder of its own for one test: made empty, made the working
+// directory, and left again (with every window of the program closed) when
+// the folder goes.
+class Folder {
+public:
+    Folder();
+    ~Folder();
+    QString path() const;
+    QString file_path(const QString &name) const;
+    void write(const QString &name, const QByteArray &bytes) const;
+    QByteArray read(const QString &name) const;
+
+private:
+    QTemporaryDir dir;
+    QString previous;
+};
+
+// A folder holding a small Bible: every catalogue book file (each a short,
+// well-formed book unless `books` gives its text) and a Bible.txt made of them.
+void write_small_bible(const Folder &folder, const QList<QPair<QString, QByteArray>> &books = {});
+
+// The program's start-up in the current folder; the main window.
+platform::Window *start();
+
+// One loop turn for an event the test has caused. Fails the test (returns
+// false) instead of blocking when no event is waiting.
+bool turn();
+
+// Turns until no event waits; the number of turns.
+int settle();
+
+// The widget of the main window (or `window`) with that key.
+QWidget *widget(platform::Window *window, const QString &key);
+QLineEdit *line(platform::Window *window, const QString &key);
+QComboBox *selector(platform::Window *window, const QString &key);
+QPlainTextEdit *area(platform::Window *window, const QString &key);
+
+// Chooses the entry shown as `text` from a selector's list as a user does:
+// opens the list with a click and clicks the entry.
+void choose(QComboBox *box, const QString &text);
+
+// Right-clicks the widget and clicks the menu item with that text. Gives the
+// texts of the menu's items as offered, in order.
+QStringList choose_menu_item(QWidget *widget, const QString &item);
+
+// What the next popup showed, and how it was answered.
+struct Popup {
+    bool seen = false;
+    QString text;
+};
+
+// Answers every popup that opens while it lives by clicking the button named
+// `button` ("OK", "Cancel"), or by closing the popup with its close control
+// when `button` is empty. Records each popup's text.
+class PopupAnswerer {
+public:
+    explicit PopupAnswerer(const QString &button = QStringLiteral("OK"));
+    ~PopupAnswerer();
+    const QList<Popup> &popups() const;
+
+private:
+    struct Impl;
+    Impl *impl;
+};
+
+// Every open top-level window of the program with that title.
+QList<QWidget *> windows_titled(const QString &title);
+
+} // namespace harness
