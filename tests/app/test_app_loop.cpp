@@ -8,7 +8,12 @@
 #include "scripture/book_names.h"
 #include "support/app_harness.h"
 
+#include "app/loop.h"
+
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFontInfo>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -88,6 +93,226 @@ private slots:
         QVERIFY(platform::event_pending());
         QCOMPARE(turn(), false);
         QVERIFY(windows_titled("Versaloom").isEmpty());
+    }
+
+    void return_anywhere_in_the_main_window_starts_a_search_data()
+    {
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("search box") << keys::search_box;
+        QTest::newRow("result area") << keys::result;
+        QTest::newRow("book selector") << keys::books;
+        QTest::newRow("clear button") << keys::clear;
+    }
+    void return_anywhere_in_the_main_window_starts_a_search()
+    {
+        QFETCH(QString, focus);
+        Folder folder;
+        write_small_bible(folder);
+        platform::Window *w = start();
+        QWidget *target = widget(w, focus);
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key_Return);
+        QVERIFY(platform::event_pending());
+        const platform::Event event = platform::read_all_windows();
+        QCOMPARE(event.event, std::optional<QString>(keys::search));
+        QCOMPARE(event.window, w);
+        QVERIFY(!platform::event_pending());
+    }
+
+    void event_record_carries_the_values_by_key()
+    {
+        Folder folder;
+        write_small_bible(folder);
+        platform::Window *w = start();
+        QTest::keyClicks(line(w, keys::search_box), "ab");
+        settle();
+        QTest::mouseClick(qobject_cast<QPushButton *>(widget(w, keys::search)), Qt::LeftButton);
+        const platform::Event event = platform::read_all_windows();
+        QCOMPARE(event.event, std::optional<QString>(keys::search));
+        QCOMPARE(event.value(keys::search_box).toString(), QStringLiteral("ab"));
+        QCOMPARE(event.value(keys::count).toString(), QStringLiteral("No search results yet"));
+        QCOMPARE(event.value(keys::books).toString(), QStringLiteral("Genesis"));
+        QCOMPARE(event.value(keys::chapters).toString(), QString());
+    }
+
+    void right_click_menus()
+    {
+        Folder folder;
+        write_small_bible(folder);
+        platform::Window *w = start();
+        QCOMPARE(choose_menu_item(widget(w, keys::search_box), QString()),
+                 (QStringList{"copy", "paste", "search range"}));
+        QCOMPARE(choose_menu_item(widget(w, keys::result), QString()), QStringList{"copy"});
+        for (const QString &key : {keys::count, keys::books, keys::clear, keys::home, keys::search, keys::intro})
+            QVERIFY2(choose_menu_item(widget(w, key), QString()).isEmpty(), qPrintable(key));
+        QVERIFY(!platform::event_pending()); // a menu closed without a choice reports nothing
+    }
+
+    void the_user_cannot_change_the_count_field_or_the_result_area()
+    {
+        Folder folder;
+        write_small_bible(folder);
+        platform::Window *w = start();
+        QLineEdit *count = line(w, keys::count);
+        QPlainTextEdit *result = area(w, keys::result);
+        const QString before = result->toPlainText();
+        QTest::keyClicks(count, "typed");
+        QTest::keyClicks(result, "typed");
+        QTest::keyClick(result, Qt::Key_Delete);
+        QCOMPARE(count->text(), QStringLiteral("No search results yet"));
+        QCOMPARE(result->toPlainText(), before);
+        // ...but the result area's text can be selected.
+        result->setFocus();
+        QTest::keyClick(result, Qt::Key_Home, Qt::ControlModifier);
+        QTest::keyClick(result, Qt::Key_Right, Qt::ShiftModifier);
+        QTest::keyClick(result, Qt::Key_Right, Qt::ShiftModifier);
+        QCOMPARE(result->textCursor().selectedText(), before.left(2));
+    }
+
+    void elements_look_as_laid_out()
+    {
+        Folder folder;
+        write_small_bible(folder);
+        platform::Window *w = start();
+        QCOMPARE(widget(w, keys::intro)->toolTip(), QStringLiteral("enter search keywords to search entire bible"));
+        QCOMPARE(widget(w, keys::clear)->toolTip(), QStringLiteral("clear search bar"));
+        QCOMPARE(widget(w, keys::home)->toolTip(), QStringLiteral("home"));
+        QCOMPARE(widget(w, keys::search)->toolTip(), QStringLiteral("search keyword"));
+        QCOMPARE(widget(w, keys::books)->toolTip(), QStringLiteral("choose book of Bible to be displayed"));
+        QCOMPARE(selector(w, keys::books)->maxVisibleItems(), 10);
+        QCOMPARE(selector(w, keys::chapters)->maxVisibleItems(), 7);
+        QCOMPARE(selector(w, keys::verses)->maxVisibleItems(), 7);
+        QVERIFY(!selector(w, keys::books)->isEditable());
+        QCOMPARE(line(w, keys::count)->font().pointSize(), 5);
+        QCOMPARE(line(w, keys::count)->palette().color(QPalette::Base), QColor("lightgrey"));
+        QCOMPARE(line(w, keys::count)->palette().color(QPalette::Text), QColor("black"));
+        QCOMPARE(selector(w, keys::books)->palette().color(QPalette::Button), QColor("silver"));
+        QVERIFY(area(w, keys::result)->font().fixedPitch() || QFontInfo(area(w, keys::result)->font()).fixedPitch());
+        auto *home = qobject_cast<QToolButton *>(widget(w, keys::home));
+        QVERIFY(home->text().isEmpty());
+        QCOMPARE(home->iconSize(), QSize(46, 43));
+        // Everything of the first row stands above the result area.
+        QVERIFY(widget(w, keys::search_box)->geometry().bottom() < widget(w, keys::result)->geometry().top());
+        QVERIFY(widget(w, keys::search_box)->x() < widget(w, keys::verses)->x());
+    }
+
+    void events_without_a_handler_change_nothing()
+    {
+        Folder folder;
+        write_small_bible(folder);
+        platform::Window *w = start();
+        QTest::keyClicks(line(w, keys::search_box), "x");
+        QVERIFY(platform::event_pending());
+        const platform::Event typed = platform::read_all_windows();
+        QCOMPARE(typed.event, std::optional<QString>(keys::search_box));
+        QVERIFY(app::dispatch(typed));
+        const platform::Event made_up{w, QStringLiteral("no such event"), {}};
+        QVERIFY(app::dispatch(made_up));
+        QCOMPARE(line(w, keys::search_box)->text(), QStringLiteral("x"));
+        QCOMPARE(area(w, keys::result)->toPlainText(), QString::fromUtf8(folder.read("Bible.txt")));
+        QCOMPARE(app::state().files, BibleFileNames::files());
+    }
+
+    void whole_text_failures_are_reported_and_the_program_goes_on_data()
+    {
+        QTest::addColumn<QByteArray>("bytes"); // empty: Bible.txt is a folder
+        QTest::addColumn<bool>("present");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing") << QByteArray() << false << "is missing";
+        QTest::newRow("not UTF-8") << QByteArray("Genesis\n1:1 caf\xe9\n") << true << "is not UTF-8 text";
+        QTest::newRow("a folder") << QByteArray() << true << "is a folder";
+    }
+    void whole_text_failures_are_reported_and_the_program_goes_on()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, present);
+        QFETCH(QString, reason);
+        Folder folder;
+        write_small_bible(folder);
+        QFile::remove(folder.file_path("Bible.txt"));
+        if (present && bytes.isEmpty())
+            QDir(folder.path()).mkdir("Bible.txt");
+        else if (present)
+            folder.write("Bible.txt", bytes);
+
+        PopupAnswerer answer;
+        platform::Window *w = start();
+        QVERIFY(w);
+        QCOMPARE(answer.popups().size(), 1);
+        const QString text = answer.popups().first().text;
+        QVERIFY2(text.contains("Bible.txt") && text.contains(folder.path()) && text.contains(reason), qPrintable(text));
+        QCOMPARE(area(w, keys::result)->toPlainText(), QString());
+
+        // The home button tells again and keeps what the area shows.
+        QTest::keyClicks(line(w, keys::search_box), "kept");
+        settle();
+        QTest::mouseClick(qobject_cast<QToolButton *>(widget(w, keys::home)), Qt::LeftButton);
+        QVERIFY(turn());
+        QCOMPARE(answer.popups().size(), 2);
+        QCOMPARE(area(w, keys::result)->toPlainText(), QString());
+        QCOMPARE(line(w, keys::search_box)->text(), QStringLiteral("kept"));
+
+        // Once the file is good again, home shows it.
+        if (present && bytes.isEmpty())
+            QDir(folder.path()).rmdir("Bible.txt");
+        folder.write("Bible.txt", "Genesis\n1:1 back\n");
+        QTest::mouseClick(qobject_cast<QToolButton *>(widget(w, keys::home)), Qt::LeftButton);
+        QVERIFY(turn());
+        QCOMPARE(area(w, keys::result)->toPlainText(), QStringLiteral("Genesis\n1:1 back\n"));
+        QCOMPARE(answer.popups().size(), 2);
+    }
+
+    void an_empty_whole_text_gives_an_empty_result_area()
+    {
+        Folder folder;
+        write_small_bible(folder);
+        folder.write("Bible.txt", "");
+        PopupAnswerer answer;
+        platform::Window *w = start();
+        QCOMPARE(area(w, keys::result)->toPlainText(), QString());
+        QVERIFY(answer.popups().isEmpty());
+    }
+
+    void a_folder_that_cannot_hold_the_results_file_stops_start_up()
+    {
+        Folder folder;
+        write_small_bible(folder);
+        QDir(folder.path()).mkdir("bibleSearchResult.txt");
+        PopupAnswerer answer;
+        QCOMPARE(app::run(), 1);
+        QCOMPARE(answer.popups().size(), 1);
+        QVERIFY2(answer.popups().first().text.contains("bibleSearchResult.txt"), qPrintable(answer.popups().first().text));
+        QVERIFY(windows_titled("Versaloom").isEmpty());
+    }
+
+    void a_results_file_that_cannot_be_emptied_later_is_reported()
+    {
+        Folder folder;
+        write_small_bible(folder);
+        platform::Window *w = start();
+        QFile::remove(folder.file_path("bibleSearchResult.txt"));
+        QDir(folder.path()).mkdir("bibleSearchResult.txt");
+        PopupAnswerer answer;
+        QTest::mouseClick(qobject_cast<QPushButton *>(widget(w, keys::clear)), Qt::LeftButton);
+        QVERIFY(turn());
+        QCOMPARE(answer.popups().size(), 1);
+        QVERIFY(answer.popups().first().text.contains("bibleSearchResult.txt"));
+        QVERIFY(!windows_titled("Versaloom").isEmpty()); // the program goes on
+    }
+
+    void a_missing_icon_leaves_windows_without_one()
+    {
+        const QString installed = platform::icon_path();
+        platform::set_icon_path(QStringLiteral("/nonexistent/blackbible.ico"));
+        {
+            Folder folder;
+            write_small_bible(folder);
+            platform::Window *w = start();
+            QVERIFY(reinterpret_cast<QWidget *>(w)->windowIcon().isNull());
+            QCOMPARE(selector(w, keys::books)->count(), 66);
+            QCOMPARE(area(w, keys::result)->toPlainText(), QString::fromUtf8(folder.read("Bible.txt")));
+        }
+        platform::set_icon_path(installed);
     }
 };
 

@@ -6,6 +6,7 @@
 #include "scripture/book_names.h"
 
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -95,7 +96,15 @@ void write_small_bible(const Folder &folder, const QList<QPair<QString, QByteArr
 
 platform::Window *start()
 {
-    return app::start();
+    platform::Window *window = app::start();
+    if (auto *top = reinterpret_cast<QWidget *>(window)) {
+        // A window manager would make the new window the active one; keys
+        // bound to the window need that.
+        top->activateWindow();
+        if (!QTest::qWaitForWindowActive(top))
+            qWarning("the main window did not become active");
+    }
+    return window;
 }
 
 bool turn()
@@ -193,10 +202,21 @@ QStringList choose_menu_item(QWidget *target, const QString &item)
     watcher.item = item;
     watcher.chosen = &chosen;
     qApp->installEventFilter(&watcher);
-    const QPoint at = target->rect().center();
-    QContextMenuEvent event(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
-    QTest::mouseMove(target, at);
-    QApplication::sendEvent(target, &event);
+    // A right-click, as the user makes it: on a scrolling element it lands on
+    // the viewport, and the window turns the press into a context-menu event.
+    QWidget *receiver = target;
+    if (auto *scroll = qobject_cast<QAbstractScrollArea *>(target))
+        receiver = scroll->viewport();
+    const QPoint at = receiver->rect().center();
+    QTest::mouseMove(receiver, at);
+    QTest::mousePress(receiver, Qt::RightButton, {}, at);
+    QTest::mouseRelease(receiver, Qt::RightButton, {}, at);
+    if (offered.isEmpty() && !chosen) {
+        // Qt Test hands the press straight to the widget, past the window that
+        // would make the context-menu event of it; make that event here.
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, receiver->mapToGlobal(at));
+        QApplication::sendEvent(receiver, &event);
+    }
     qApp->removeEventFilter(&watcher);
     return offered;
 }
