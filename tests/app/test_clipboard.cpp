@@ -1,0 +1,194 @@
+// "copy" and "paste" from the right-click menus, on the real clipboard of the
+// platform, with text selected the way a user selects it.
+
+#include "app/main_window.h"
+#include "platform/gui.h"
+#include "support/app_harness.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QImage>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QTest>
+
+using namespace harness;
+namespace keys = app::keys;
+
+namespace {
+
+QString clipboard_text()
+{
+    return QGuiApplication::clipboard()->text();
+}
+
+// Selects `count` characters of the result area from the start of line
+// `line`, with the keyboard.
+void select_in_result(QPlainTextEdit *result, int line, int count, bool down_lines = false)
+{
+    result->setFocus();
+    QTest::keyClick(result, Qt::Key_Home, Qt::ControlModifier);
+    for (int i = 0; i < line; ++i)
+        QTest::keyClick(result, Qt::Key_Down);
+    QTest::keyClick(result, Qt::Key_Home);
+    for (int i = 0; i < count; ++i)
+        QTest::keyClick(result, down_lines ? Qt::Key_Down : Qt::Key_Right, Qt::ShiftModifier);
+}
+
+} // namespace
+
+class Clipboard : public QObject {
+    Q_OBJECT
+
+    platform::Window *w = nullptr;
+
+    void menu(const QString &element, const QString &item)
+    {
+        choose_menu_item(widget(w, element), item);
+        QVERIFY(turn());
+    }
+
+private slots:
+    void init()
+    {
+        QGuiApplication::clipboard()->clear();
+    }
+
+    void copy_without_a_selection_data()
+    {
+        QTest::addColumn<QString>("element");
+        QTest::newRow("search box menu") << keys::search_box;
+        QTest::newRow("result area menu") << keys::result;
+    }
+    void copy_without_a_selection()
+    {
+        QFETCH(QString, element);
+        Folder folder;
+        write_small_bible(folder);
+        w = start();
+        QGuiApplication::clipboard()->setText("held before");
+        PopupAnswerer answer;
+        menu(element, "copy");
+        QCOMPARE(clipboard_text(), QStringLiteral("nothing on the clipboard!"));
+        QVERIFY(answer.popups().isEmpty());
+        menu(keys::search_box, "paste");
+        QCOMPARE(line(w, keys::search_box)->text(), QStringLiteral("nothing on the clipboard!"));
+    }
+
+    void copy_takes_the_one_current_selection_data()
+    {
+        QTest::addColumn<QString>("selected_in");  // "result", "box", "result then box", "box then result"
+        QTest::addColumn<QString>("menu_of");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("result area, from the search box's menu") << "result" << keys::search_box << "Genesis";
+        QTest::newRow("result area, from its own menu") << "result" << keys::result << "Genesis";
+        QTest::newRow("search box, from the result area's menu") << "box" << keys::result << "heaven";
+        QTest::newRow("result then box: the box wins") << "result then box" << keys::result << "heaven";
+        QTest::newRow("box then result: the result wins") << "box then result" << keys::search_box << "Genesis";
+    }
+    void copy_takes_the_one_current_selection()
+    {
+        QFETCH(QString, selected_in);
+        QFETCH(QString, menu_of);
+        QFETCH(QString, expected);
+        Folder folder;
+        write_small_bible(folder);
+        w = start();
+        QLineEdit *box = line(w, keys::search_box);
+        QTest::keyClicks(box, "the heaven");
+        settle();
+        auto select_box = [&] {
+            box->setFocus();
+            QTest::keyClick(box, Qt::Key_End);
+            for (int i = 0; i < 6; ++i)
+                QTest::keyClick(box, Qt::Key_Left, Qt::ShiftModifier);
+        };
+        auto select_result = [&] { select_in_result(area(w, keys::result), 0, 7); };
+        if (selected_in == "result")
+            select_result();
+        else if (selected_in == "box")
+            select_box();
+        else if (selected_in == "result then box") {
+            select_result();
+            select_box();
+        } else {
+            select_box();
+            select_result();
+        }
+        settle();
+        const QString result_before = area(w, keys::result)->toPlainText();
+        menu(menu_of, "copy");
+        QCOMPARE(clipboard_text(), expected);
+        // Copying changes nothing the user sees.
+        QCOMPARE(box->text(), QStringLiteral("the heaven"));
+        QCOMPARE(area(w, keys::result)->toPlainText(), result_before);
+        QCOMPARE(line(w, keys::count)->text(), QStringLiteral("No search results yet"));
+    }
+
+    void a_selection_over_several_lines_keeps_its_line_breaks()
+    {
+        Folder folder;
+        write_small_bible(folder);
+        w = start();
+        select_in_result(area(w, keys::result), 0, 2, true);
+        menu(keys::result, "copy");
+        QCOMPARE(clipboard_text(), QStringLiteral("Genesis\n1:1 Book 1 chapter one, first verse.\n"));
+        menu(keys::search_box, "paste");
+        QCOMPARE(line(w, keys::search_box)->text(), clipboard_text()); // passed on as it is
+    }
+
+    void a_selection_that_is_gone_is_no_selection()
+    {
+        Folder folder;
+        write_small_bible(folder);
+        w = start();
+        QPlainTextEdit *result = area(w, keys::result);
+        select_in_result(result, 0, 5);
+        QTest::keyClick(result, Qt::Key_Right); // moving the cursor drops the selection
+        settle();
+        menu(keys::result, "copy");
+        QCOMPARE(clipboard_text(), QStringLiteral("nothing on the clipboard!"));
+    }
+
+    void paste_replaces_the_whole_box_data()
+    {
+        QTest::addColumn<QString>("clipboard"); // "<image>" for an image, "<empty>" for nothing
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("text") << "Jesus wept" << "Jesus wept";
+        QTest::newRow("text with spaces kept") << "  in the beginning " << "  in the beginning ";
+        QTest::newRow("empty clipboard") << "<empty>" << "";
+        QTest::newRow("an image only") << "<image>" << "";
+    }
+    void paste_replaces_the_whole_box()
+    {
+        QFETCH(QString, clipboard);
+        QFETCH(QString, expected);
+        Folder folder;
+        write_small_bible(folder);
+        w = start();
+        QLineEdit *box = line(w, keys::search_box);
+        QTest::keyClicks(box, "old text here");
+        QTest::keyClick(box, Qt::Key_Home);
+        QTest::keyClick(box, Qt::Key_Right, Qt::ShiftModifier); // the cursor and a selection somewhere in it
+        settle();
+        if (clipboard == "<image>") {
+            QImage image(4, 4, QImage::Format_RGB32);
+            image.fill(Qt::red);
+            QGuiApplication::clipboard()->setImage(image);
+        } else if (clipboard == "<empty>") {
+            QGuiApplication::clipboard()->clear();
+        } else {
+            QGuiApplication::clipboard()->setText(clipboard);
+        }
+        const QString result_before = area(w, keys::result)->toPlainText();
+        menu(keys::search_box, "paste");
+        QCOMPARE(box->text(), expected);
+        QCOMPARE(area(w, keys::result)->toPlainText(), result_before);
+        QCOMPARE(line(w, keys::count)->text(), QStringLiteral("No search results yet"));
+        QVERIFY(!platform::event_pending()); // no search was started
+    }
+};
+
+QTEST_MAIN(Clipboard)
+#include "test_clipboard.moc"
