@@ -1,0 +1,107 @@
+// Start-up to the first painted main window, and the home button, with a
+// whole text of about 4.3 MB in the result area.
+
+#include "app/loop.h"
+#include "app/main_window.h"
+#include "platform/gui.h"
+#include "support/app_harness.h"
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QToolButton>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// The King James text when it has been imported, else a made-up text of the
+// same size and shape.
+QByteArray whole_text()
+{
+    QString folder = qEnvironmentVariable("VERSALOOM_TEXT");
+    if (folder.isEmpty())
+        folder = QDir::homePath() + QStringLiteral("/.local/share/versaloom/kjv");
+    QFile real(folder + QStringLiteral("/Bible.txt"));
+    if (real.open(QIODevice::ReadOnly))
+        return real.readAll();
+    QByteArray made;
+    int verse = 0;
+    for (; made.size() < 4'300'000; ++verse)
+        made += QByteArray::number(verse / 30 + 1) + ":" + QByteArray::number(verse % 30 + 1)
+                + " And it came to pass in those days, that there went out a decree from the king.\n";
+    return made;
+}
+
+struct PaintWatch : QObject {
+    bool painted = false;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint)
+            painted = true;
+        return false;
+    }
+};
+
+// Lets Qt run until the result area has been painted once more.
+void until_painted(platform::Window *w)
+{
+    QWidget *viewport = harness::area(w, app::keys::result)->viewport();
+    PaintWatch watch;
+    viewport->installEventFilter(&watch);
+    viewport->update();
+    while (!watch.painted)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    viewport->removeEventFilter(&watch);
+}
+
+void startup_to_first_paint(benchmark::State &state)
+{
+    harness::Folder folder;
+    harness::write_small_bible(folder);
+    const QByteArray text = whole_text();
+    folder.write(QStringLiteral("Bible.txt"), text);
+    for (auto _ : state) {
+        platform::Window *w = app::start();
+        until_painted(w);
+        state.PauseTiming();
+        platform::close_all_windows();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["bytes"] = double(text.size());
+}
+
+void home_button(benchmark::State &state)
+{
+    harness::Folder folder;
+    harness::write_small_bible(folder);
+    folder.write(QStringLiteral("Bible.txt"), whole_text());
+    platform::Window *w = harness::start();
+    auto *home = qobject_cast<QToolButton *>(harness::widget(w, app::keys::home));
+    for (auto _ : state) {
+        QTest::mouseClick(home, Qt::LeftButton);
+        app::turn();
+        until_painted(w);
+    }
+    platform::close_all_windows();
+}
+
+BENCHMARK(startup_to_first_paint)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(home_button)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    platform::Toolkit toolkit(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
