@@ -126,6 +126,29 @@ int settle()
     return turns;
 }
 
+bool act_at_wait(const std::function<void()> &action)
+{
+    if (platform::event_pending()) {
+        QTest::qFail("an earlier event still waits; the action would not run inside the wait", __FILE__, __LINE__);
+        return false;
+    }
+    // A zero timer fires from the first event loop that runs, which is the
+    // one the wait blocks in.
+    QTimer::singleShot(0, qApp, [action] {
+        action();
+        if (platform::event_pending())
+            return;
+        QTest::qFail("the action raised no event", __FILE__, __LINE__);
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->isVisible() && !qobject_cast<QDialog *>(w) && w->windowTitle() == QStringLiteral("Versaloom")) {
+                w->close();
+                return;
+            }
+        }
+    });
+    return app::turn();
+}
+
 QWidget *widget(platform::Window *window, const QString &key)
 {
     auto *top = reinterpret_cast<QWidget *>(window);
@@ -158,10 +181,29 @@ void choose(QComboBox *box, const QString &text)
     box->showPopup();
     QAbstractItemView *list = box->view();
     list->scrollTo(list->model()->index(index, 0));
-    const QRect rect = list->visualRect(list->model()->index(index, 0));
+    // In a narrow selector the entry's rect can run past the viewport (the
+    // list lays its items out wider than the drop-down it sits in); a click
+    // at the rect's centre would then land outside the list.
+    const QRect rect = list->visualRect(list->model()->index(index, 0)).intersected(list->viewport()->rect());
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
     if (box->view()->isVisible())
         box->hidePopup();
+    // The offscreen platform leaves the closed list as the active window,
+    // where a window manager would give the selector's window back its focus.
+    activate(box->window());
+}
+
+void activate(QWidget *top)
+{
+    // isActiveWindow() also answers yes while a popup of the window is the
+    // active one, which takes the window's key bindings away; ask the
+    // application instead.
+    if (QApplication::activeWindow() == top)
+        return;
+    top->activateWindow();
+    QApplication::setActiveWindow(top); // the offscreen platform would only queue it
+    if (QApplication::activeWindow() != top)
+        qWarning("the window did not become active again");
 }
 
 QStringList choose_menu_item(QWidget *target, const QString &item)

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 
 class QWidget;
 class QComboBox;
@@ -49,6 +50,16 @@ bool turn();
 // Turns until no event waits; the number of turns.
 int settle();
 
+// One loop turn in which the user acts while the program waits: the loop
+// empties the scratch file and blocks as it always does, `action` runs from
+// inside that wait (so it sees what a user would see then), and the event it
+// causes is handled. Gives what turn() gives. The action runs from the first
+// event loop of the turn, so a turn that opens a popup of its own before it
+// waits (a scratch file that cannot be emptied) is driven with turn() instead.
+// An action that raises no event fails the test, and the main window is closed
+// so that the wait ends rather than blocking for ever.
+bool act_at_wait(const std::function<void()> &action);
+
 // The widget of the main window (or `window`) with that key.
 QWidget *widget(platform::Window *window, const QString &key);
 QLineEdit *line(platform::Window *window, const QString &key);
@@ -58,6 +69,10 @@ QPlainTextEdit *area(platform::Window *window, const QString &key);
 // Chooses the entry shown as `text` from a selector's list as a user does:
 // opens the list with a click and clicks the entry.
 void choose(QComboBox *box, const QString &text);
+
+// Makes the window the active one, as a window manager does when a popup or
+// another window has gone.
+void activate(QWidget *top);
 
 // Right-clicks the widget and clicks the menu item with that text. Gives the
 // texts of the menu's items as offered, in order.
