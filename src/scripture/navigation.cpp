@@ -1,18 +1,142 @@
 #include "navigation.h"
 
+#include "platform/textfile.h"
+#include "scripture/ChapterVerse.h"
+#include "scripture/results_file.h"
+
+#include <QDir>
+
 namespace scripture {
 
-void on_book_chosen(const platform::Event &, std::optional<QString> &)
+namespace {
+
+// The main window's elements that navigation reads and changes.
+const QString books_key = QStringLiteral("booksOfBible");
+const QString chapters_key = QStringLiteral("chaptersInBook");
+const QString verses_key = QStringLiteral("versesInChapter");
+const QString result_key = QStringLiteral("RESULT");
+
+// The largest book has 150 chapters. A last line that claims far more is a
+// damaged file, and offering millions of entries would hold the window for
+// minutes, or exhaust memory, before the user could say anything.
+constexpr int most_chapters = 10000;
+
+QString where(const QString &name)
 {
+    return QStringLiteral("\"%1\" in the folder \"%2\"").arg(name, QDir::currentPath());
 }
 
-void on_chapter_chosen(const platform::Event &, const std::optional<QString> &, std::optional<QString> &,
-                       std::optional<int> &)
+QVariantList as_choices(const QList<int> &numbers)
 {
+    QVariantList choices;
+    choices.reserve(numbers.size());
+    for (int n : numbers)
+        choices.append(n);
+    return choices;
 }
 
-void on_verse_chosen(const platform::Event &, const std::optional<QString> &, const std::optional<int> &)
+// The display name that a `combo` value came from: display names hold no
+// "_", so the replacement goes back exactly.
+QString display_name(const QString &combo)
 {
+    return QString(combo).replace(u'_', u' ');
+}
+
+} // namespace
+
+void on_book_chosen(const platform::Event &event, std::optional<QString> &combo)
+{
+    const QString chosen = event.value(books_key).toString();
+    const QString candidate = QString(chosen).replace(u' ', u'_');
+    const QString file = candidate + QStringLiteral(".txt");
+
+    // Nothing is set until the book has been read and found sound, so a bad
+    // file leaves the chapters, verses, text and state of the book before.
+    QString why;
+    const std::optional<QString> text = textfile::read_all(file, &why);
+    QStringList lines;
+    std::optional<int> count;
+    if (text) {
+        lines = textfile::split_lines(*text);
+        count = ChapterVerse::chapter_count(lines);
+        if (lines.isEmpty())
+            why = where(file) + QStringLiteral(" is empty.");
+        else if (!count)
+            why = where(file) + QStringLiteral(" does not end with a verse line: its last line does not begin with"
+                                               " a chapter number and \":\".");
+        else if (*count > most_chapters)
+            why = where(file) + QStringLiteral(" ends with a line of chapter %1, more chapters than a book can have.")
+                                    .arg(*count);
+    }
+    if (!text || !count || *count > most_chapters) {
+        platform::message(QStringLiteral("The book \"%1\" cannot be shown: ").arg(chosen) + why);
+        // The user's pick moved the book selector; put it back on the book
+        // whose chapters are still offered, so that the two agree.
+        if (combo)
+            platform::set_shown(event.window, books_key, display_name(*combo));
+        return;
+    }
+
+    combo = candidate;
+    platform::set_choices(event.window, chapters_key, as_choices(ChapterVerse::nums(1, *count)));
+    platform::set_choices(event.window, verses_key, {});
+    platform::set_shown(event.window, verses_key, {});
+    platform::set_text(event.window, result_key, *text);
+}
+
+void on_chapter_chosen(const platform::Event &event, const std::optional<QString> &combo,
+                       std::optional<QString> &fileFromUser, std::optional<int> &chapterFromUser)
+{
+    bool is_number = false;
+    const int chapter = event.value(chapters_key).toInt(&is_number);
+    // The chapter selector offers numbers only once a book has been chosen.
+    if (!is_number || !combo)
+        return;
+    const QString file = *combo + QStringLiteral(".txt");
+    const QString failed = QStringLiteral("Chapter %1 of \"%2\" cannot be shown: ").arg(chapter).arg(display_name(*combo));
+
+    QString why;
+    const std::optional<QStringList> lines = ChapterVerse::get_chap(file, chapter, &why);
+    if (!lines) {
+        platform::message(failed + why);
+        return;
+    }
+    // The chapter reaches the result area through the scratch file, as the
+    // search's hits do; the loop empties it again before the next wait.
+    if (!textfile::write(results_file::name, lines->join(QString()), &why)) {
+        platform::message(failed + why);
+        return;
+    }
+    const std::optional<QString> shown = textfile::read_all(results_file::name, &why);
+    if (!shown) {
+        platform::message(failed + why);
+        return;
+    }
+
+    chapterFromUser = chapter;
+    fileFromUser = file;
+    platform::set_shown(event.window, verses_key, {});
+    platform::set_choices(event.window, verses_key, as_choices(ChapterVerse::nums(1, int(lines->size()))));
+    platform::set_text(event.window, result_key, *shown);
+}
+
+void on_verse_chosen(const platform::Event &event, const std::optional<QString> &fileFromUser,
+                     const std::optional<int> &chapterFromUser)
+{
+    bool is_number = false;
+    const int verse = event.value(verses_key).toInt(&is_number);
+    // The verse selector offers numbers only once a chapter has been chosen.
+    if (!is_number || !fileFromUser || !chapterFromUser)
+        return;
+
+    QString why;
+    const std::optional<QString> line = ChapterVerse::get_verse(*fileFromUser, *chapterFromUser, verse, &why);
+    if (!line) {
+        platform::message(QStringLiteral("Verse %1 of chapter %2 cannot be shown: ").arg(verse).arg(*chapterFromUser)
+                          + why);
+        return;
+    }
+    platform::set_text(event.window, result_key, *line);
 }
 
 } // namespace scripture

@@ -1,0 +1,202 @@
+// A book, a chapter and a verse choice on Psalms, the largest book, through
+// the real loop turn and handlers and an offscreen main window, timed from
+// the turn that takes the choice to the result area painted again.
+//
+// The text is the folder named by VERSALOOM_TEXT, by default the King James
+// text in ~/.local/share/versaloom/kjv. When that folder is missing it is
+// made with the importer of this build tree, if there is one; otherwise the
+// bench says why and measures nothing.
+
+#include "app/loop.h"
+#include "app/main_window.h"
+#include "platform/gui.h"
+#include "support/app_harness.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QProcess>
+
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <utility>
+
+namespace {
+
+QString text_folder()
+{
+    const QString named = qEnvironmentVariable("VERSALOOM_TEXT");
+    return named.isEmpty() ? QDir::homePath() + QStringLiteral("/.local/share/versaloom/kjv") : named;
+}
+
+// The folder holding psalms.txt, imported first when it is missing; empty,
+// with the reason in `why`, when there is no text to measure on.
+QString ensure_text(QString *why)
+{
+    const QString folder = text_folder();
+    if (QFileInfo::exists(folder + QStringLiteral("/psalms.txt")))
+        return folder;
+    // The bench sits in <build>/bench, the importer in <build>/tools/import.
+    const QString importer =
+        QCoreApplication::applicationDirPath() + QStringLiteral("/../tools/import/versaloom-import");
+    if (!QFileInfo(importer).isExecutable()) {
+        *why = QStringLiteral("no text folder at %1 and no importer at %2 to make one").arg(folder, importer);
+        return {};
+    }
+    std::fprintf(stderr, "bench_navigation: importing the text into %s\n", qPrintable(folder));
+    QProcess run;
+    run.setProcessChannelMode(QProcess::ForwardedChannels);
+    run.start(importer, {QStringLiteral("--out"), folder});
+    if (!run.waitForFinished(-1) || run.exitStatus() != QProcess::NormalExit || run.exitCode() != 0) {
+        *why = QStringLiteral("the importer could not make %1 (exit status %2)").arg(folder).arg(run.exitCode());
+        return {};
+    }
+    if (!QFileInfo::exists(folder + QStringLiteral("/psalms.txt"))) {
+        *why = QStringLiteral("the importer left no psalms.txt in %1").arg(folder);
+        return {};
+    }
+    return folder;
+}
+
+// A copy of the text folder to work in, so that the scratch file the
+// program writes lands in a folder of the bench's own.
+struct Text {
+    harness::Folder folder;
+    bool ready = false;
+    QString why;
+    qint64 psalms_bytes = 0;
+
+    Text()
+    {
+        const QString source = ensure_text(&why);
+        if (source.isEmpty())
+            return;
+        const QDir dir(source);
+        for (const QString &name : dir.entryList({QStringLiteral("*.txt")}, QDir::Files)) {
+            QFile file(dir.filePath(name));
+            if (!file.open(QIODevice::ReadOnly)) {
+                why = QStringLiteral("%1 cannot be read").arg(file.fileName());
+                return;
+            }
+            folder.write(name, file.readAll());
+        }
+        psalms_bytes = QFileInfo(folder.file_path(QStringLiteral("psalms.txt"))).size();
+        ready = true;
+    }
+};
+
+// Made in main, inside the toolkit's lifetime: its folder closes the
+// program's windows when it goes.
+Text *g_text = nullptr;
+
+Text &text()
+{
+    return *g_text;
+}
+
+struct PaintWatch : QObject {
+    bool painted = false;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint)
+            painted = true;
+        return false;
+    }
+};
+
+// Lets Qt run until the result area has been painted once more.
+void until_painted(platform::Window *w)
+{
+    QWidget *viewport = harness::area(w, app::keys::result)->viewport();
+    PaintWatch watch;
+    viewport->installEventFilter(&watch);
+    viewport->update();
+    while (!watch.painted)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    viewport->removeEventFilter(&watch);
+}
+
+// The user's click on the entry is not the program's work: it is made with
+// the clock stopped, and the turn that takes it is timed.
+void choose_and_turn(benchmark::State &state, platform::Window *w, const QString &key, const QString &entry)
+{
+    state.PauseTiming();
+    harness::choose(harness::selector(w, key), entry);
+    state.ResumeTiming();
+    app::turn();
+    until_painted(w);
+}
+
+// The main window with Psalms chosen, and chapter 119 when asked: the
+// starting point of each benchmark.
+platform::Window *psalms_open(bool with_chapter)
+{
+    platform::Window *w = harness::start();
+    harness::choose(harness::selector(w, app::keys::books), QStringLiteral("Psalms"));
+    app::turn();
+    if (with_chapter) {
+        harness::choose(harness::selector(w, app::keys::chapters), QStringLiteral("119"));
+        app::turn();
+    }
+    until_painted(w);
+    return w;
+}
+
+// The whole of Psalms into the result area and 150 chapters into the chapter
+// selector.
+void book_choice(benchmark::State &state)
+{
+    platform::Window *w = psalms_open(false);
+    for (auto _ : state)
+        choose_and_turn(state, w, app::keys::books, QStringLiteral("Psalms"));
+    state.counters["book_bytes"] = double(text().psalms_bytes);
+    state.counters["chapters"] = harness::selector(w, app::keys::chapters)->count();
+    platform::close_all_windows();
+}
+
+// Psalm 119, the longest chapter: 176 lines through the scratch file.
+void chapter_choice(benchmark::State &state)
+{
+    platform::Window *w = psalms_open(false);
+    for (auto _ : state)
+        choose_and_turn(state, w, app::keys::chapters, QStringLiteral("119"));
+    state.counters["verses"] = harness::selector(w, app::keys::verses)->count();
+    platform::close_all_windows();
+}
+
+// The last verse of Psalm 119: the whole book is read again for one line.
+void verse_choice(benchmark::State &state)
+{
+    platform::Window *w = psalms_open(true);
+    for (auto _ : state)
+        choose_and_turn(state, w, app::keys::verses, QStringLiteral("176"));
+    state.counters["line_chars"] = double(harness::area(w, app::keys::result)->toPlainText().size());
+    platform::close_all_windows();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    platform::Toolkit toolkit(argc, argv);
+    Text shared;
+    g_text = &shared;
+    benchmark::Initialize(&argc, argv);
+    if (!shared.ready) {
+        std::fprintf(stderr, "bench_navigation: skipped, %s\n", qPrintable(shared.why));
+        return 0;
+    }
+    for (auto [name, run] : {std::pair{"book_choice", &book_choice}, std::pair{"chapter_choice", &chapter_choice},
+                             std::pair{"verse_choice", &verse_choice}})
+        benchmark::RegisterBenchmark(name, run)
+            ->Unit(benchmark::kMillisecond)
+            ->Repetitions(9)
+            ->ReportAggregatesOnly(true);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

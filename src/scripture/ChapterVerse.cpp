@@ -1,0 +1,100 @@
+#include "ChapterVerse.h"
+
+#include "platform/textfile.h"
+
+#include <QDir>
+#include <climits>
+
+namespace ChapterVerse {
+
+namespace {
+
+// Whether the line's chapter field is exactly `number`. The text form holds
+// no ":", so a field equal to it is the form directly followed by the line's
+// first ":"; a line without ":" matches only when it is the form alone, which
+// only a last line without line end can be.
+bool belongs(const QString &line, const QString &number)
+{
+    if (line.size() > number.size() && line.startsWith(number) && line.at(number.size()) == u':')
+        return true;
+    return line == number;
+}
+
+} // namespace
+
+QStringList chapter_lines(const QStringList &lines, int chap)
+{
+    QStringList found;
+    if (chap < 0)
+        return found;
+    const QString number = QString::number(chap);
+    for (const QString &line : lines) {
+        if (belongs(line, number))
+            found.append(line);
+    }
+    return found;
+}
+
+std::optional<int> chapter_count(const QStringList &lines)
+{
+    if (lines.isEmpty())
+        return std::nullopt;
+    const QString &last = lines.last();
+    const qsizetype colon = last.indexOf(u':');
+    const QStringView field = colon < 0 ? QStringView(last) : QStringView(last).first(colon);
+    if (field.isEmpty() || field.front() == u'0')
+        return std::nullopt;
+    qint64 value = 0;
+    for (const QChar c : field) {
+        // QChar::isDigit would take other scripts' digits too; the chapter
+        // form is ASCII.
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        value = value * 10 + (c.unicode() - u'0');
+        if (value > INT_MAX)
+            return std::nullopt;
+    }
+    return static_cast<int>(value);
+}
+
+std::optional<QStringList> get_chap(const QString &file, int chap, QString *why)
+{
+    const std::optional<QStringList> lines = textfile::read_lines(file, why);
+    if (!lines)
+        return std::nullopt;
+    return chapter_lines(*lines, chap);
+}
+
+std::optional<QString> get_verse(const QString &book, int chap, int ver, QString *why)
+{
+    const std::optional<QStringList> chapter = get_chap(book, chap, why);
+    if (!chapter)
+        return std::nullopt;
+    if (ver < 1 || ver > chapter->size()) {
+        if (why) {
+            *why = QStringLiteral("\"%1\" in the folder \"%2\" has no verse at position %3 of chapter %4"
+                                  " (the chapter has %5 lines).")
+                       .arg(book, QDir::currentPath())
+                       .arg(ver)
+                       .arg(chap)
+                       .arg(chapter->size());
+        }
+        return std::nullopt;
+    }
+    return chapter->at(ver - 1);
+}
+
+QList<int> nums(int first_number, int last_number, int step)
+{
+    QList<int> numbers;
+    if (step <= 0 || last_number < first_number)
+        return numbers;
+    numbers.reserve((static_cast<qint64>(last_number) - first_number) / step + 1);
+    // Counted in 64 bits so that the step past last_number cannot wrap round
+    // near INT_MAX.
+    for (qint64 n = first_number; n <= last_number; n += step)
+        numbers.append(static_cast<int>(n));
+    return numbers;
+}
+
+} // namespace ChapterVerse

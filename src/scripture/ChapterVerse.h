@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// Passage lookup in a book file: one verse a line, each line beginning with
+// its chapter number, ":", then the verse number and text.
+//
+// A line's chapter field is the text before its first ":", or, for a line
+// without ":", the whole line with its line end. A line belongs to chapter n
+// when that field is exactly QString::number(n): so "03:" and " 3:" lines are
+// not chapter 3, while "3:" with nothing after it is. Lines keep their "\n"
+// wherever they are handed on, and a last line without one is a full line.
+//
+// The file functions read the book afresh at every call, through textfile, so
+// a book changed on disk shows at the next lookup; nothing is cached. They
+// return nothing, with one sentence for the user in `why`, when the file is
+// missing, unreadable or not UTF-8, or the position lies outside the chapter.
+// The line functions are pure and take any input.
+namespace ChapterVerse {
+
+// The lines of chapter `chap`, in file order, each with its line end; empty
+// when no line belongs to it (and for a negative `chap`, whose text form would
+// carry a sign no chapter field may have).
+QStringList chapter_lines(const QStringList &lines, int chap);
+
+// The chapter count of a book: the chapter field of its last line read as a
+// decimal number. The field must be the exact text form of a positive number,
+// the same form chapter_lines matches: ASCII digits only, no sign, no spaces,
+// no leading zero, no larger than INT_MAX. So a count is always a chapter the
+// last line itself belongs to. Nothing for an empty book, or a last line whose
+// field is anything else (a blank line, "03", "0", a title, a line end).
+std::optional<int> chapter_count(const QStringList &lines);
+
+// get_chap: the lines of chapter `chap` of the book file `file`, read afresh.
+// An empty list is a chapter no line bears, not a failure.
+std::optional<QStringList> get_chap(const QString &file, int chap, QString *why = nullptr);
+
+// get_verse: the `ver`-th line (counted from 1) of get_chap(book, chap). The
+// position picks the line; the verse number written in it plays no part.
+std::optional<QString> get_verse(const QString &book, int chap, int ver, QString *why = nullptr);
+
+// first_number, first_number + step, ... while not above last_number, in
+// ascending order. Empty when step <= 0 or last_number < first_number. Steps
+// that would pass INT_MAX stop the list rather than wrap. The list holds
+// (last_number - first_number) / step + 1 numbers, so a caller keeps the span
+// to what it means to hold.
+QList<int> nums(int first_number, int last_number, int step = 1);
+
+} // namespace ChapterVerse

@@ -1,0 +1,468 @@
+// Reading by book, chapter and verse through the main window's three
+// selectors, chosen from their lists as a user does, one loop turn a choice.
+
+#include "app/main_window.h"
+#include "app/state.h"
+#include "platform/gui.h"
+#include "scripture/BibleFileNames.h"
+#include "scripture/results_file.h"
+#include "support/app_harness.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QToolButton>
+
+using namespace harness;
+namespace keys = app::keys;
+using scripture::results_file::name;
+
+namespace {
+
+const QByteArray genesis = "1:1 In the beginning God created the heaven and the earth.\n"
+                           "1:2 And the earth was without form, and void.\n"
+                           "2:1 Thus the heavens and the earth were finished.\n"
+                           "2:2 And on the seventh day God ended his work.\n"
+                           "2:3 And God blessed the seventh day.\n"
+                           "3:1 Now the serpent was more subtil.\n";
+const QString genesis_1 = QStringLiteral("1:1 In the beginning God created the heaven and the earth.\n"
+                                         "1:2 And the earth was without form, and void.\n");
+const QString genesis_2 = QStringLiteral("2:1 Thus the heavens and the earth were finished.\n"
+                                         "2:2 And on the seventh day God ended his work.\n"
+                                         "2:3 And God blessed the seventh day.\n");
+
+// CR LF line ends, chapters 3 to 149 borne by no line, and a last line
+// without a line end.
+const QByteArray psalms = "1:1 Blessed is the man.\r\n"
+                          "2:1 Why do the heathen rage?\r\n"
+                          "150:1 Praise ye the LORD.\r\n"
+                          "150:2 Praise him for his mighty acts.";
+
+const QByteArray song = "1:1 The song of songs, which is Solomon's.\n"
+                        "1:2 Let him kiss me with the kisses of his mouth.\n";
+
+platform::Window *open_bible(const Folder &folder)
+{
+    write_small_bible(folder, {{"genesis.txt", genesis}, {"psalms.txt", psalms}, {"song_of_solomon.txt", song}});
+    return start();
+}
+
+// The whole-text file as the result area shows it: line ends made "\n".
+QString whole_text(const Folder &folder)
+{
+    return QString::fromUtf8(folder.read("Bible.txt")).replace(QStringLiteral("\r\n"), "\n");
+}
+
+QString result(platform::Window *w)
+{
+    return area(w, keys::result)->toPlainText();
+}
+
+QList<int> ints(int n)
+{
+    QList<int> numbers;
+    for (int i = 1; i <= n; ++i)
+        numbers.append(i);
+    return numbers;
+}
+
+// The numbers a selector offers. Each must be a whole number shown in
+// decimal; anything else shows up as -1 and fails the comparison.
+QList<int> offered(QComboBox *box)
+{
+    QList<int> numbers;
+    for (int i = 0; i < box->count(); ++i) {
+        const QVariant data = box->itemData(i);
+        const bool whole = data.typeId() == QMetaType::Int && box->itemText(i) == QString::number(data.toInt());
+        numbers.append(whole ? data.toInt() : -1);
+    }
+    return numbers;
+}
+
+QString shown(QComboBox *box)
+{
+    return box->currentIndex() < 0 ? QStringLiteral("<nothing>") : box->currentText();
+}
+
+// All that navigation may change, in one comparable text. `skip_shown`
+// leaves out the shown value of the selector the user has just clicked.
+QString snapshot(platform::Window *w, const QString &skip_shown = {}, bool with_result = true)
+{
+    QStringList parts;
+    for (const QString &key : {keys::books, keys::chapters, keys::verses}) {
+        QComboBox *box = selector(w, key);
+        QStringList items;
+        for (int i = 0; i < box->count(); ++i)
+            items.append(box->itemText(i));
+        parts << key + QStringLiteral(" offers ") + (key == keys::books ? QString::number(box->count()) : items.join(u','));
+        if (key != skip_shown)
+            parts << key + QStringLiteral(" shows ") + shown(box);
+    }
+    const app::State &s = app::state();
+    parts << QStringLiteral("combo ") + s.combo.value_or(QStringLiteral("<none>"))
+          << QStringLiteral("fileFromUser ") + s.fileFromUser.value_or(QStringLiteral("<none>"))
+          << QStringLiteral("chapterFromUser ")
+                 + (s.chapterFromUser ? QString::number(*s.chapterFromUser) : QStringLiteral("<none>"));
+    if (with_result)
+        parts << QStringLiteral("result ") + result(w);
+    return parts.join(u'\n');
+}
+
+// The user chooses `text` from a selector while the program waits. The
+// scratch file must be empty at that moment, whatever the turn before did.
+bool pick(const Folder &folder, platform::Window *w, const QString &key, const QString &text)
+{
+    QByteArray scratch = "<not read>";
+    const bool going = act_at_wait([&] {
+        scratch = folder.read(name);
+        choose(selector(w, key), text);
+    });
+    if (!scratch.isEmpty()) {
+        QTest::qFail(qPrintable(QStringLiteral("the scratch file held \"%1\" at the wait").arg(QString::fromUtf8(scratch))),
+                     __FILE__, __LINE__);
+        return false;
+    }
+    return going;
+}
+
+bool click_home(platform::Window *w)
+{
+    return act_at_wait([w] { QTest::mouseClick(qobject_cast<QToolButton *>(widget(w, keys::home)), Qt::LeftButton); });
+}
+
+} // namespace
+
+class Navigation : public QObject {
+    Q_OBJECT
+
+private slots:
+    void state_table_row_by_row()
+    {
+        Folder folder;
+        platform::Window *w = open_bible(folder);
+        QComboBox *chapters = selector(w, keys::chapters);
+        QComboBox *verses = selector(w, keys::verses);
+
+        // After start-up.
+        QCOMPARE(offered(chapters), QList<int>{});
+        QCOMPARE(offered(verses), QList<int>{});
+        QCOMPARE(result(w), whole_text(folder));
+        QVERIFY(!app::state().combo);
+
+        // After a book choice.
+        QVERIFY(pick(folder, w, keys::books, "Genesis"));
+        QCOMPARE(offered(chapters), ints(3));
+        QCOMPARE(offered(verses), QList<int>{});
+        QCOMPARE(shown(verses), QStringLiteral("<nothing>"));
+        QCOMPARE(result(w), QString::fromUtf8(genesis));
+        QCOMPARE(app::state().combo.value_or("<none>"), QStringLiteral("Genesis"));
+        QVERIFY(!app::state().fileFromUser);
+        QVERIFY(!app::state().chapterFromUser);
+
+        // After a chapter choice: the chapter came through the scratch file.
+        QVERIFY(pick(folder, w, keys::chapters, "2"));
+        QCOMPARE(offered(chapters), ints(3));
+        QCOMPARE(offered(verses), ints(3));
+        QCOMPARE(shown(verses), QStringLiteral("<nothing>"));
+        QCOMPARE(result(w), genesis_2);
+        QCOMPARE(folder.read(name), genesis_2.toUtf8());
+        QCOMPARE(app::state().fileFromUser.value_or("<none>"), QStringLiteral("Genesis.txt"));
+        QCOMPARE(app::state().chapterFromUser.value_or(0), 2);
+
+        // After a verse choice: the one line, with its line end.
+        QVERIFY(pick(folder, w, keys::verses, "3"));
+        QCOMPARE(offered(chapters), ints(3));
+        QCOMPARE(offered(verses), ints(3));
+        QCOMPARE(result(w), QStringLiteral("2:3 And God blessed the seventh day.\n"));
+
+        // Further verse and chapter choices, in any order.
+        QVERIFY(pick(folder, w, keys::verses, "1"));
+        QCOMPARE(result(w), QStringLiteral("2:1 Thus the heavens and the earth were finished.\n"));
+        QVERIFY(pick(folder, w, keys::chapters, "1"));
+        QCOMPARE(offered(verses), ints(2));
+        QCOMPARE(result(w), genesis_1);
+        QVERIFY(pick(folder, w, keys::verses, "2"));
+        QCOMPARE(result(w), QStringLiteral("1:2 And the earth was without form, and void.\n"));
+
+        // Navigation leaves the book selector, search box and count alone.
+        QCOMPARE(shown(selector(w, keys::books)), QStringLiteral("Genesis"));
+        QCOMPARE(selector(w, keys::books)->count(), 66);
+        QCOMPARE(line(w, keys::count)->text(), QStringLiteral("No search results yet"));
+        QCOMPARE(line(w, keys::search_box)->text(), QString());
+    }
+
+    void choosing_the_same_again_starts_that_step_afresh()
+    {
+        Folder folder;
+        platform::Window *w = open_bible(folder);
+        QComboBox *chapters = selector(w, keys::chapters);
+        QComboBox *verses = selector(w, keys::verses);
+        QVERIFY(pick(folder, w, keys::books, "Genesis"));
+        QVERIFY(pick(folder, w, keys::chapters, "2"));
+        QVERIFY(pick(folder, w, keys::verses, "3"));
+        QCOMPARE(shown(verses), QStringLiteral("3"));
+
+        QVERIFY(pick(folder, w, keys::chapters, "2"));
+        QCOMPARE(offered(verses), ints(3));
+        QCOMPARE(shown(verses), QStringLiteral("<nothing>"));
+        QCOMPARE(result(w), genesis_2);
+
+        QVERIFY(pick(folder, w, keys::verses, "3"));
+        QVERIFY(pick(folder, w, keys::books, "Genesis"));
+        QCOMPARE(offered(chapters), ints(3));
+        QCOMPARE(shown(chapters), QStringLiteral("<nothing>"));
+        QCOMPARE(offered(verses), QList<int>{});
+        QCOMPARE(shown(verses), QStringLiteral("<nothing>"));
+        QCOMPARE(result(w), QString::fromUtf8(genesis));
+        // The lookups of the chapter chosen before keep their values.
+        QCOMPARE(app::state().fileFromUser.value_or("<none>"), QStringLiteral("Genesis.txt"));
+        QCOMPARE(app::state().chapterFromUser.value_or(0), 2);
+    }
+
+    // The new book is "Song Of Solomon", whose file is "song_of_solomon.txt"
+    // while navigation names it "Song_Of_Solomon.txt".
+    void another_book_offers_no_verse_until_its_chapter()
+    {
+        Folder folder;
+        platform::Window *w = open_bible(folder);
+        QVERIFY(!QFile::exists(folder.file_path("Song_Of_Solomon.txt")));
+        QComboBox *chapters = selector(w, keys::chapters);
+        QComboBox *verses = selector(w, keys::verses);
+        QVERIFY(pick(folder, w, keys::books, "Genesis"));
+        QVERIFY(pick(folder, w, keys::chapters, "2"));
+        QVERIFY(pick(folder, w, keys::verses, "3"));
+
+        QVERIFY(pick(folder, w, keys::books, "Song Of Solomon"));
+        QCOMPARE(app::state().combo.value_or("<none>"), QStringLiteral("Song_Of_Solomon"));
+        QCOMPARE(offered(chapters), ints(1));
+        QCOMPARE(offered(verses), QList<int>{});
+        QCOMPARE(shown(verses), QStringLiteral("<nothing>"));
+        QCOMPARE(result(w), QString::fromUtf8(song));
+
+        QVERIFY(pick(folder, w, keys::chapters, "1"));
+        QCOMPARE(app::state().fileFromUser.value_or("<none>"), QStringLiteral("Song_Of_Solomon.txt"));
+        QCOMPARE(offered(verses), ints(2));
+        QCOMPARE(result(w), QString::fromUtf8(song));
+        QVERIFY(pick(folder, w, keys::verses, "2"));
+        QCOMPARE(result(w), QStringLiteral("1:2 Let him kiss me with the kisses of his mouth.\n"));
+    }
+
+    void every_book_of_the_selector_opens()
+    {
+        Folder folder;
+        platform::Window *w = open_bible(folder);
+        QComboBox *books = selector(w, keys::books);
+        const QStringList catalogue = BibleFileNames::files();
+        QCOMPARE(books->count(), catalogue.size());
+        for (int i = 0; i < books->count(); ++i) {
+            const QString book = books->itemText(i);
+            QVERIFY2(pick(folder, w, keys::books, book), qPrintable(book));
+            const QString text = QString::fromUtf8(folder.read(catalogue[i])).replace(QStringLiteral("\r\n"), "\n");
+            QVERIFY2(result(w) == text, qPrintable(book));
+            QVERIFY2(!offered(selector(w, keys::chapters)).isEmpty(), qPrintable(book));
+        }
+    }
+
+    void after_home_a_verse_comes_from_the_chapter_before()
+    {
+        Folder folder;
+        platform::Window *w = open_bible(folder);
+        QVERIFY(pick(folder, w, keys::books, "Genesis"));
+        QVERIFY(pick(folder, w, keys::chapters, "2"));
+        const QString before = snapshot(w, {}, false);
+
+        QVERIFY(click_home(w));
+        QCOMPARE(result(w), whole_text(folder));
+        QCOMPARE(snapshot(w, {}, false), before);
+
+        QVERIFY(pick(folder, w, keys::verses, "2"));
+        QCOMPARE(result(w), QStringLiteral("2:2 And on the seventh day God ended his work.\n"));
+        QVERIFY(click_home(w));
+        QVERIFY(pick(folder, w, keys::chapters, "3"));
+        QCOMPARE(result(w), QStringLiteral("3:1 Now the serpent was more subtil.\n"));
+    }
+
+    void a_chapter_no_line_bears_empties_the_area_and_the_verses()
+    {
+        Folder folder;
+        platform::Window *w = open_bible(folder);
+        QComboBox *verses = selector(w, keys::verses);
+        QVERIFY(pick(folder, w, keys::books, "Psalms"));
+        QCOMPARE(offered(selector(w, keys::chapters)), ints(150));
+        QCOMPARE(result(w), QString::fromUtf8(psalms).replace(QStringLiteral("\r\n"), "\n"));
+        QVERIFY(pick(folder, w, keys::chapters, "2"));
+        QCOMPARE(offered(verses), ints(1));
+
+        QVERIFY(pick(folder, w, keys::chapters, "3"));
+        QCOMPARE(result(w), QString());
+        QCOMPARE(offered(verses), QList<int>{});
+        QCOMPARE(app::state().chapterFromUser.value_or(0), 3);
+
+        // The last line has no line end, and is a full verse all the same.
+        QVERIFY(pick(folder, w, keys::chapters, "150"));
+        QCOMPARE(offered(verses), ints(2));
+        QCOMPARE(result(w), QStringLiteral("150:1 Praise ye the LORD.\n150:2 Praise him for his mighty acts."));
+        QVERIFY(pick(folder, w, keys::verses, "2"));
+        QCOMPARE(result(w), QStringLiteral("150:2 Praise him for his mighty acts."));
+    }
+
+    void a_changed_book_file_shows_at_the_next_choice()
+    {
+        Folder folder;
+        platform::Window *w = open_bible(folder);
+        QVERIFY(pick(folder, w, keys::books, "Genesis"));
+        QCOMPARE(offered(selector(w, keys::chapters)), ints(3));
+
+        folder.write("genesis.txt", genesis + "4:1 And Adam knew Eve his wife.\n");
+        QVERIFY(pick(folder, w, keys::books, "Genesis"));
+        QCOMPARE(offered(selector(w, keys::chapters)), ints(4));
+        QCOMPARE(result(w), QString::fromUtf8(genesis) + "4:1 And Adam knew Eve his wife.\n");
+        QVERIFY(pick(folder, w, keys::chapters, "4"));
+        QCOMPARE(offered(selector(w, keys::verses)), ints(1));
+
+        folder.write("genesis.txt", genesis + "4:1 Changed on disk.\n4:2 And added to.\n");
+        QVERIFY(pick(folder, w, keys::verses, "1"));
+        QCOMPARE(result(w), QStringLiteral("4:1 Changed on disk.\n"));
+        QVERIFY(pick(folder, w, keys::chapters, "4"));
+        QCOMPARE(offered(selector(w, keys::verses)), ints(2));
+        QCOMPARE(result(w), QStringLiteral("4:1 Changed on disk.\n4:2 And added to.\n"));
+    }
+
+    void a_bad_book_file_is_refused_data()
+    {
+        QTest::addColumn<QString>("setup"); // "bytes", "missing" or "folder"
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("reason");
+
+        QTest::newRow("missing") << "missing" << QByteArray() << "is missing";
+        QTest::newRow("a folder, not a file") << "folder" << QByteArray() << "is a folder";
+        QTest::newRow("not UTF-8") << "bytes" << QByteArray("1:1 The vision of Obad\xee" "ah.\n") << "is not UTF-8";
+        QTest::newRow("empty") << "bytes" << QByteArray() << "is empty";
+        QTest::newRow("a blank last line") << "bytes" << QByteArray("1:1 The vision.\n\n") << "does not end with a verse line";
+        QTest::newRow("a title last") << "bytes" << QByteArray("1:1 The vision.\nThe End") << "does not end with a verse line";
+        QTest::newRow("a leading zero") << "bytes" << QByteArray("01:1 The vision.\n") << "does not end with a verse line";
+        QTest::newRow("a number alone with line end") << "bytes" << QByteArray("1:1 The vision.\n1\n")
+                                                      << "does not end with a verse line";
+        QTest::newRow("a chapter beyond reason") << "bytes" << QByteArray("1:1 The vision.\n2000000000:1 No.\n")
+                                                 << "more chapters than a book can have";
+    }
+
+    // Refused both as the first choice and after a book, chapter and verse:
+    // a popup names the file and the fault, and the window and state stay as
+    // they were, so the next choices go on with the book chosen before.
+    void a_bad_book_file_is_refused()
+    {
+        QFETCH(QString, setup);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, reason);
+        Folder folder;
+        platform::Window *w = open_bible(folder);
+        QVERIFY(QFile::remove(folder.file_path("obadiah.txt")));
+        if (setup == u"bytes")
+            folder.write("obadiah.txt", bytes);
+        else if (setup == u"folder")
+            QVERIFY(QDir(folder.path()).mkdir("Obadiah.txt"));
+
+        PopupAnswerer answers;
+        const QString at_start = snapshot(w, keys::books);
+        QVERIFY(pick(folder, w, keys::books, "Obadiah"));
+        QCOMPARE(answers.popups().size(), 1);
+        QString popup = answers.popups().last().text;
+        QVERIFY2(popup.startsWith(u"The book \"Obadiah\" cannot be shown"), qPrintable(popup));
+        QVERIFY2(popup.contains(u"\"Obadiah.txt\""), qPrintable(popup));
+        QVERIFY2(popup.contains(reason), qPrintable(popup));
+        QCOMPARE(snapshot(w, keys::books), at_start);
+
+        QVERIFY(pick(folder, w, keys::books, "Genesis"));
+        QVERIFY(pick(folder, w, keys::chapters, "2"));
+        QVERIFY(pick(folder, w, keys::verses, "3"));
+        const QString before = snapshot(w);
+        QVERIFY(pick(folder, w, keys::books, "Obadiah"));
+        QCOMPARE(answers.popups().size(), 2);
+        popup = answers.popups().last().text;
+        QVERIFY2(popup.contains(u"\"Obadiah.txt\"") && popup.contains(reason), qPrintable(popup));
+        QCOMPARE(snapshot(w), before); // the book selector is back on "Genesis" too
+
+        QVERIFY(pick(folder, w, keys::chapters, "1"));
+        QCOMPARE(result(w), genesis_1);
+        QCOMPARE(answers.popups().size(), 2);
+    }
+
+    void a_book_gone_bad_refuses_chapter_and_verse_data()
+    {
+        QTest::addColumn<QString>("key"); // the selector chosen from
+        QTest::addColumn<bool>("missing");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("reason");
+
+        QTest::newRow("chapter of a missing book") << keys::chapters << true << QByteArray() << "is missing";
+        QTest::newRow("chapter of a book not UTF-8")
+            << keys::chapters << false << QByteArray("3:1 \xff\n") << "is not UTF-8";
+        QTest::newRow("verse of a missing book") << keys::verses << true << QByteArray() << "is missing";
+        QTest::newRow("verse of a book not UTF-8") << keys::verses << false << QByteArray("2:1 \xff\n") << "is not UTF-8";
+        QTest::newRow("verse beyond a chapter grown shorter")
+            << keys::verses << false << QByteArray("2:1 Only one now.\n3:1 x\n")
+            << "no verse at position 3 of chapter 2";
+    }
+
+    // The book was sound when chosen and went bad on disk before the next
+    // choice: a popup names the file, and all but the clicked selector's shown
+    // value stays as it was.
+    void a_book_gone_bad_refuses_chapter_and_verse()
+    {
+        QFETCH(QString, key);
+        QFETCH(bool, missing);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, reason);
+        Folder folder;
+        platform::Window *w = open_bible(folder);
+        QVERIFY(pick(folder, w, keys::books, "Genesis"));
+        QVERIFY(pick(folder, w, keys::chapters, "2"));
+        QVERIFY(pick(folder, w, keys::verses, "1"));
+        if (missing)
+            QVERIFY(QFile::remove(folder.file_path("genesis.txt")));
+        else
+            folder.write("genesis.txt", bytes);
+        const QString before = snapshot(w, key);
+
+        PopupAnswerer answers;
+        QVERIFY(pick(folder, w, key, "3"));
+        QCOMPARE(answers.popups().size(), 1);
+        const QString popup = answers.popups().last().text;
+        QVERIFY2(popup.contains(u"\"Genesis.txt\""), qPrintable(popup));
+        QVERIFY2(popup.contains(reason), qPrintable(popup));
+        QCOMPARE(snapshot(w, key), before);
+    }
+
+    void a_scratch_file_that_cannot_be_written_is_refused()
+    {
+        Folder folder;
+        platform::Window *w = open_bible(folder);
+        QVERIFY(pick(folder, w, keys::books, "Genesis"));
+        QVERIFY(QFile::remove(folder.file_path(name)));
+        QVERIFY(QDir(folder.path()).mkdir(name));
+        const QString before = snapshot(w, keys::chapters);
+
+        // The loop complains first that it cannot empty the file; that popup
+        // comes before the wait, so this turn is driven the plain way.
+        PopupAnswerer answers;
+        choose(selector(w, keys::chapters), "2");
+        QVERIFY(turn());
+        QStringList chapter_popups;
+        for (const Popup &p : answers.popups()) {
+            if (p.text.startsWith(u"Chapter 2 of \"Genesis\" cannot be shown"))
+                chapter_popups.append(p.text);
+        }
+        QCOMPARE(chapter_popups.size(), 1);
+        QVERIFY2(chapter_popups.first().contains(QStringLiteral("\"%1\"").arg(name)), qPrintable(chapter_popups.first()));
+        QCOMPARE(snapshot(w, keys::chapters), before);
+        QVERIFY(!app::state().fileFromUser);
+        QVERIFY(!app::state().chapterFromUser);
+    }
+};
+
+QTEST_MAIN(Navigation)
+#include "test_navigation.moc"
