@@ -1,0 +1,417 @@
+// versaloom-import, run as a user runs it: on Debian's KJV module, and on a
+// small SWORD library that make_module builds in a temporary folder.
+#include "scripture/BibleFileNames.h"
+#include "scripture/book_names.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+struct Run {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+// Runs the importer; with an empty `library` it sees the system's modules.
+// A `file_size_limit` makes every write past that size fail, as a full disk
+// would.
+Run import(const QStringList &args, const QString &library = QString(),
+           const QString &cwd = QDir::tempPath(), rlim_t file_size_limit = 0)
+{
+    QProcess p;
+    if (file_size_limit > 0) {
+        p.setChildProcessModifier([file_size_limit] {
+            std::signal(SIGXFSZ, SIG_IGN);  // the write fails instead of killing the process
+            const rlimit limit{file_size_limit, file_size_limit};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        });
+    }
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("SWORD_PATH"));
+    if (!library.isEmpty())
+        env.insert(QStringLiteral("SWORD_PATH"), library);
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(cwd);
+    p.start(QStringLiteral(VL_IMPORTER), args);
+    if (!p.waitForStarted() || !p.waitForFinished(10 * 60 * 1000))
+        return {};
+    Run run;
+    run.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    run.out = QString::fromUtf8(p.readAllStandardOutput());
+    run.err = QString::fromUtf8(p.readAllStandardError());
+    return run;
+}
+
+QByteArray read(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void write(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+// Every file and folder under `dir`, hidden ones too, with the files' bytes.
+QMap<QString, QByteArray> snapshot(const QString &dir)
+{
+    QMap<QString, QByteArray> all;
+    QDirIterator it(dir, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        all.insert(QDir(dir).relativeFilePath(path),
+                   it.fileInfo().isDir() ? QByteArray("<folder>") : read(path));
+    }
+    return all;
+}
+
+QStringList entries(const QString &dir)
+{
+    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                               QDir::Name);
+}
+
+QStringList text_folder_names()
+{
+    QStringList names = BibleFileNames::files();
+    names << QStringLiteral("Bible.txt");
+    names.sort();
+    return names;
+}
+
+// The chapter field of a book file's last line, as the program reads it.
+int chapter_count(const QByteArray &book)
+{
+    const QByteArray last = book.chopped(1).split('\n').last();
+    return last.left(last.indexOf(':')).toInt();
+}
+
+// Prepares a folder for one case: the names are what the rows ask for.
+void lay_out(const QString &scene, const QString &setup)
+{
+    if (setup == QLatin1String("file")) {
+        write(scene + "/file.txt", "a file\n");
+    } else if (setup == QLatin1String("empty")) {
+        QVERIFY(QDir().mkpath(scene + "/out"));
+    } else if (setup == QLatin1String("old import")) {
+        write(scene + "/out/genesis.txt", "1:1 old\n");
+        write(scene + "/out/Bible.txt", "Genesis\n1:1 old\n");
+        write(scene + "/out/bibleSearchResult.txt", "");
+    } else if (setup == QLatin1String("old import and more")) {
+        write(scene + "/out/genesis.txt", "1:1 old\n");
+        write(scene + "/out/notes.odt", "mine\n");
+    } else {
+        QCOMPARE(setup, QStringLiteral("nothing"));
+    }
+}
+
+const QByteArray fixture_verse = "1:1 In the beginning God created.\n";
+const QByteArray fixture_genesis =
+    fixture_verse + "1:3 And there was light.\n2:1 Thus the heavens were finished.\n";
+
+} // namespace
+
+class TestImport : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void kjv_has_the_catalogue_files();
+    void kjv_counts();
+    void kjv_lines_data();
+    void kjv_lines();
+    void kjv_line_form();
+    void kjv_whole_text();
+
+    void markup_is_stripped();
+    void puts_folder_in_place_data();
+    void puts_folder_in_place();
+    void failures_data();
+    void failures();
+    void failed_write_keeps_old_folder();
+    void lists_bible_modules();
+
+private:
+    QTemporaryDir tmp_;
+    QString kjv_;
+    QString library_;
+};
+
+void TestImport::initTestCase()
+{
+    QVERIFY(tmp_.isValid());
+    library_ = tmp_.filePath(QStringLiteral("library"));
+    QCOMPARE(QProcess::execute(QStringLiteral(VL_MAKE_MODULE), {library_}), 0);
+
+    kjv_ = tmp_.filePath(QStringLiteral("kjv"));
+    const Run run = import({QStringLiteral("--out"), kjv_});
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    // Progress is for a terminal only; here nothing may come on stderr.
+    QCOMPARE(run.err, QString());
+    QVERIFY(run.out.contains(QStringLiteral("31102 verses")));
+}
+
+void TestImport::kjv_has_the_catalogue_files()
+{
+    QCOMPARE(entries(kjv_), text_folder_names());
+}
+
+void TestImport::kjv_counts()
+{
+    int verses = 0, chapters = 0;
+    for (const QString &name : BibleFileNames::files()) {
+        const QByteArray book = read(kjv_ + '/' + name);
+        verses += int(book.count('\n'));
+        chapters += chapter_count(book);
+    }
+    QCOMPARE(verses, 31102);
+    QCOMPARE(chapters, 1189);
+    QCOMPARE(chapter_count(read(kjv_ + "/psalms.txt")), 150);
+    QCOMPARE(chapter_count(read(kjv_ + "/obadiah.txt")), 1);
+}
+
+void TestImport::kjv_lines_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<QString>("line");
+
+    QTest::newRow("first verse") << "genesis.txt" << "first"
+                                 << "1:1 In the beginning God created the heaven and the earth.";
+    QTest::newRow("shortest verse") << "john.txt" << "any" << "11:35 Jesus wept.";
+    // The module has a paragraph mark and a footnote in this verse.
+    QTest::newRow("no mark, no footnote")
+        << "genesis.txt" << "any"
+        << "1:6 And God said, Let there be a firmament in the midst of the waters, and let it "
+           "divide the waters from the waters.";
+    // ... a psalm title before this one ...
+    QTest::newRow("no heading") << "psalms.txt" << "any"
+                                << "3:1 LORD, how are they increased that trouble me! many are "
+                                   "they that rise up against me.";
+    // ... and a closing note after this one.
+    QTest::newRow("no colophon") << "romans.txt" << "last"
+                                 << "16:27 To God only wise, be glory through Jesus Christ for "
+                                    "ever. Amen.";
+    QTest::newRow("last verse") << "revelation.txt" << "last"
+                                << "22:21 The grace of our Lord Jesus Christ be with you all. Amen.";
+}
+
+void TestImport::kjv_lines()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, where);
+    QFETCH(QString, line);
+    const QStringList lines = QString::fromUtf8(read(kjv_ + '/' + file)).split('\n');
+    QVERIFY(lines.size() > 1);
+    QCOMPARE(lines.last(), QString());  // the file ends in a terminator
+    if (where == QLatin1String("first"))
+        QCOMPARE(lines.first(), line);
+    else if (where == QLatin1String("last"))
+        QCOMPARE(lines.at(lines.size() - 2), line);
+    else
+        QVERIFY2(lines.contains(line), qPrintable(line));
+}
+
+void TestImport::kjv_line_form()
+{
+    static const QRegularExpression verse_line(
+        QStringLiteral("^([1-9][0-9]*):([1-9][0-9]*) (\\S.*)\n$"));
+    QStringList faults;
+    for (const QString &name : BibleFileNames::files()) {
+        const QByteArray book = read(kjv_ + '/' + name);
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        const QString text = utf8(book);
+        if (utf8.hasError())
+            faults << name + ": not UTF-8";
+        if (!book.endsWith('\n') || book.endsWith("\n\n"))
+            faults << name + ": does not end in its last verse line";
+        int last_chapter = 0, last_verse = 0;
+        for (const QString &line : text.split('\n', Qt::SkipEmptyParts)) {
+            const QRegularExpressionMatch m = verse_line.match(line + '\n');
+            const QString verse = m.captured(3);
+            if (!m.hasMatch() || verse.contains(QChar(0x00B6)) || verse.contains(QStringLiteral("  "))
+                || verse.endsWith(' ') || verse.contains('\t') || verse.contains('\r')) {
+                faults << name + ": " + line;
+                continue;
+            }
+            const int chapter = m.captured(1).toInt(), number = m.captured(2).toInt();
+            if (std::pair(chapter, number) <= std::pair(last_chapter, last_verse))
+                faults << name + ": out of order: " + line;
+            last_chapter = chapter;
+            last_verse = number;
+        }
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.mid(0, 10).join('\n')));
+}
+
+void TestImport::kjv_whole_text()
+{
+    QByteArray expected;
+    for (const QString &name : BibleFileNames::files()) {
+        if (!expected.isEmpty())
+            expected += '\n';
+        expected += scripture::clean(name).toUtf8() + '\n' + read(kjv_ + '/' + name);
+    }
+    const QByteArray whole = read(kjv_ + "/Bible.txt");
+    QVERIFY(whole.startsWith("Genesis\n1:1 In the beginning God created the heaven and the earth.\n"));
+    QCOMPARE(whole, expected);
+}
+
+void TestImport::markup_is_stripped()
+{
+    const QString out = tmp_.filePath(QStringLiteral("whole"));
+    const Run run = import({QStringLiteral("--out"), out, QStringLiteral("--module"),
+                            QStringLiteral("whole")},
+                           library_);
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    // Genesis 1:2 holds nothing but a footnote, so it is left out.
+    QCOMPARE(read(out + "/genesis.txt"), fixture_genesis);
+    for (const QString &name : BibleFileNames::files().mid(1))
+        QCOMPARE(read(out + '/' + name), fixture_verse);
+    QVERIFY(read(out + "/Bible.txt").startsWith("Genesis\n" + fixture_genesis + "\nExodus\n"));
+}
+
+void TestImport::puts_folder_in_place_data()
+{
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QStringList>("options");
+
+    QTest::newRow("new nested folder") << "nothing" << "a/b/out" << QStringList();
+    QTest::newRow("empty folder") << "empty" << "out" << QStringList();
+    QTest::newRow("earlier import, --force") << "old import" << "out" << QStringList{"--force"};
+}
+
+void TestImport::puts_folder_in_place()
+{
+    QFETCH(QString, setup);
+    QFETCH(QString, out);
+    QFETCH(QStringList, options);
+    QTemporaryDir scene;
+    lay_out(scene.path(), setup);
+
+    const Run run = import(QStringList{"--out", scene.filePath(out), "--module", "Whole"} + options,
+                           library_);
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    QCOMPARE(entries(scene.filePath(out)), text_folder_names());
+    QCOMPARE(read(scene.filePath(out) + "/genesis.txt"), fixture_genesis);
+    // No temporary folder or old folder is left beside it.
+    QString above = scene.path();
+    for (const QString &part : out.split('/')) {
+        QCOMPARE(entries(above), QStringList{part});
+        above += '/' + part;
+    }
+}
+
+void TestImport::failures_data()
+{
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<QStringList>("args");  // "@" stands for the case's folder
+    QTest::addColumn<bool>("own_library");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QStringList>("message");
+
+    QTest::newRow("unknown module")
+        << "nothing" << QStringList{"--out", "@/out", "--module", "NoSuchText"} << false << 1
+        << QStringList{"unknown module \"NoSuchText\"", "Installed Bible text modules:",
+                       "engKJV2006eb  KJV  King James Version"};
+    QTest::newRow("no KJV to take by default")
+        << "nothing" << QStringList{"--out", "@/out"} << true << 1
+        << QStringList{"no Bible text abbreviated KJV", "Whole"};
+    QTest::newRow("not a Bible text")
+        << "nothing" << QStringList{"--out", "@/out", "--module", "Notes"} << true << 1
+        << QStringList{"Notes (A commentary) is not a Bible text", "Whole"};
+    QTest::newRow("not all 66 books")
+        << "nothing" << QStringList{"--out", "@/out", "--module", "Partial"} << true << 1
+        << QStringList{"Partial does not hold the 66 books", "Exodus"};
+    QTest::newRow("text folder there, no --force")
+        << "old import" << QStringList{"--out", "@/out"} << false << 1
+        << QStringList{"already holds a text folder", "--force"};
+    QTest::newRow("other files there, even with --force")
+        << "old import and more" << QStringList{"--out", "@/out", "--force", "--module", "Whole"}
+        << true << 1 << QStringList{"notes.odt", "left as it is"};
+    // The tests run as root, for whom no permission bit stops a write; a
+    // path through a regular file stops everyone.
+    QTest::newRow("unwritable folder")
+        << "file" << QStringList{"--out", "@/file.txt/out"} << false << 1
+        << QStringList{"cannot make", "file.txt is not a folder"};
+    QTest::newRow("out is a file") << "file" << QStringList{"--out", "@/file.txt", "--force"}
+                                   << false << 1 << QStringList{"exists and is not a folder"};
+    QTest::newRow("no --out") << "nothing" << QStringList{"--module", "Whole"} << true << 2
+                              << QStringList{"--out DIR is needed", "--help"};
+    QTest::newRow("unknown option") << "nothing" << QStringList{"--out", "@/out", "--fast"} << true
+                                    << 2 << QStringList{"unknown argument \"--fast\""};
+}
+
+void TestImport::failures()
+{
+    QFETCH(QString, setup);
+    QFETCH(QStringList, args);
+    QFETCH(bool, own_library);
+    QFETCH(int, status);
+    QFETCH(QStringList, message);
+    QTemporaryDir scene;
+    lay_out(scene.path(), setup);
+    const QMap<QString, QByteArray> before = snapshot(scene.path());
+    args.replaceInStrings(QStringLiteral("@"), scene.path());
+
+    const Run run = import(args, own_library ? library_ : QString(), scene.path());
+    QCOMPARE(run.status, status);
+    QVERIFY(run.err.startsWith(QStringLiteral("versaloom-import: ")));
+    for (const QString &part : message)
+        QVERIFY2(run.err.contains(part), qPrintable(run.err));
+    QCOMPARE(run.out, QString());
+    QCOMPARE(snapshot(scene.path()), before);
+}
+
+void TestImport::failed_write_keeps_old_folder()
+{
+    QTemporaryDir scene;
+    lay_out(scene.path(), QStringLiteral("old import"));
+    const QMap<QString, QByteArray> before = snapshot(scene.path());
+
+    // Every book file of the small module fits in 100 bytes; Bible.txt,
+    // written last, does not.
+    QVERIFY(fixture_genesis.size() <= 100);
+    const Run run = import({"--out", scene.filePath("out"), "--force", "--module", "Whole"},
+                           library_, scene.path(), 100);
+    QCOMPARE(run.status, 1);
+    QVERIFY2(run.err.contains(QStringLiteral("cannot write ")) && run.err.contains("Bible.txt"),
+             qPrintable(run.err));
+    QCOMPARE(snapshot(scene.path()), before);
+}
+
+void TestImport::lists_bible_modules()
+{
+    const Run run = import({QStringLiteral("--list")}, library_);
+    QCOMPARE(run.status, 0);
+    const QStringList lines = run.out.split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 2);  // the commentary is no Bible text
+    QVERIFY(lines[0].startsWith(QStringLiteral("Partial ")));
+    QVERIFY(lines[0].endsWith(QStringLiteral("  Genesis alone")));
+    QCOMPARE(lines[1], QStringLiteral("Whole    WHL  Every book in one verse"));
+
+    const Run system = import({QStringLiteral("--list")});
+    QCOMPARE(system.status, 0);
+    QVERIFY(system.out.contains(QStringLiteral("engKJV2006eb  KJV  King James Version\n")));
+}
+
+QTEST_GUILESS_MAIN(TestImport)
+#include "test_import.moc"

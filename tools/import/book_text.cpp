@@ -1,0 +1,44 @@
+#include "book_text.h"
+
+#include "scripture/book_names.h"
+
+namespace importer {
+
+QString plain_verse(const QString &text)
+{
+    // Dropping the mark first and merging spaces after takes the space that
+    // followed it too, wherever the mark stands.
+    QString t = text;
+    t.remove(QChar(0x00B6));
+    return t.simplified();
+}
+
+QString verse_line(int chapter, int verse, const QString &text)
+{
+    return QString::number(chapter) + ':' + QString::number(verse) + ' ' + text;
+}
+
+QByteArray book_file(const Book &book)
+{
+    QByteArray out;
+    for (const QString &line : book.verses) {
+        out += line.toUtf8();
+        out += '\n';
+    }
+    return out;
+}
+
+QByteArray whole_text(const QList<Book> &books)
+{
+    QByteArray out;
+    for (const Book &book : books) {
+        if (!out.isEmpty())
+            out += '\n';
+        out += scripture::clean(book.file_name).toUtf8();
+        out += '\n';
+        out += book_file(book);
+    }
+    return out;
+}
+
+} // namespace importer

@@ -1,0 +1,441 @@
+#include "sword_library.h"
+
+#include "scripture/BibleFileNames.h"
+#include "scripture/book_names.h"
+
+#include <filemgr.h>
+#include <markupfiltmgr.h>
+#include <swkey.h>
+#include <swmgr.h>
+#include <swmodule.h>
+#include <versekey.h>
+#include <versificationmgr.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdint>
+#include <cstring>
+#include <poll.h>
+#include <sched.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using sword::SWModule;
+using sword::VerseKey;
+using System = sword::VersificationMgr::System;
+
+namespace importer {
+namespace {
+
+// The OSIS names of the catalogue's books, in the catalogue's order.
+const char *const osis_names[] = {
+    "Gen", "Exod", "Lev", "Num", "Deut", "Josh", "Judg", "Ruth", "1Sam", "2Sam",
+    "1Kgs", "2Kgs", "1Chr", "2Chr", "Ezra", "Neh", "Esth", "Job", "Ps", "Prov",
+    "Eccl", "Song", "Isa", "Jer", "Lam", "Ezek", "Dan", "Hos", "Joel", "Amos",
+    "Obad", "Jonah", "Mic", "Nah", "Hab", "Zeph", "Hag", "Zech", "Mal", "Matt",
+    "Mark", "Luke", "John", "Acts", "Rom", "1Cor", "2Cor", "Gal", "Eph", "Phil",
+    "Col", "1Thess", "2Thess", "1Tim", "2Tim", "Titus", "Phlm", "Heb", "Jas", "1Pet",
+    "2Pet", "1John", "2John", "3John", "Jude", "Rev",
+};
+constexpr int book_count = int(std::size(osis_names));
+
+// Filters that add matter to the text when on. Options a module does not
+// have are ignored by libsword.
+const char *const added_matter[] = {
+    "Footnotes", "Cross-references", "Strong's Numbers", "Morphological Tags",
+    "Lemmas", "Headings", "Words of Christ in Red", "Morpheme Segmentation",
+    "Transliteration",
+};
+
+QString text(const char *s)
+{
+    return QString::fromUtf8(s ? s : "");
+}
+
+QString installed_list(const QList<ModuleInfo> &bibles)
+{
+    if (bibles.isEmpty())
+        return QStringLiteral("No Bible text module is installed "
+                              "(Debian's sword-text-kjv holds the King James Version).");
+    return QStringLiteral("Installed Bible text modules:\n  ")
+        + module_table(bibles).join(QStringLiteral("\n  "));
+}
+
+ModuleInfo info_of(const SWModule *m)
+{
+    return {text(m->getName()), text(m->getConfigEntry("Abbreviation")), text(m->getDescription())};
+}
+
+// Where one catalogue book is in the module's versification.
+struct Plan {
+    int catalogue;  // index in the catalogue
+    int number;     // index in the versification's book list
+    long verses;    // verses the versification gives it
+};
+
+QStringList read_book(SWModule *module, VerseKey *key, const System *system, int number)
+{
+    const int old_testament = system->getBMAX()[0];
+    const sword::VersificationMgr::Book *book = system->getBook(number);
+    key->setTestament(number < old_testament ? 1 : 2);
+    key->setBook(char(number < old_testament ? number + 1 : number - old_testament + 1));
+    QStringList lines;
+    for (int c = 1; c <= book->getChapterMax(); ++c) {
+        key->setChapter(c);
+        for (int v = 1; v <= book->getVerseMax(c); ++v) {
+            key->setVerse(v);
+            module->setKey(key);
+            const QString verse = plain_verse(QString::fromUtf8(module->stripText()));
+            if (!verse.isEmpty())
+                lines << verse_line(c, v, verse);
+        }
+    }
+    return lines;
+}
+
+bool write_all(int fd, const char *data, size_t size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= size_t(n);
+    }
+    return true;
+}
+
+struct Frame {
+    std::uint32_t plan;
+    std::uint32_t size;
+};
+
+struct Worker {
+    pid_t pid = -1;
+    int fd = -1;
+    QByteArray pending;
+};
+
+void stop_workers(QList<Worker> &workers)
+{
+    for (Worker &w : workers) {
+        if (w.fd >= 0)
+            ::close(w.fd);
+        w.fd = -1;
+        if (w.pid > 0) {
+            ::kill(w.pid, SIGTERM);
+            ::waitpid(w.pid, nullptr, 0);
+        }
+        w.pid = -1;
+    }
+}
+
+// Filtering the markup is the slow part of an import (a quarter of a
+// millisecond a verse for the KJV), and libsword is no library to share
+// between threads; so the books are read by forked copies of this process,
+// each with its own file handles, and sent back through pipes.
+bool read_forked(SWModule *module, VerseKey *key, const System *system,
+                 const QList<Plan> &plans, int count, const std::function<void(int)> &progress,
+                 const std::function<bool()> &interrupted, QList<QStringList> *lines,
+                 QString *error)
+{
+    // Longest book first to the least loaded worker keeps the last one from
+    // finishing long after the others.
+    QList<int> order(plans.size());
+    for (int i = 0; i < plans.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return plans[a].verses > plans[b].verses; });
+    QList<QList<int>> shares(count);
+    QList<long> load(count, 0);
+    for (int i : order) {
+        const int w = int(std::min_element(load.begin(), load.end()) - load.begin());
+        shares[w] << i;
+        load[w] += plans[i].verses;
+    }
+
+    QList<Worker> workers(count);
+    for (int w = 0; w < count; ++w) {
+        int ends[2];
+        if (::pipe(ends) != 0) {
+            *error = QStringLiteral("cannot start the readers: %1").arg(text(std::strerror(errno)));
+            stop_workers(workers);
+            return false;
+        }
+        const pid_t pid = ::fork();
+        if (pid < 0) {
+            *error = QStringLiteral("cannot start the readers: %1").arg(text(std::strerror(errno)));
+            ::close(ends[0]);
+            ::close(ends[1]);
+            stop_workers(workers);
+            return false;
+        }
+        if (pid == 0) {
+            std::signal(SIGINT, SIG_DFL);
+            std::signal(SIGTERM, SIG_DFL);
+            std::signal(SIGHUP, SIG_DFL);
+            ::close(ends[0]);
+            for (const Worker &other : workers)
+                if (other.fd >= 0)
+                    ::close(other.fd);
+            // The module's files were opened before the fork; sharing their
+            // offsets with the other readers would mix up the reads.
+            sword::FileMgr::getSystemFileMgr()->flush();
+            for (int i : shares[w]) {
+                const QByteArray payload =
+                    read_book(module, key, system, plans[i].number).join('\n').toUtf8();
+                const Frame frame{std::uint32_t(i), std::uint32_t(payload.size())};
+                if (!write_all(ends[1], reinterpret_cast<const char *>(&frame), sizeof frame)
+                    || !write_all(ends[1], payload.constData(), size_t(payload.size())))
+                    ::_exit(1);
+            }
+            ::_exit(0);
+        }
+        ::close(ends[1]);
+        workers[w].pid = pid;
+        workers[w].fd = ends[0];
+    }
+
+    int done = 0;
+    int open = count;
+    while (open > 0) {
+        if (interrupted()) {
+            stop_workers(workers);
+            *error = QStringLiteral("interrupted; nothing was written");
+            return false;
+        }
+        QList<pollfd> fds;
+        QList<int> owners;
+        for (int w = 0; w < count; ++w) {
+            if (workers[w].fd >= 0) {
+                fds.append({workers[w].fd, POLLIN, 0});
+                owners << w;
+            }
+        }
+        if (::poll(fds.data(), nfds_t(fds.size()), 100) < 0) {
+            if (errno == EINTR)
+                continue;
+            *error = QStringLiteral("cannot read from the readers: %1").arg(text(std::strerror(errno)));
+            stop_workers(workers);
+            return false;
+        }
+        for (int k = 0; k < fds.size(); ++k) {
+            if (!(fds[k].revents & (POLLIN | POLLHUP | POLLERR)))
+                continue;
+            Worker &worker = workers[owners[k]];
+            char buffer[1 << 16];
+            const ssize_t n = ::read(worker.fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                ::close(worker.fd);
+                worker.fd = -1;
+                --open;
+                continue;
+            }
+            worker.pending.append(buffer, n);
+            while (worker.pending.size() >= qsizetype(sizeof(Frame))) {
+                Frame frame;
+                std::memcpy(&frame, worker.pending.constData(), sizeof frame);
+                const qsizetype whole = qsizetype(sizeof frame) + qsizetype(frame.size);
+                if (worker.pending.size() < whole)
+                    break;
+                const QString payload =
+                    QString::fromUtf8(worker.pending.constData() + sizeof frame, frame.size);
+                if (frame.plan < std::uint32_t(plans.size()) && !payload.isEmpty())
+                    (*lines)[plans[int(frame.plan)].catalogue] = payload.split('\n');
+                worker.pending.remove(0, whole);
+                progress(++done);
+            }
+        }
+    }
+
+    bool all_well = true;
+    for (Worker &w : workers) {
+        int status = 0;
+        if (::waitpid(w.pid, &status, 0) != w.pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            all_well = false;
+        w.pid = -1;
+    }
+    if (!all_well || done != plans.size()) {
+        *error = QStringLiteral("reading the module failed part way");
+        return false;
+    }
+    return true;
+}
+
+// One reader a core this process may run on; past a dozen the longest book,
+// the Psalms with 8% of the verses, sets the pace anyway.
+int reader_count()
+{
+    cpu_set_t set;
+    long cores = ::sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set)
+                                                               : ::sysconf(_SC_NPROCESSORS_ONLN);
+    return int(std::clamp(cores, 1L, 12L));
+}
+
+} // namespace
+
+QStringList module_table(const QList<ModuleInfo> &modules)
+{
+    qsizetype name_width = 0, abbreviation_width = 0;
+    for (const ModuleInfo &m : modules) {
+        name_width = std::max(name_width, m.name.size());
+        abbreviation_width = std::max(abbreviation_width, m.abbreviation.size());
+    }
+    QStringList lines;
+    for (const ModuleInfo &m : modules)
+        lines << QStringLiteral("%1  %2  %3")
+                     .arg(m.name, -int(name_width))
+                     .arg(m.abbreviation, -int(abbreviation_width))
+                     .arg(m.description);
+    return lines;
+}
+
+SwordLibrary::SwordLibrary()
+    : mgr_(std::make_unique<sword::SWMgr>(new sword::MarkupFilterMgr(sword::FMT_PLAIN, sword::ENC_UTF8)))
+{
+    for (const char *option : added_matter)
+        mgr_->setGlobalOption(option, "Off");
+}
+
+SwordLibrary::~SwordLibrary() = default;
+
+SWModule *SwordLibrary::module(const QString &name) const
+{
+    for (const auto &[key, m] : mgr_->getModules()) {
+        if (text(m->getName()).compare(name, Qt::CaseInsensitive) == 0)
+            return m;
+    }
+    return nullptr;
+}
+
+QList<ModuleInfo> SwordLibrary::bibles() const
+{
+    QList<ModuleInfo> found;
+    for (const auto &[key, m] : mgr_->getModules()) {
+        if (qstrcmp(m->getType(), sword::SWMgr::MODTYPE_BIBLES) == 0)
+            found << info_of(m);
+    }
+    std::sort(found.begin(), found.end(), [](const ModuleInfo &a, const ModuleInfo &b) {
+        return a.name.compare(b.name, Qt::CaseInsensitive) < 0;
+    });
+    return found;
+}
+
+bool SwordLibrary::find(const QString &name, ModuleInfo *found, QString *error) const
+{
+    const QList<ModuleInfo> installed = bibles();
+    const QString wanted = name.isEmpty() ? default_abbreviation : name;
+
+    const SWModule *m = name.isEmpty() ? nullptr : module(name);
+    if (!m) {
+        QList<ModuleInfo> by_abbreviation;
+        for (const ModuleInfo &b : installed)
+            if (b.abbreviation.compare(wanted, Qt::CaseInsensitive) == 0)
+                by_abbreviation << b;
+        // Several texts may share an abbreviation; only the default picks one.
+        if (by_abbreviation.size() > 1 && !name.isEmpty()) {
+            QStringList names;
+            for (const ModuleInfo &b : by_abbreviation)
+                names << b.name;
+            *error = QStringLiteral("\"%1\" is the abbreviation of %2; give the module's name\n%3")
+                         .arg(name, names.join(QStringLiteral(", ")), installed_list(installed));
+            return false;
+        }
+        if (!by_abbreviation.isEmpty())
+            m = module(by_abbreviation.first().name);
+    }
+    if (!m) {
+        *error = name.isEmpty()
+            ? QStringLiteral("no Bible text abbreviated %1 is installed; name one with --module\n%2")
+                  .arg(default_abbreviation, installed_list(installed))
+            : QStringLiteral("unknown module \"%1\"\n%2").arg(name, installed_list(installed));
+        return false;
+    }
+
+    std::unique_ptr<sword::SWKey> key(m->createKey());
+    if (qstrcmp(m->getType(), sword::SWMgr::MODTYPE_BIBLES) != 0
+        || !dynamic_cast<VerseKey *>(key.get())) {
+        *error = QStringLiteral("%1 (%2) is not a Bible text but of the kind \"%3\"\n%4")
+                     .arg(text(m->getName()), text(m->getDescription()), text(m->getType()),
+                          installed_list(installed));
+        return false;
+    }
+    *found = info_of(m);
+    return true;
+}
+
+bool SwordLibrary::read_books(const ModuleInfo &info, const std::function<void(int)> &progress,
+                              const std::function<bool()> &interrupted, QList<Book> *books,
+                              QString *error) const
+{
+    SWModule *m = module(info.name);
+    std::unique_ptr<sword::SWKey> owned_key(m ? m->createKey() : nullptr);
+    auto *key = dynamic_cast<VerseKey *>(owned_key.get());
+    if (!key) {
+        *error = QStringLiteral("%1 is not a Bible text").arg(info.name);
+        return false;
+    }
+    key->setIntros(false);
+    const System *system = sword::VersificationMgr::getSystemVersificationMgr()
+                               ->getVersificationSystem(key->getVersificationSystem());
+    const QStringList catalogue = BibleFileNames::files();
+
+    QList<Plan> plans;
+    QStringList missing;
+    for (int i = 0; i < book_count; ++i) {
+        // The lookup counts books from 1; getBook counts them from 0.
+        const int number = system ? system->getBookNumberByOSISName(osis_names[i]) - 1 : -1;
+        if (number < 0) {
+            missing << scripture::clean(catalogue[i]);
+            continue;
+        }
+        long verses = 0;
+        const auto *book = system->getBook(number);
+        for (int c = 1; c <= book->getChapterMax(); ++c)
+            verses += book->getVerseMax(c);
+        plans.append({i, number, verses});
+    }
+
+    QList<QStringList> lines(book_count);
+    if (missing.isEmpty()) {
+        const int readers = std::min<int>(reader_count(), plans.size());
+        if (readers > 1) {
+            if (!read_forked(m, key, system, plans, readers, progress, interrupted, &lines, error))
+                return false;
+        } else {
+            int done = 0;
+            for (const Plan &plan : plans) {
+                if (interrupted()) {
+                    *error = QStringLiteral("interrupted; nothing was written");
+                    return false;
+                }
+                lines[plan.catalogue] = read_book(m, key, system, plan.number);
+                progress(++done);
+            }
+        }
+        for (int i = 0; i < book_count; ++i)
+            if (lines[i].isEmpty())
+                missing << scripture::clean(catalogue[i]);
+    }
+    if (!missing.isEmpty()) {
+        const int shown = 5;
+        QString names = missing.mid(0, shown).join(QStringLiteral(", "));
+        if (missing.size() > shown)
+            names += QStringLiteral(" and %1 more").arg(missing.size() - shown);
+        *error = QStringLiteral("%1 does not hold the 66 books of the catalogue: no text for %2")
+                     .arg(info.name, names);
+        return false;
+    }
+
+    books->clear();
+    for (int i = 0; i < book_count; ++i)
+        books->append({catalogue[i], lines[i]});
+    return true;
+}
+
+} // namespace importer

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "book_text.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+namespace sword {
+class SWMgr;
+class SWModule;
+}
+
+// The installed SWORD modules, as far as the importer needs them.
+namespace importer {
+
+struct ModuleInfo {
+    QString name;          // the module's own name, "engKJV2006eb"
+    QString abbreviation;  // "KJV"; may be empty
+    QString description;   // "King James Version"
+};
+
+// One line a module, in aligned columns: name, abbreviation, description.
+QStringList module_table(const QList<ModuleInfo> &modules);
+
+// The abbreviation of the module taken when none is named.
+inline const QString default_abbreviation = QStringLiteral("KJV");
+
+class SwordLibrary {
+public:
+    // Loads the module list from the usual places (SWORD_PATH, the system's
+    // sword.conf, ~/.sword), with the text filters set to plain text: no
+    // footnotes, Strong's numbers, headings or other added matter.
+    SwordLibrary();
+    ~SwordLibrary();
+    SwordLibrary(const SwordLibrary &) = delete;
+    SwordLibrary &operator=(const SwordLibrary &) = delete;
+
+    // The installed Bible text modules, ordered by name.
+    QList<ModuleInfo> bibles() const;
+
+    // The module named `name` (its name, or else its abbreviation, either in
+    // any letter case), or with an empty `name` the one abbreviated "KJV".
+    // Fails, with a message that lists the installed Bible texts, when there
+    // is no such module, and when the module is no Bible text.
+    bool find(const QString &name, ModuleInfo *found, QString *error) const;
+
+    // Reads the 66 books of the catalogue from the module `find` gave, each
+    // in the catalogue's order whatever the module's own order is. Verses the
+    // module leaves empty are left out; a book without any verse fails the
+    // import. `progress` is told how many books are done; when `interrupted`
+    // turns true the reading stops and fails.
+    bool read_books(const ModuleInfo &module, const std::function<void(int)> &progress,
+                    const std::function<bool()> &interrupted, QList<Book> *books,
+                    QString *error) const;
+
+private:
+    sword::SWModule *module(const QString &name) const;
+    std::unique_ptr<sword::SWMgr> mgr_;
+};
+
+} // namespace importer

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "book_text.h"
+
+#include <QString>
+
+#include <functional>
+
+// Puts a finished text folder in place, whole or not at all.
+namespace importer {
+
+struct Target {
+    QString path;          // absolute; symbolic links resolved when it exists
+    bool replace = false;  // a folder is there now and is swapped out
+};
+
+// Checks, writing nothing, that `dir` can take a text folder: it is missing
+// and its nearest existing ancestor is a writable folder, or it is an empty
+// folder, or (only with `force`) it is a text folder from an earlier import.
+// A folder holding anything else is never replaced, even with `force`, since
+// the replacement would throw that away. On failure gives the reason.
+bool check_target(const QString &dir, bool force, Target *target, QString *error);
+
+// Writes the 66 book files and "Bible.txt" into a new hidden folder beside
+// the target, syncs them, and only then moves that folder into place (making
+// missing parent folders first). An existing folder is exchanged with the new
+// one in one step where the file system allows it, else moved aside for the
+// moment of the rename and put back if the rename fails; the old one is then
+// removed. On failure, or when `interrupted` turns true between files,
+// everything it made is removed again and the target is as it was.
+bool write_folder(const Target &target, const QList<Book> &books,
+                  const std::function<bool()> &interrupted, QString *error);
+
+} // namespace importer
