@@ -1,0 +1,115 @@
+// An arbitrary key and text through the search's matcher. The rule is worked
+// out here a second time, plainly (every line and the key put in lower case by
+// QString::toLower, then a substring test); the fast path must give the same
+// lines for every input.
+//
+// Input: when it holds a NUL byte, the key is what stands before the first
+// one (line breaks and all) and the text what follows; otherwise the key is
+// the first line without its line break and the text the rest. Both are read
+// as UTF-8, invalid sequences decoded as QString::fromUtf8 does. An input that
+// begins with the bytes FF FE is read as raw UTF-16 instead (little-endian,
+// lone surrogates included), the key ending at the first U+0000.
+
+#include "fuzz_support.h"
+
+#include "keyword_search/matcher.h"
+#include "platform/textfile.h"
+
+#include <QList>
+
+#include <cstdint>
+#include <cstring>
+
+using fuzz::check;
+using fuzz::shown;
+
+namespace {
+
+QList<qsizetype> expected_matches(const QStringList &lines, const QString &key)
+{
+    const QString lower_key = key.toLower();
+    QList<qsizetype> found;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (lines[i].toLower().contains(lower_key))
+            found.append(i);
+    }
+    return found;
+}
+
+QString positions(const QList<qsizetype> &list)
+{
+    QStringList parts;
+    for (qsizetype i : list)
+        parts << QString::number(i);
+    return QStringLiteral("[") + parts.join(QStringLiteral(",")) + QStringLiteral("]");
+}
+
+void check_key(const QStringList &lines, const QString &key)
+{
+    const QList<qsizetype> expected = expected_matches(lines, key);
+    const QList<qsizetype> got = keyword_search::matching_lines(lines, key);
+    check(got == expected, "matching_lines gives the lines of the per-character lower-case rule", [&] {
+        return QStringLiteral("key ") + shown(key) + QStringLiteral("\nlines ") + shown(lines)
+               + QStringLiteral("\ngot ") + positions(got) + QStringLiteral(", expected ") + positions(expected);
+    });
+    // The single-line test must be the rule too, line by line.
+    qsizetype next = 0;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const bool hit = next < expected.size() && expected[next] == i;
+        if (hit)
+            ++next;
+        check(keyword_search::line_matches(lines[i], key) == hit, "line_matches is the rule",
+              [&] { return QStringLiteral("key ") + shown(key) + QStringLiteral(", line ") + shown(lines[i]); });
+    }
+}
+
+QString utf16_from(const uint8_t *data, size_t size)
+{
+    QString text(qsizetype(size / 2), Qt::Uninitialized);
+    for (size_t i = 0; i + 1 < size; i += 2)
+        text[qsizetype(i / 2)] = QChar(char16_t(data[i] | (data[i + 1] << 8)));
+    return text;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    QString key;
+    QString text;
+    if (size >= 2 && data[0] == 0xff && data[1] == 0xfe) {
+        const QString all = utf16_from(data + 2, size - 2);
+        const qsizetype nul = all.indexOf(QChar(0));
+        key = nul < 0 ? all : all.first(nul);
+        text = nul < 0 ? QString() : all.sliced(nul + 1);
+    } else {
+        const char *bytes = reinterpret_cast<const char *>(data);
+        const void *nul = std::memchr(bytes, 0, size);
+        const void *line_end = std::memchr(bytes, '\n', size);
+        const char *cut = static_cast<const char *>(nul ? nul : line_end);
+        if (cut) {
+            key = QString::fromUtf8(bytes, cut - bytes);
+            text = QString::fromUtf8(cut + 1, qsizetype(size) - (cut + 1 - bytes));
+        } else {
+            key = QString::fromUtf8(bytes, qsizetype(size));
+        }
+    }
+
+    const QStringList lines = textfile::split_lines(text);
+    check(lines.join(QString()) == text, "split_lines keeps every character of the text",
+          [&] { return shown(text) + QStringLiteral(" -> ") + shown(lines); });
+
+    check_key(lines, key);
+    // The same key in other letter cases, and a piece cut out of one of the
+    // lines, which is a key that hits: random keys seldom do.
+    check_key(lines, key.toUpper());
+    check_key(lines, key.toLower());
+    if (!lines.isEmpty()) {
+        const QString &line = lines[qsizetype(size % size_t(lines.size()))];
+        const qsizetype from = line.isEmpty() ? 0 : qsizetype(key.size()) % line.size();
+        const QString piece = line.mid(from, 1 + qsizetype(size % 7));
+        check_key(lines, piece);
+        check_key(lines, piece.toUpper());
+    }
+    return 0;
+}
