@@ -2,20 +2,35 @@
 
 #include "platform/gui.h"
 
+#include <QString>
 #include <QStringList>
 
 // The range window, which narrows the search to a run of books or resets it.
 namespace keyword_search {
 
-// "search range": opens the range window on the current range; the handle is
-// what `window2` holds.
+// Builds and shows the modal range window, both of its book selectors listing
+// the display names of `files` (the current range) and showing nothing yet.
+// The handle is what `window2` holds.
+platform::Window *create_range_window(const QStringList &files);
+
+// "search range": opens the range window on the current range.
 platform::Window *on_open_range(const QStringList &files);
 
-// "set range": tests the two chosen books and narrows `files`, closing the
-// range window, or refuses with a message popup and leaves all as it was.
+// "set range": takes the two chosen books from the event; when both are
+// chosen, both are in `files` and the start does not come after the end,
+// `files` becomes that run and the range window closes. Otherwise a message
+// popup says what is wrong, and the window stays open with the choices made
+// and `files` as it was.
 void on_set_range(const platform::Event &event, QStringList &files, platform::Window *&window2);
 
 // "reset to defuault": the whole catalogue again, and the window closes.
 void on_reset_range(QStringList &files, platform::Window *&window2);
+
+// The run of `listoffiles` from the book file of display name `startbook` to
+// that of `endbook` (each found by disclean, at its first occurrence), both
+// included, as a new list; `listoffiles` is left as it is. The caller makes
+// sure that both are there and in order; should they not be, the whole of
+// `listoffiles` comes back, so that the range is never lost or emptied.
+QStringList setsearchrange(const QString &startbook, const QString &endbook, const QStringList &listoffiles);
 
 } // namespace keyword_search

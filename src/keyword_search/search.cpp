@@ -1,9 +1,140 @@
 #include "search.h"
 
+#include "keyword_search/matcher.h"
+#include "platform/textfile.h"
+#include "scripture/book_names.h"
+#include "scripture/results_file.h"
+
+#include <cstdlib>
+
 namespace keyword_search {
 
-void on_search(const platform::Event &, const QStringList &, QStringList &)
+namespace {
+
+// The main window's elements that the search reads and writes.
+const QString search_box_key = QStringLiteral("!searched_term!");
+const QString count_key = QStringLiteral("howMany");
+const QString result_key = QStringLiteral("RESULT");
+
+const QString exit_command = QStringLiteral("exit()");
+
+const QString long_search_warning = QStringLiteral(
+    "You are about to initiate a long search.Searches that consist of spaces only or less than two characters "
+    "usually take a while. Would you like to continue?");
+
+const QString no_results_text = QStringLiteral(
+    "Sorry, the keywords you searched for are not in the Bible. Try searching the same keyword(s) with different "
+    "spacing or punctuation.(The search is not case sensitive.)");
+
+// Characters as the user sees them: a character outside the Basic
+// Multilingual Plane is two UTF-16 units but one character typed.
+qsizetype character_count(const QString &text)
 {
+    qsizetype count = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        ++count;
+    }
+    return count;
+}
+
+QString count_message(qsizetype hits, const QString &searchkey)
+{
+    if (hits == 0)
+        return QStringLiteral("no results found for '") + searchkey + u'\'';
+    if (hits == 1)
+        return QStringLiteral("1 result found for '") + searchkey + u'\'';
+    return QString::number(hits) + QStringLiteral(" results found for '") + searchkey + u'\'';
+}
+
+} // namespace
+
+bool hasonlyspaces(const QString &text)
+{
+    for (QChar c : text) {
+        if (c != u' ')
+            return false;
+    }
+    return true;
+}
+
+void on_search(const platform::Event &event, const QStringList &files, QStringList &multiple_results)
+{
+    const QString searchkey = event.value(search_box_key).toString();
+    multiple_results = QStringList();
+
+    if (searchkey == exit_command) {
+        // At once, as the command promises: no search and no closing of the
+        // windows. The loop emptied the scratch file before it waited, so
+        // nothing is left behind in it.
+        std::exit(0);
+    }
+    if (searchkey.isEmpty())
+        return;
+    if (hasonlyspaces(searchkey) || character_count(searchkey) < 2) {
+        if (platform::confirm(long_search_warning) != platform::Answer::ok)
+            return;
+    }
+    linearsearch(searchkey, event.window, files, multiple_results);
+}
+
+void linearsearch(const QString &searchkey, platform::Window *window, const QStringList &files,
+                  QStringList &multiple_results)
+{
+    QStringList unreadable;
+    QString shown;
+    QString scratch_failure;
+    {
+        // The search holds the one thread for its whole length; the cursor
+        // says so. It goes before any popup, which waits for the user.
+        platform::BusyCursor busy;
+
+        for (const QString &file : files) {
+            QString why;
+            const std::optional<QStringList> lines = textfile::read_lines(file, &why);
+            if (!lines) {
+                // The other books are still worth searching; the user hears
+                // of this one when the search is done.
+                unreadable.append(why);
+                continue;
+            }
+            const QString display_name = scripture::clean(file) + u'\n';
+            for (qsizetype i : matching_lines(*lines, searchkey))
+                multiple_results.append(display_name + lines->at(i));
+        }
+
+        // The hits reach the result area only by way of the scratch file,
+        // opened, appended to and closed once for each of them.
+        for (const QString &hit : std::as_const(multiple_results)) {
+            if (!textfile::append(scripture::results_file::name, hit, &scratch_failure))
+                break;
+        }
+        if (scratch_failure.isEmpty()) {
+            const std::optional<QString> read_back =
+                textfile::read_all(scripture::results_file::name, &scratch_failure);
+            if (read_back) {
+                // A file that does not give back what was put in it (a link
+                // to a device, say) would show hits other than those counted.
+                if (*read_back == multiple_results.join(QString()))
+                    shown = *read_back;
+                else
+                    scratch_failure = QStringLiteral("\"%1\" did not give back the search results written to it.")
+                                          .arg(scripture::results_file::name);
+            }
+        }
+        if (scratch_failure.isEmpty()) {
+            platform::set_text(window, result_key, multiple_results.isEmpty() ? no_results_text : shown);
+            platform::set_text(window, count_key, count_message(multiple_results.size(), searchkey));
+        }
+    }
+
+    if (!scratch_failure.isEmpty())
+        platform::message(QStringLiteral("The search results cannot be shown: ") + scratch_failure);
+    if (!unreadable.isEmpty())
+        platform::message(QStringLiteral("These book files could not be searched, so their lines are not among the "
+                                         "results:\n")
+                          + unreadable.join(u'\n'));
 }
 
 } // namespace keyword_search

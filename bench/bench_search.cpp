@@ -1,0 +1,237 @@
+// The keyword search on the whole King James text: the handler from the
+// "enteredSEARCH" event to the filled result area, beside what bounds it from
+// below (one open, append and close of the scratch file per hit) and beside
+// grep over the same 66 book files.
+//
+// The text folder is $VERSALOOM_TEXT, or ~/.local/share/versaloom/kjv; it is
+// copied into a temporary folder first, so the runs write their scratch file
+// there and the folder itself is left alone.
+
+#include "app/loop.h"
+#include "app/main_window.h"
+#include "app/state.h"
+#include "keyword_search/matcher.h"
+#include "platform/textfile.h"
+#include "scripture/BibleFileNames.h"
+#include "scripture/results_file.h"
+#include "support/app_harness.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <cstdio>
+
+namespace {
+
+platform::Window *g_window = nullptr;
+QStringList g_book_paths; // the copied book files, for grep
+
+const QStringList keys = {QStringLiteral("love"), QStringLiteral("LORD"), QStringLiteral("3:16"), QStringLiteral("a"),
+                          QStringLiteral(" ")};
+
+// Repetitions per key: the long searches take most of a second each.
+int repetitions(const QString &key)
+{
+    return key.size() == 1 ? 7 : 21;
+}
+
+QString text_folder()
+{
+    const QString given = qEnvironmentVariable("VERSALOOM_TEXT");
+    if (!given.isEmpty())
+        return given;
+    return QDir::homePath() + QStringLiteral("/.local/share/versaloom/kjv");
+}
+
+// The search handler as the loop runs it, one loop turn per iteration. The
+// loop empties the scratch file before it waits; that is not the search's
+// time, so it is left out.
+void search_handler(benchmark::State &state, const QString &key)
+{
+    const platform::Event event{g_window, app::keys::search, {{app::keys::search_box, key}}};
+    for (auto _ : state) {
+        state.PauseTiming();
+        scripture::results_file::empty();
+        state.ResumeTiming();
+        app::dispatch(event);
+    }
+    state.counters["hits"] = double(app::state().multiple_results.size());
+}
+
+// The floor the search cannot go under for "a": one open, append and close of
+// the scratch file for each of about 31,000 hits of a verse's length, through
+// the same text-file layer, and through a bare QFile.
+const QString typical_hit =
+    QStringLiteral("Genesis\n1:3 And God said, Let there be light: and there was light, and it was good in his sight.\n");
+constexpr int floor_hits = 31000;
+
+void append_floor(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        scripture::results_file::empty();
+        state.ResumeTiming();
+        for (int i = 0; i < floor_hits; ++i)
+            textfile::append(scripture::results_file::name, typical_hit);
+    }
+    state.counters["appends"] = floor_hits;
+}
+
+void append_floor_bare(benchmark::State &state)
+{
+    const QByteArray bytes = typical_hit.toUtf8();
+    for (auto _ : state) {
+        state.PauseTiming();
+        scripture::results_file::empty();
+        state.ResumeTiming();
+        for (int i = 0; i < floor_hits; ++i) {
+            QFile file(scripture::results_file::name);
+            if (file.open(QIODevice::WriteOnly | QIODevice::Append))
+                file.write(bytes);
+        }
+    }
+    state.counters["appends"] = floor_hits;
+}
+
+// grep -i -F -c over the same 66 files, process start included.
+void grep(benchmark::State &state, const QString &key)
+{
+    const QStringList arguments = QStringList{QStringLiteral("-i"), QStringLiteral("-F"), QStringLiteral("-c"), key}
+                                  + g_book_paths;
+    qint64 hits = 0;
+    for (auto _ : state) {
+        QProcess process;
+        process.start(QStringLiteral("grep"), arguments);
+        process.waitForFinished(-1);
+        state.PauseTiming();
+        hits = 0;
+        for (const QByteArray &line : process.readAllStandardOutput().split('\n')) {
+            const qsizetype colon = line.lastIndexOf(':');
+            if (colon >= 0)
+                hits += line.mid(colon + 1).toLongLong();
+        }
+        state.ResumeTiming();
+    }
+    state.counters["hits"] = double(hits);
+}
+
+// The matching alone, on lines already in memory: the fast form and the rule
+// it must agree with.
+QList<QStringList> g_books;
+
+void matching_fast(benchmark::State &state, const QString &key)
+{
+    qsizetype hits = 0;
+    for (auto _ : state) {
+        hits = 0;
+        for (const QStringList &lines : g_books)
+            hits += keyword_search::matching_lines(lines, key).size();
+    }
+    state.counters["hits"] = double(hits);
+}
+
+void matching_rule(benchmark::State &state, const QString &key)
+{
+    qsizetype hits = 0;
+    for (auto _ : state) {
+        hits = 0;
+        for (const QStringList &lines : g_books) {
+            for (const QString &line : lines)
+                hits += keyword_search::line_matches(line, key);
+        }
+    }
+    state.counters["hits"] = double(hits);
+}
+
+std::string label(const QString &key)
+{
+    return key == u" " ? std::string("space") : key.toStdString();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+
+    const QDir source(text_folder());
+    QStringList needed = BibleFileNames::files();
+    needed.append(QStringLiteral("Bible.txt"));
+    for (const QString &name : needed) {
+        if (!QFile::exists(source.filePath(name))) {
+            std::fprintf(stderr,
+                         "bench_search: %s is not in %s. Import the text first (versaloom-import --out DIR) and "
+                         "name the folder in VERSALOOM_TEXT.\n",
+                         qPrintable(name), qPrintable(source.path()));
+            return 1;
+        }
+    }
+    harness::Folder folder;
+    for (const QString &name : needed)
+        QFile::copy(source.filePath(name), folder.file_path(name));
+    for (const QString &name : BibleFileNames::files()) {
+        g_book_paths.append(folder.file_path(name));
+        g_books.append(textfile::read_lines(name).value_or(QStringList()));
+    }
+
+    g_window = harness::start();
+    if (!g_window)
+        return 1;
+    // The long-search warning of "a" and " " is answered with OK, as part of
+    // the handler's time; any other popup would be a failure, shown below.
+    harness::PopupAnswerer answer(QStringLiteral("OK"));
+
+    benchmark::Initialize(&argc, argv);
+    for (const QString &key : keys) {
+        benchmark::RegisterBenchmark(("search/" + label(key)).c_str(), search_handler, key)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1)
+            ->Repetitions(repetitions(key))
+            ->ReportAggregatesOnly(true);
+    }
+    benchmark::RegisterBenchmark("floor/textfile_append_31000", append_floor)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1)
+        ->Repetitions(7)
+        ->ReportAggregatesOnly(true);
+    benchmark::RegisterBenchmark("floor/qfile_append_31000", append_floor_bare)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1)
+        ->Repetitions(7)
+        ->ReportAggregatesOnly(true);
+    for (const QString &key : keys) {
+        benchmark::RegisterBenchmark(("grep/" + label(key)).c_str(), grep, key)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1)
+            ->Repetitions(15)
+            ->ReportAggregatesOnly(true);
+    }
+    for (const QString &key : keys) {
+        benchmark::RegisterBenchmark(("matching_lines/" + label(key)).c_str(), matching_fast, key)
+            ->Unit(benchmark::kMillisecond)
+            ->Repetitions(9)
+            ->ReportAggregatesOnly(true);
+        benchmark::RegisterBenchmark(("line_matches/" + label(key)).c_str(), matching_rule, key)
+            ->Unit(benchmark::kMillisecond)
+            ->Repetitions(9)
+            ->ReportAggregatesOnly(true);
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    int failures = 0;
+    for (const harness::Popup &popup : answer.popups()) {
+        if (!popup.text.startsWith(QStringLiteral("You are about to initiate a long search."))) {
+            std::fprintf(stderr, "bench_search: unexpected popup: %s\n", qPrintable(popup.text));
+            ++failures;
+        }
+    }
+    return failures ? 1 : 0;
+}

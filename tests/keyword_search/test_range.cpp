@@ -1,0 +1,455 @@
+// The range window, opened from the search box's right-click menu and driven
+// through its selectors and buttons, and what it does to the search.
+
+#include "app/loop.h"
+#include "app/main_window.h"
+#include "app/state.h"
+#include "keyword_search/range.h"
+#include "platform/gui.h"
+#include "scripture/BibleFileNames.h"
+#include "scripture/book_names.h"
+#include "support/app_harness.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QWindow>
+
+using namespace harness;
+namespace keys = app::keys;
+
+namespace {
+
+const QString title = QStringLiteral("select range to search");
+const QString book1 = QStringLiteral("--book1--");
+const QString book2 = QStringLiteral("--book2--");
+const QString set_range = QStringLiteral("--submit-search-range-values--");
+const QString reset = QStringLiteral("--reset-to-defualt--");
+
+const QList<QPair<QString, QByteArray>> books = {
+    {"genesis.txt", "1:1 In the beginning God created the heaven and the earth.\n"},
+    {"john.txt", "3:16 For God so loved the world\n"},
+    {"jude.txt", "1:25 To the only wise God our Saviour\n"},
+};
+
+QStringList catalogue()
+{
+    return BibleFileNames::files();
+}
+
+// The run of the catalogue from one book file to another, both included.
+QStringList run(const QString &from, const QString &to)
+{
+    const QStringList all = catalogue();
+    return all.mid(all.indexOf(from), all.indexOf(to) - all.indexOf(from) + 1);
+}
+
+QStringList entries(QComboBox *box)
+{
+    QStringList texts;
+    for (int i = 0; i < box->count(); ++i)
+        texts.append(box->itemText(i));
+    return texts;
+}
+
+QWidget *top(platform::Window *window)
+{
+    return reinterpret_cast<QWidget *>(window);
+}
+
+void press(platform::Window *window, const QString &key)
+{
+    QTest::mouseClick(qobject_cast<QPushButton *>(widget(window, key)), Qt::LeftButton);
+}
+
+// The range window, opened as the user opens it.
+platform::Window *open_range(platform::Window *main_window)
+{
+    const QStringList offered = choose_menu_item(widget(main_window, keys::search_box), QStringLiteral("search range"));
+    if (!offered.contains(QStringLiteral("search range")) || !turn())
+        return nullptr;
+    return app::state().window2;
+}
+
+// Chooses the books that are given (an empty text leaves a selector alone)
+// and lets their events pass.
+void pick(platform::Window *range, const QString &start, const QString &end)
+{
+    if (!start.isEmpty())
+        choose(selector(range, book1), start);
+    if (!end.isEmpty())
+        choose(selector(range, book2), end);
+    settle();
+}
+
+// Opens the range window, chooses and presses "set range".
+bool narrow(platform::Window *main_window, const QString &start, const QString &end)
+{
+    platform::Window *range = open_range(main_window);
+    if (!range)
+        return false;
+    pick(range, start, end);
+    press(range, set_range);
+    return turn() && !app::state().window2;
+}
+
+void search(platform::Window *w, const QString &key)
+{
+    QLineEdit *box = line(w, keys::search_box);
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(box, key);
+    settle();
+    // A window manager gives the main window its focus back once the range
+    // window has gone, and the Return key needs it; offscreen, we do.
+    top(w)->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(top(w)));
+    QTest::keyClick(box, Qt::Key_Return);
+}
+
+} // namespace
+
+class Range : public QObject {
+    Q_OBJECT
+
+private slots:
+    void the_window_as_laid_out()
+    {
+        Folder folder;
+        write_small_bible(folder, books);
+        platform::Window *w = start();
+        platform::Window *range = open_range(w);
+        QVERIFY(range);
+        QCOMPARE(windows_titled(title), QList<QWidget *>{top(range)});
+        QCOMPARE(top(range)->windowModality(), Qt::ApplicationModal);
+        QCOMPARE(top(range)->size(), QSize(384, 300));
+        QVERIFY(!top(range)->windowIcon().isNull());
+
+        const QList<QLabel *> labels = top(range)->findChildren<QLabel *>();
+        QCOMPARE(labels.size(), 4);
+        QCOMPARE(labels[0]->text(), QStringLiteral("Select the book and/or chapter of the Bible to search in."));
+        QCOMPARE(labels[1]->text(), QStringLiteral("starting book: "));
+        QCOMPARE(labels[2]->text(), QStringLiteral("ending book: "));
+        QCOMPARE(labels[3]->text(),
+                 QStringLiteral("All the searches you perform will be in the above selected\nrange until you change it."));
+        QCOMPARE(qobject_cast<QPushButton *>(widget(range, set_range))->text(), QStringLiteral("set range"));
+        QCOMPARE(qobject_cast<QPushButton *>(widget(range, reset))->text(), QStringLiteral("reset to defuault"));
+
+        // Eight rows, one element each, top to bottom.
+        const QList<QWidget *> rows = {labels[0], labels[1], widget(range, book1), labels[2],
+                                       widget(range, book2), widget(range, set_range), labels[3], widget(range, reset)};
+        for (qsizetype i = 1; i < rows.size(); ++i)
+            QVERIFY2(rows[i - 1]->geometry().bottom() < rows[i]->geometry().top(), qPrintable(QString::number(i)));
+
+        for (const QString &key : {book1, book2}) {
+            QComboBox *box = selector(range, key);
+            QCOMPARE(entries(box), scripture::cleanlist(catalogue()));
+            QCOMPARE(box->currentIndex(), -1);
+            QVERIFY(!box->isEditable());
+            QCOMPARE(box->maxVisibleItems(), 5);
+        }
+    }
+
+    void matthew_to_revelation_narrows_the_search()
+    {
+        Folder folder;
+        write_small_bible(folder, books);
+        platform::Window *w = start();
+        search(w, "beginning");
+        QVERIFY(turn());
+        const QString shown = area(w, keys::result)->toPlainText();
+        const QString count = line(w, keys::count)->text();
+
+        QVERIFY(narrow(w, "Matthew", "Revelation"));
+        QCOMPARE(app::state().files, run("matthew.txt", "revelation.txt"));
+        QCOMPARE(app::state().files.size(), 27);
+        QVERIFY(windows_titled(title).isEmpty());
+        QCOMPARE(area(w, keys::result)->toPlainText(), shown);
+        QCOMPARE(line(w, keys::count)->text(), count);
+        QCOMPARE(entries(selector(w, keys::books)), scripture::cleanlist(catalogue()));
+        QCOMPARE(catalogue().size(), 66);
+
+        search(w, "God");
+        QVERIFY(turn());
+        QCOMPARE(area(w, keys::result)->toPlainText(),
+                 QStringLiteral("John\n3:16 For God so loved the world\nJude\n1:25 To the only wise God our Saviour\n"));
+
+        // The window lists only the books of the range now.
+        platform::Window *range = open_range(w);
+        QVERIFY(range);
+        QCOMPARE(entries(selector(range, book1)), scripture::cleanlist(run("matthew.txt", "revelation.txt")));
+        QCOMPARE(selector(range, book2)->findText("Genesis"), -1);
+    }
+
+    void one_book_as_start_and_end()
+    {
+        Folder folder;
+        write_small_bible(folder, books);
+        platform::Window *w = start();
+        QVERIFY(narrow(w, "Romans", "Romans"));
+        QCOMPARE(app::state().files, QStringList{"romans.txt"});
+        platform::Window *range = open_range(w);
+        QVERIFY(range);
+        QCOMPARE(entries(selector(range, book1)), QStringList{"Romans"});
+        QCOMPARE(entries(selector(range, book2)), QStringList{"Romans"});
+    }
+
+    void refused_choices_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("popup");
+        QTest::newRow("end before start")
+            << "Romans" << "Matthew"
+            << "The end of the range comes before the start of the range.\nFor best results, please change this.";
+        QTest::newRow("no end") << "Matthew" << QString() << "You must fill in all the choices!";
+        QTest::newRow("no start") << QString() << "Matthew" << "You must fill in all the choices!";
+        QTest::newRow("neither") << QString() << QString() << "You must select a book!";
+    }
+    void refused_choices()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QString, popup);
+        Folder folder;
+        write_small_bible(folder, books);
+        platform::Window *w = start();
+        platform::Window *range = open_range(w);
+        QVERIFY(range);
+        pick(range, from, to);
+
+        {
+            PopupAnswerer answer;
+            press(range, set_range);
+            QVERIFY(turn());
+            QCOMPARE(answer.popups().size(), 1);
+            QCOMPARE(answer.popups().first().text, popup);
+        }
+        QCOMPARE(app::state().files, catalogue());
+        QCOMPARE(app::state().window2, range);
+        QCOMPARE(windows_titled(title), QList<QWidget *>{top(range)});
+        QCOMPARE(selector(range, book1)->currentText(), from);
+        QCOMPARE(selector(range, book2)->currentText(), to);
+
+        // The window is still there to put it right.
+        pick(range, "Matthew", "Revelation");
+        press(range, set_range);
+        QVERIFY(turn());
+        QCOMPARE(app::state().files, run("matthew.txt", "revelation.txt"));
+        QVERIFY(!app::state().window2);
+    }
+
+    void narrowing_twice_counts_within_the_first_range()
+    {
+        Folder folder;
+        write_small_bible(folder, books);
+        platform::Window *w = start();
+        QVERIFY(narrow(w, "Matthew", "Revelation"));
+        platform::Window *range = open_range(w);
+        QVERIFY(range);
+        QCOMPARE(selector(range, book1)->findText("Romans"), 5);
+        pick(range, "Romans", "Jude");
+        press(range, set_range);
+        QVERIFY(turn());
+        QCOMPARE(app::state().files, run("romans.txt", "jude.txt"));
+
+        search(w, "God");
+        QVERIFY(turn());
+        QCOMPARE(area(w, keys::result)->toPlainText(), QStringLiteral("Jude\n1:25 To the only wise God our Saviour\n"));
+    }
+
+    void reset_gives_the_whole_catalogue_data()
+    {
+        QTest::addColumn<bool>("narrowed");
+        QTest::newRow("from the whole catalogue") << false;
+        QTest::newRow("from a narrowed range") << true;
+    }
+    void reset_gives_the_whole_catalogue()
+    {
+        QFETCH(bool, narrowed);
+        Folder folder;
+        write_small_bible(folder, books);
+        platform::Window *w = start();
+        if (narrowed)
+            QVERIFY(narrow(w, "John", "Jude"));
+        search(w, "God");
+        QVERIFY(turn());
+        const QString shown = area(w, keys::result)->toPlainText();
+        const QString count = line(w, keys::count)->text();
+
+        platform::Window *range = open_range(w);
+        QVERIFY(range);
+        pick(range, "John", "John"); // the reset reads neither selector
+        PopupAnswerer answer;
+        press(range, reset);
+        QVERIFY(turn());
+        QCOMPARE(app::state().files, catalogue());
+        QVERIFY(!app::state().window2);
+        QVERIFY(windows_titled(title).isEmpty());
+        QVERIFY(answer.popups().isEmpty());
+        QCOMPARE(area(w, keys::result)->toPlainText(), shown);
+        QCOMPARE(line(w, keys::count)->text(), count);
+        QCOMPARE(selector(w, keys::books)->count(), 66);
+
+        range = open_range(w);
+        QVERIFY(range);
+        QCOMPARE(entries(selector(range, book1)), scripture::cleanlist(catalogue()));
+    }
+
+    void choosing_and_closing_leaves_the_range()
+    {
+        Folder folder;
+        write_small_bible(folder, books);
+        platform::Window *w = start();
+        QVERIFY(narrow(w, "Exodus", "Jude"));
+        const QStringList before = app::state().files;
+        platform::Window *range = open_range(w);
+        QVERIFY(range);
+
+        choose(selector(range, book1), "Matthew");
+        choose(selector(range, book2), "John");
+        QCOMPARE(settle(), 2); // a choice in a selector is an event that changes nothing
+        QCOMPARE(app::state().files, before);
+        QCOMPARE(app::state().window2, range);
+
+        top(range)->close(); // the close control
+        QVERIFY(turn());
+        QVERIFY(!app::state().window2);
+        QVERIFY(windows_titled(title).isEmpty());
+        QCOMPARE(windows_titled("Versaloom").size(), 1);
+        QCOMPARE(app::state().files, before);
+
+        // "search range" opens a new window, with nothing chosen.
+        range = open_range(w);
+        QVERIFY(range);
+        QCOMPARE(windows_titled(title).size(), 1);
+        QCOMPARE(selector(range, book1)->currentIndex(), -1);
+        QCOMPARE(selector(range, book2)->currentIndex(), -1);
+        QCOMPARE(entries(selector(range, book1)), scripture::cleanlist(before));
+    }
+
+    void the_main_window_takes_no_input_while_it_is_open()
+    {
+        Folder folder;
+        write_small_bible(folder, books);
+        platform::Window *w = start();
+        QWidget *main_window = top(w);
+        QWidget *button = widget(w, keys::search);
+        QLineEdit *box = line(w, keys::search_box);
+        // Near the left edge: on a small screen the first row is squeezed and
+        // its neighbours overlap the right part of each element.
+        auto spot = [&](QWidget *target) {
+            const QPoint at = target->mapTo(main_window, QPoint(4, target->height() / 2));
+            return main_window->childAt(at) == target ? at : QPoint(-1, -1);
+        };
+
+        // Input as the window system delivers it: a click on SEARCH, a click
+        // into the search box, a letter, Return.
+        auto try_input = [&] {
+            QWindow *handle = main_window->windowHandle();
+            QTest::mouseClick(handle, Qt::LeftButton, {}, spot(button));
+            QTest::mouseClick(handle, Qt::LeftButton, {}, spot(box));
+            QTest::keyClick(handle, 'g');
+            QTest::keyClick(handle, Qt::Key_Return);
+        };
+        QVERIFY(spot(button) != QPoint(-1, -1) && spot(box) != QPoint(-1, -1));
+
+        platform::Window *range = open_range(w);
+        QVERIFY(range);
+        try_input();
+        QVERIFY(!platform::event_pending());
+        QCOMPARE(box->text(), QString());
+
+        top(range)->close();
+        QVERIFY(turn());
+        // The same input reaches the main window once the range window is gone
+        // and the window manager has given the main window back its focus.
+        main_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(main_window));
+        try_input();
+        QCOMPARE(box->text(), QStringLiteral("g"));
+        QStringList events;
+        while (platform::event_pending())
+            events.append(platform::read_all_windows().event.value_or(QString()));
+        QCOMPARE(events, (QStringList{keys::search, keys::search_box, keys::search}));
+    }
+
+    void names_the_lists_do_not_offer_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("first_file"); // empty: refused
+        QTest::addColumn<QString>("named");      // what the refusal names
+        QTest::newRow("misspelt") << "Mathew" << "Revelation" << QString() << "\"Mathew\"";
+        QTest::newRow("a space after") << "Matthew" << "Revelation " << QString() << "\"Revelation \"";
+        QTest::newRow("outside the range") << "Genesis" << "Jude" << QString() << "\"Genesis\"";
+        QTest::newRow("another letter case") << "matthew" << "JUDE" << "matthew.txt" << QString();
+        QTest::newRow("underscores between words") << "First_Corinthians" << "Jude" << "first_corinthians.txt"
+                                                   << QString();
+    }
+    void names_the_lists_do_not_offer()
+    {
+        // The selectors let the user only choose from their lists, so these
+        // texts come in an event made here.
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QString, first_file);
+        QFETCH(QString, named);
+        Folder folder;
+        write_small_bible(folder, books);
+        platform::Window *w = start();
+        QVERIFY(narrow(w, "Exodus", "Revelation"));
+        const QStringList before = app::state().files;
+        platform::Window *range = open_range(w);
+        QVERIFY(range);
+
+        PopupAnswerer answer;
+        const platform::Event made{range, set_range, {{book1, from}, {book2, to}}};
+        QVERIFY(app::dispatch(made));
+        if (!first_file.isEmpty()) {
+            QVERIFY(answer.popups().isEmpty());
+            QCOMPARE(app::state().files, run(first_file, "jude.txt"));
+            QVERIFY(!app::state().window2);
+        } else {
+            QCOMPARE(answer.popups().size(), 1);
+            QVERIFY2(answer.popups().first().text.contains(named), qPrintable(answer.popups().first().text));
+            QCOMPARE(app::state().files, before);
+            QCOMPARE(app::state().window2, range);
+        }
+    }
+
+    void setsearchrange_data()
+    {
+        QTest::addColumn<QString>("startbook");
+        QTest::addColumn<QString>("endbook");
+        QTest::addColumn<QStringList>("listoffiles");
+        QTest::addColumn<QStringList>("expected");
+        const QStringList letters = {"romans.txt", "first_corinthians.txt", "second_corinthians.txt", "galatians.txt"};
+        QTest::newRow("positions within the list given") << "First Corinthians" << "Second Corinthians" << letters
+                                                         << QStringList{"first_corinthians.txt", "second_corinthians.txt"};
+        QTest::newRow("the whole list") << "Romans" << "Galatians" << letters << letters;
+        QTest::newRow("one book") << "Galatians" << "Galatians" << letters << QStringList{"galatians.txt"};
+        QTest::newRow("the first occurrence counts")
+            << "Romans" << "Galatians" << QStringList{"acts.txt", "romans.txt", "galatians.txt", "romans.txt", "galatians.txt"}
+            << QStringList{"romans.txt", "galatians.txt"};
+        QTest::newRow("out of order: the list as it was") << "Galatians" << "Romans" << letters << letters;
+        QTest::newRow("not in the list: the list as it was") << "Genesis" << "Romans" << letters << letters;
+    }
+    void setsearchrange()
+    {
+        QFETCH(QString, startbook);
+        QFETCH(QString, endbook);
+        QFETCH(QStringList, listoffiles);
+        QFETCH(QStringList, expected);
+        const QStringList given = listoffiles;
+        QCOMPARE(keyword_search::setsearchrange(startbook, endbook, listoffiles), expected);
+        QCOMPARE(listoffiles, given);
+    }
+
+};
+
+QTEST_MAIN(Range)
+#include "test_range.moc"

@@ -1,0 +1,500 @@
+// The keyword search as the user runs it: typing in the search box of the real
+// main window and pressing Return or SEARCH, on small books made for each test.
+
+#include "app/loop.h"
+#include "app/main_window.h"
+#include "app/state.h"
+#include "keyword_search/search.h"
+#include "platform/gui.h"
+#include "scripture/BibleFileNames.h"
+#include "support/app_harness.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+
+using namespace harness;
+namespace keys = app::keys;
+
+namespace {
+
+const QString scratch = QStringLiteral("bibleSearchResult.txt");
+
+const QString warning = QStringLiteral(
+    "You are about to initiate a long search.Searches that consist of spaces only or less than two characters "
+    "usually take a while. Would you like to continue?");
+
+const QString no_results = QStringLiteral(
+    "Sorry, the keywords you searched for are not in the Bible. Try searching the same keyword(s) with different "
+    "spacing or punctuation.(The search is not case sensitive.)");
+
+// Books with something to find; every other book is the harness's short one,
+// which holds none of the keys below.
+const QList<QPair<QString, QByteArray>> books = {
+    {"genesis.txt", "1:1 In the beginning God created the heaven and the earth.\n"
+                    "1:2 And the earth was without form, and void.\n"
+                    "3:16 Unto the woman he said\n"},
+    {"matthew.txt", "1:1 The book of the generation of Jesus Christ\n"
+                    "13:16 But blessed are your eyes\n"},
+    {"john.txt", "3:16 For God so loved the world\n"
+                 "3:17 For God sent not his Son"}, // no terminator after the last line
+    {"acts.txt", "1:1 the son of man\n"
+                 "1:2 no exit() here\n"
+                 "1:3 two  spaces\n"
+                 "1:4 see # sign\n"
+                 "1:5 smile \xF0\x9F\x98\x80\n"},
+    {"romans.txt", "1:1 \xC4\xB0STANBUL and \xE2\x84\xAA" "elvin\n"     // dotted capital I, Kelvin sign
+                   "1:2 \xCE\xA3\xCE\x9F\xCE\xA6\xCE\x9F\xCE\xA3 wise\n" // capital sigmas
+                   "1:3 caf\xC3\x89 au lait\n"},
+};
+
+const QString genesis_1_1 = QStringLiteral("Genesis\n1:1 In the beginning God created the heaven and the earth.\n");
+const QString john_3_16 = QStringLiteral("John\n3:16 For God so loved the world\n");
+const QString john_3_17 = QStringLiteral("John\n3:17 For God sent not his Son");
+
+// Types the text into the widget one key press per character, each carrying
+// its character as a keyboard layout that has it delivers it; QTest's own
+// keyClicks knows Latin-1 only.
+void type(QWidget *widget, const QString &text)
+{
+    const QList<uint> points = text.toUcs4();
+    for (uint point : points) {
+        const QString character = QString::fromUcs4(reinterpret_cast<const char32_t *>(&point), 1);
+        if (point < 0x80)
+            QTest::keyClick(widget, char(point));
+        else
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, character, Qt::NoModifier);
+    }
+}
+
+// Replaces the search box's text by typing, lets the typing events pass, and
+// starts the search with Return or the SEARCH button. The search's own turn
+// is left to the caller.
+void enter(platform::Window *w, const QString &key, bool with_button = false)
+{
+    QLineEdit *box = line(w, keys::search_box);
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_Backspace);
+    type(box, key);
+    settle();
+    QCOMPARE(box->text(), key);
+    // After a popup or the range window has gone, a window manager gives the
+    // main window its focus back, and the Return key needs it; the offscreen
+    // platform leaves that to us.
+    QWidget *main_window = reinterpret_cast<QWidget *>(w);
+    main_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(main_window));
+    if (with_button)
+        QTest::mouseClick(qobject_cast<QPushButton *>(widget(w, keys::search)), Qt::LeftButton);
+    else
+        QTest::keyClick(box, Qt::Key_Return);
+}
+
+QString result_of(platform::Window *w)
+{
+    return area(w, keys::result)->toPlainText();
+}
+
+QString count_of(platform::Window *w)
+{
+    return line(w, keys::count)->text();
+}
+
+// Narrows the range through the range window, as the user does.
+void narrow(platform::Window *w, const QString &from, const QString &to)
+{
+    choose_menu_item(widget(w, keys::search_box), QStringLiteral("search range"));
+    QVERIFY(turn());
+    platform::Window *range = app::state().window2;
+    QVERIFY(range);
+    choose(selector(range, QStringLiteral("--book1--")), from);
+    choose(selector(range, QStringLiteral("--book2--")), to);
+    settle();
+    QTest::mouseClick(qobject_cast<QPushButton *>(widget(range, QStringLiteral("--submit-search-range-values--"))),
+                      Qt::LeftButton);
+    QVERIFY(turn());
+    QVERIFY(!app::state().window2);
+}
+
+// The child's part of the "exit()" test: start in the given folder, type the
+// command, press Return, and let the loop turn. Returning at all is the fault.
+int exit_scenario(int argc, char **argv)
+{
+    QApplication application(argc, argv);
+    QDir::setCurrent(qEnvironmentVariable("VERSALOOM_EXIT_SCENARIO"));
+    platform::Window *w = harness::start();
+    if (!w)
+        return 2;
+    QLineEdit *box = line(w, keys::search_box);
+    QTest::keyClicks(box, "exit()");
+    settle();
+    QTest::keyClick(box, Qt::Key_Return);
+    app::turn();
+    return 3;
+}
+
+} // namespace
+
+class Search : public QObject {
+    Q_OBJECT
+
+private slots:
+    void hits_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<bool>("with_button");
+
+        const QString god = genesis_1_1 + john_3_16 + john_3_17;
+        QTest::newRow("small letters find capitals") << "god" << god << "3 results found for 'god'" << false;
+        QTest::newRow("capitals, shown as typed") << "GOD" << god << "3 results found for 'GOD'" << true;
+        QTest::newRow("one hit is singular") << "beginning" << genesis_1_1 << "1 result found for 'beginning'" << false;
+        QTest::newRow("each hit of a book under its name")
+            << "the earth"
+            << genesis_1_1 + "Genesis\n1:2 And the earth was without form, and void.\n"
+            << "2 results found for 'the earth'" << true;
+        QTest::newRow("a space before the letters counts") << " God so" << john_3_16 << "1 result found for ' God so'"
+                                                           << false;
+        QTest::newRow("two words as they stand together")
+            << "God  so" << no_results << "no results found for 'God  so'" << false;
+        QTest::newRow("verse numbers, also inside longer ones")
+            << "3:16"
+            << "Genesis\n3:16 Unto the woman he said\nMatthew\n13:16 But blessed are your eyes\n" + john_3_16
+            << "3 results found for '3:16'" << true;
+        QTest::newRow("no match across lines") << "loved the world 3:17" << no_results
+                                               << "no results found for 'loved the world 3:17'" << false;
+        QTest::newRow("no match across books") << "his Son1:1" << no_results << "no results found for 'his Son1:1'"
+                                               << false;
+        QTest::newRow("display names are not searched") << "Genesis" << no_results
+                                                        << "no results found for 'Genesis'" << false;
+        QTest::newRow("a last line without terminator, last hit")
+            << "his son" << john_3_17 << "1 result found for 'his son'" << false;
+        QTest::newRow("a last line without terminator, the next name follows on")
+            << "son" << john_3_17 + "Acts\n1:1 the son of man\n" << "2 results found for 'son'" << true;
+        QTest::newRow("a quote in the key, shown as it is")
+            << "isn't" << no_results << "no results found for 'isn't'" << false;
+        QTest::newRow("dotted capital I holds i and a dot")
+            << QString::fromUtf8("\xC4\xB0s") << QString::fromUtf8("Romans\n1:1 \xC4\xB0STANBUL and \xE2\x84\xAA" "elvin\n")
+            << QString::fromUtf8("1 result found for '\xC4\xB0s'") << false;
+        QTest::newRow("...so it is not a plain i") << "istanbul" << no_results << "no results found for 'istanbul'"
+                                                   << false;
+        QTest::newRow("Kelvin sign found by k")
+            << "kelvin" << QString::fromUtf8("Romans\n1:1 \xC4\xB0STANBUL and \xE2\x84\xAA" "elvin\n")
+            << "1 result found for 'kelvin'" << false;
+        QTest::newRow("capital sigma found by the middle form")
+            << QString::fromUtf8("\xCF\x83\xCE\xBF\xCF\x86\xCE\xBF\xCF\x83")
+            << QString::fromUtf8("Romans\n1:2 \xCE\xA3\xCE\x9F\xCE\xA6\xCE\x9F\xCE\xA3 wise\n")
+            << QString::fromUtf8("1 result found for '\xCF\x83\xCE\xBF\xCF\x86\xCE\xBF\xCF\x83'") << true;
+        QTest::newRow("...not by the final form")
+            << QString::fromUtf8("\xCF\x83\xCE\xBF\xCF\x86\xCE\xBF\xCF\x82") << no_results
+            << QString::fromUtf8("no results found for '\xCF\x83\xCE\xBF\xCF\x86\xCE\xBF\xCF\x82'") << false;
+        QTest::newRow("accented capitals") << QString::fromUtf8("CAF\xC3\x89") << QString::fromUtf8("Romans\n1:3 caf\xC3\x89 au lait\n")
+                                           << QString::fromUtf8("1 result found for 'CAF\xC3\x89'") << false;
+        QTest::newRow("an accent is not the plain letter") << "cafe" << no_results << "no results found for 'cafe'"
+                                                           << false;
+    }
+    void hits()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, shown);
+        QFETCH(QString, count);
+        QFETCH(bool, with_button);
+        Folder folder;
+        write_small_bible(folder, books);
+        platform::Window *w = start();
+        PopupAnswerer answer;
+
+        enter(w, key, with_button);
+        QVERIFY(turn());
+        QCOMPARE(result_of(w), shown);
+        QCOMPARE(count_of(w), count);
+        QCOMPARE(line(w, keys::search_box)->text(), key);
+        QVERIFY(answer.popups().isEmpty());
+        // The hits came by way of the scratch file, which held nothing else.
+        const QString hits = app::state().multiple_results.join(QString());
+        QCOMPARE(QString::fromUtf8(folder.read(scratch)), hits);
+        if (shown != no_results)
+            QCOMPARE(hits, shown);
+        QCOMPARE(QApplication::overrideCursor(), nullptr); // the busy cursor is gone again
+
+        // The next wait finds the scratch file empty again.
+        type(line(w, keys::search_box), " ");
+        QVERIFY(turn());
+        QCOMPARE(folder.read(scratch), QByteArray());
+    }
+
+    void the_same_key_twice_gives_the_same_hits()
+    {
+        Folder folder;
+        write_small_bible(folder, books);
+        platform::Window *w = start();
+        enter(w, "3:16");
+        QVERIFY(turn());
+        const QString first = result_of(w);
+        QCOMPARE(count_of(w), QStringLiteral("3 results found for '3:16'"));
+
+        QTest::keyClick(line(w, keys::search_box), Qt::Key_Return);
+        QVERIFY(turn());
+        QCOMPARE(result_of(w), first);
+        QCOMPARE(count_of(w), QStringLiteral("3 results found for '3:16'"));
+        QCOMPARE(app::state().multiple_results.size(), 3);
+    }
+
+    void the_book_files_are_read_afresh()
+    {
+        Folder folder;
+        write_small_bible(folder, books);
+        platform::Window *w = start();
+        enter(w, "beginning");
+        QVERIFY(turn());
+        folder.write("exodus.txt", "1:1 Another beginning\r\n");
+        QTest::keyClick(line(w, keys::search_box), Qt::Key_Return);
+        QVERIFY(turn());
+        QCOMPARE(result_of(w), genesis_1_1 + "Exodus\n1:1 Another beginning\n");
+        QCOMPARE(count_of(w), QStringLiteral("2 results found for 'beginning'"));
+    }
+
+    void the_empty_key_changes_nothing()
+    {
+        Folder folder;
+        write_small_bible(folder, books);
+        platform::Window *w = start();
+        PopupAnswerer answer;
+        const QString whole = result_of(w);
+        enter(w, QString());
+        QVERIFY(turn());
+        QCOMPARE(count_of(w), QStringLiteral("No search results yet"));
+        QCOMPARE(result_of(w), whole);
+
+        enter(w, "God");
+        QVERIFY(turn());
+        QTest::mouseClick(qobject_cast<QPushButton *>(widget(w, keys::clear)), Qt::LeftButton);
+        QVERIFY(turn());
+        QTest::mouseClick(qobject_cast<QPushButton *>(widget(w, keys::search)), Qt::LeftButton);
+        QVERIFY(turn());
+        QCOMPARE(count_of(w), QStringLiteral("3 results found for 'God'"));
+        QCOMPARE(result_of(w), genesis_1_1 + john_3_16 + john_3_17);
+        QVERIFY(answer.popups().isEmpty());
+        // The hit list was emptied all the same, before the key was looked at.
+        QVERIFY(app::state().multiple_results.isEmpty());
+    }
+
+    void the_long_search_warning_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("button"); // empty: the popup is closed without an answer
+        QTest::addColumn<bool>("asks");
+        QTest::addColumn<QString>("count");  // empty: the search did not run
+
+        QTest::newRow("one character, OK") << "#" << "OK" << true << "1 result found for '#'";
+        QTest::newRow("one character, Cancel") << "#" << "Cancel" << true << QString();
+        QTest::newRow("one character, closed") << "#" << QString() << true << QString();
+        QTest::newRow("one character outside the BMP") << QString::fromUtf8("\xF0\x9F\x98\x80") << "OK" << true
+                                                       << QString::fromUtf8("1 result found for '\xF0\x9F\x98\x80'");
+        QTest::newRow("two spaces, OK") << "  " << "OK" << true << "1 result found for '  '";
+        QTest::newRow("three spaces, closed") << "   " << QString() << true << QString();
+        QTest::newRow("three spaces, Cancel") << "   " << "Cancel" << true << QString();
+        QTest::newRow("two characters go at once") << "# " << "Cancel" << false << "1 result found for '# '";
+        QTest::newRow("a space and letters go at once") << " wise" << "Cancel" << false << "1 result found for ' wise'";
+    }
+    void the_long_search_warning()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, button);
+        QFETCH(bool, asks);
+        QFETCH(QString, count);
+        Folder folder;
+        write_small_bible(folder, books);
+        platform::Window *w = start();
+        enter(w, "God");
+        QVERIFY(turn());
+        const QString before = result_of(w);
+        QVERIFY(!app::state().multiple_results.isEmpty());
+
+        PopupAnswerer answer(button);
+        enter(w, key);
+        QVERIFY(turn());
+        QCOMPARE(answer.popups().size(), asks ? 1 : 0);
+        if (asks)
+            QCOMPARE(answer.popups().first().text, warning);
+        QCOMPARE(line(w, keys::search_box)->text(), key);
+        if (count.isEmpty()) {
+            QCOMPARE(count_of(w), QStringLiteral("3 results found for 'God'"));
+            QCOMPARE(result_of(w), before);
+            QVERIFY(app::state().multiple_results.isEmpty());
+        } else {
+            QCOMPARE(count_of(w), count);
+            QCOMPARE(result_of(w), app::state().multiple_results.join(QString()));
+        }
+    }
+
+    void exit_ends_the_program_at_once_with_status_0()
+    {
+        Folder folder;
+        write_small_bible(folder, books);
+        folder.write(scratch, "left over from an earlier run\n");
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("VERSALOOM_EXIT_SCENARIO", folder.path());
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        // "exit()" leaves without tearing the toolkit down, by design, so a
+        // leak check at that exit would only list the toolkit's caches.
+        env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":detect_leaks=0");
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::ForwardedChannels);
+        child.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(child.waitForFinished(120000));
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 0);
+        QVERIFY(QFile::exists(folder.file_path(scratch)));
+        QCOMPARE(folder.read(scratch), QByteArray());
+    }
+
+    void exit_in_another_form_is_searched_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::newRow("capitals") << "EXIT()";
+        QTest::newRow("a space before") << " exit()";
+        QTest::newRow("a space after") << "exit() ";
+    }
+    void exit_in_another_form_is_searched()
+    {
+        QFETCH(QString, key);
+        Folder folder;
+        write_small_bible(folder, books);
+        platform::Window *w = start();
+        enter(w, key);
+        QVERIFY(turn());
+        QCOMPARE(result_of(w), QStringLiteral("Acts\n1:2 no exit() here\n"));
+        QCOMPARE(count_of(w), "1 result found for '" + key + "'");
+        QVERIFY(!windows_titled("Versaloom").isEmpty());
+    }
+
+    void a_narrowed_range_opens_only_its_books()
+    {
+        Folder folder;
+        write_small_bible(folder, books);
+        platform::Window *w = start();
+        narrow(w, "Matthew", "Revelation");
+        // Every book before Matthew is now unreadable: opening one would be
+        // reported.
+        const QStringList catalogue = BibleFileNames::files();
+        for (qsizetype i = 0; i < catalogue.indexOf("matthew.txt"); ++i)
+            folder.write(catalogue[i], "God \xff\xfe not text\n");
+        PopupAnswerer answer;
+        enter(w, "God");
+        QVERIFY(turn());
+        QCOMPARE(result_of(w), john_3_16 + john_3_17);
+        QCOMPARE(count_of(w), QStringLiteral("2 results found for 'God'"));
+        QVERIFY(answer.popups().isEmpty());
+    }
+
+    void unreadable_books_are_named_and_the_rest_searched_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing") << "missing" << "is missing";
+        QTest::newRow("not UTF-8") << "bytes" << "is not UTF-8 text";
+        QTest::newRow("a folder") << "folder" << "is a folder";
+    }
+    void unreadable_books_are_named_and_the_rest_searched()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, reason);
+        Folder folder;
+        write_small_bible(folder, books);
+        platform::Window *w = start();
+        for (const QString &book : QStringList{"genesis.txt", "matthew.txt"}) {
+            QFile::remove(folder.file_path(book));
+            if (fault == "bytes")
+                folder.write(book, "1:1 God \xc0\xaf\n");
+            else if (fault == "folder")
+                QDir(folder.path()).mkdir(book);
+        }
+        PopupAnswerer answer;
+        enter(w, "God");
+        QVERIFY(turn());
+        QCOMPARE(result_of(w), john_3_16 + john_3_17);
+        QCOMPARE(count_of(w), QStringLiteral("2 results found for 'God'"));
+        QCOMPARE(answer.popups().size(), 1);
+        const QString text = answer.popups().first().text;
+        QVERIFY2(text.contains("\"genesis.txt\"") && text.contains("\"matthew.txt\"") && text.count(reason) == 2
+                     && !text.contains("john.txt"),
+                 qPrintable(text));
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
+
+        // With nothing found in what could be read, the count says so.
+        enter(w, "blessed");
+        QVERIFY(turn());
+        QCOMPARE(count_of(w), QStringLiteral("no results found for 'blessed'"));
+        QCOMPARE(result_of(w), no_results);
+        QCOMPARE(answer.popups().size(), 2);
+    }
+
+    void a_scratch_file_that_fails_keeps_what_was_shown_data()
+    {
+        QTest::addColumn<QString>("device");
+        QTest::newRow("cannot be written") << "/dev/full";
+        QTest::newRow("does not read back") << "/dev/null";
+    }
+    void a_scratch_file_that_fails_keeps_what_was_shown()
+    {
+        QFETCH(QString, device);
+        if (!QFile::exists(device))
+            QSKIP("this system has no such device");
+        Folder folder;
+        write_small_bible(folder, books);
+        platform::Window *w = start();
+        enter(w, "beginning");
+        QVERIFY(turn());
+        QFile::remove(folder.file_path(scratch));
+        QVERIFY(QFile::link(device, folder.file_path(scratch)));
+
+        PopupAnswerer answer;
+        enter(w, "God");
+        QVERIFY(turn());
+        QCOMPARE(answer.popups().size(), 1);
+        QVERIFY2(answer.popups().first().text.contains(scratch), qPrintable(answer.popups().first().text));
+        QCOMPARE(result_of(w), genesis_1_1);
+        QCOMPARE(count_of(w), QStringLiteral("1 result found for 'beginning'"));
+        QCOMPARE(line(w, keys::search_box)->text(), QStringLiteral("God"));
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
+    }
+
+    void hasonlyspaces_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("only_spaces");
+        QTest::newRow("empty") << QString() << true;
+        QTest::newRow("one space") << " " << true;
+        QTest::newRow("many spaces") << "     " << true;
+        QTest::newRow("a tab") << "\t" << false;
+        QTest::newRow("spaces and a tab") << "  \t " << false;
+        QTest::newRow("no-break space") << QString::fromUtf8("\xC2\xA0") << false;
+        QTest::newRow("a letter among spaces") << "  a " << false;
+    }
+    void hasonlyspaces()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, only_spaces);
+        QCOMPARE(keyword_search::hasonlyspaces(text), only_spaces);
+    }
+};
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsSet("VERSALOOM_EXIT_SCENARIO"))
+        return exit_scenario(argc, argv);
+    QApplication application(argc, argv);
+    Search search;
+    return QTest::qExec(&search, argc, argv);
+}
+
+#include "test_search.moc"
