@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Gives one scenario an X server of its own and runs it there:
+#   xsession.sh SCENARIO [ARGS...]
+# Sessions that start at the same moment (ctest -j) race for display numbers
+# with `xvfb-run -a`, and the loser can be left believing it owns a display
+# whose server refuses its cookie. So each attempt starts the search for a
+# free number at a random place, and when the runner finds that the display
+# is not its own, or no window manager comes up on it (status 75), the whole
+# session is tried again on another display. -noreset: the server would
+# otherwise reset whenever its last client leaves, and a client that
+# connects meanwhile (openbox, right after our first probe) is turned away.
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+for attempt in 1 2 3; do
+    xvfb-run -n $((1000 + RANDOM % 8000)) -a -s "-screen 0 1280x800x24 -noreset" \
+        bash "$here/runner.sh" "$@"
+    status=$?
+    ((status == 75)) || exit "$status"
+    echo "xsession.sh: attempt $attempt had no usable X display; trying another" >&2
+done
+exit 1
