@@ -44,9 +44,18 @@ QString positions(const QList<qsizetype> &list)
     return QStringLiteral("[") + parts.join(QStringLiteral(",")) + QStringLiteral("]");
 }
 
-void check_key(const QStringList &lines, const QString &key)
+void check_key(const QString &text, const QStringList &lines, const QString &key)
 {
     const QList<qsizetype> expected = expected_matches(lines, key);
+    // The whole-text search must give the same lines, cut where the lines are.
+    const QList<keyword_search::LineSpan> spans = keyword_search::matching_spans(text, key);
+    bool same = spans.size() == expected.size();
+    for (qsizetype i = 0; same && i < spans.size(); ++i)
+        same = text.sliced(spans[i].start, spans[i].length) == lines[expected[i]];
+    check(same, "matching_spans gives the lines of the per-character lower-case rule", [&] {
+        return QStringLiteral("key ") + shown(key) + QStringLiteral("\ntext ") + shown(text)
+               + QStringLiteral("\nexpected ") + positions(expected);
+    });
     const QList<qsizetype> got = keyword_search::matching_lines(lines, key);
     check(got == expected, "matching_lines gives the lines of the per-character lower-case rule", [&] {
         return QStringLiteral("key ") + shown(key) + QStringLiteral("\nlines ") + shown(lines)
@@ -99,17 +108,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     check(lines.join(QString()) == text, "split_lines keeps every character of the text",
           [&] { return shown(text) + QStringLiteral(" -> ") + shown(lines); });
 
-    check_key(lines, key);
+    check_key(text, lines, key);
     // The same key in other letter cases, and a piece cut out of one of the
     // lines, which is a key that hits: random keys seldom do.
-    check_key(lines, key.toUpper());
-    check_key(lines, key.toLower());
+    check_key(text, lines, key.toUpper());
+    check_key(text, lines, key.toLower());
     if (!lines.isEmpty()) {
         const QString &line = lines[qsizetype(size % size_t(lines.size()))];
         const qsizetype from = line.isEmpty() ? 0 : qsizetype(key.size()) % line.size();
         const QString piece = line.mid(from, 1 + qsizetype(size % 7));
-        check_key(lines, piece);
-        check_key(lines, piece.toUpper());
+        check_key(text, lines, piece);
+        check_key(text, lines, piece.toUpper());
     }
     return 0;
 }

@@ -21,4 +21,18 @@ bool line_matches(const QString &line, const QString &key);
 // and only lines holding other characters pay for the full mapping.
 QList<qsizetype> matching_lines(const QStringList &lines, const QString &key);
 
+// A line of a whole text: where it starts and how many units it holds, its
+// "\n" included.
+struct LineSpan {
+    qsizetype start = 0;
+    qsizetype length = 0;
+    friend bool operator==(const LineSpan &, const LineSpan &) = default;
+};
+
+// The lines of `text` that match `key`, in ascending order, the text cut into
+// lines after every "\n" (a last line without one is a line too). Gives the
+// lines that matching_lines gives for the same lines, but a text of plain
+// ASCII is searched whole, once, and no line is copied out of it.
+QList<LineSpan> matching_spans(const QString &text, const QString &key);
+
 } // namespace keyword_search

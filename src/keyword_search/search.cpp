@@ -92,16 +92,16 @@ void linearsearch(const QString &searchkey, platform::Window *window, const QStr
 
         for (const QString &file : files) {
             QString why;
-            const std::optional<QStringList> lines = textfile::read_lines(file, &why);
-            if (!lines) {
+            const std::optional<QString> text = textfile::read_all(file, &why);
+            if (!text) {
                 // The other books are still worth searching; the user hears
                 // of this one when the search is done.
                 unreadable.append(why);
                 continue;
             }
             const QString display_name = scripture::clean(file) + u'\n';
-            for (qsizetype i : matching_lines(*lines, searchkey))
-                multiple_results.append(display_name + lines->at(i));
+            for (const LineSpan &line : matching_spans(*text, searchkey))
+                multiple_results.append(display_name + text->sliced(line.start, line.length));
         }
 
         // The hits reach the result area only by way of the scratch file,

@@ -32,15 +32,17 @@ QString resolve(const QString &name)
 {
     if (!is_plain_name(name))
         return {};
-    const QDir dir = QDir::current();
-    if (QFileInfo::exists(dir.filePath(name)))
-        return dir.filePath(name);
-    const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    // A plain name is relative to the working directory as it stands; the
+    // exact name is the common case and costs one look-up, which matters
+    // when a search appends thousands of hits one by one.
+    if (QFileInfo::exists(name))
+        return name;
+    const QStringList entries = QDir::current().entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     for (const QString &entry : entries) {
         if (entry.compare(name, Qt::CaseInsensitive) == 0)
-            return dir.filePath(entry);
+            return entry;
     }
-    return dir.filePath(name);
+    return name;
 }
 
 std::optional<QString> read_all(const QString &name, QString *why)

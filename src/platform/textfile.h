@@ -18,10 +18,10 @@
 // reason, ready to be shown to the user.
 namespace textfile {
 
-// The path of the file that `name` opens: the exact name when it exists, else
-// the first entry (in name order) that equals it without regard to case, else
-// the exact name in the working directory. Empty for a name that is not a
-// plain file name.
+// The name, relative to the working directory, of the file that `name`
+// opens: the exact name when it exists, else the first entry (in name order)
+// that equals it without regard to case, else the name itself. Empty for a
+// name that is not a plain file name.
 QString resolve(const QString &name);
 
 // The whole text of the file, line ends made "\n".

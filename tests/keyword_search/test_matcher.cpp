@@ -1,5 +1,6 @@
 // The letter-case rule of the search, and its fast form against the rule.
 
+#include <algorithm>
 #include "keyword_search/matcher.h"
 
 #include <QRandomGenerator>
@@ -97,6 +98,11 @@ private slots:
         QStringList lines;
         for (int i = 0; i < 1500; ++i)
             lines.append(text(random.bounded(i % 10 == 0 ? 300 : 40), random.bounded(3) != 0));
+        QString ascii_text;
+        for (const QString &line : lines) {
+            if (std::all_of(line.begin(), line.end(), [](QChar c) { return c.unicode() < 0x80; }))
+                ascii_text += line;
+        }
         int keys = 0, with_hits = 0, with_misses = 0;
         for (int k = 0; k < 400; ++k, ++keys) {
             QString key;
@@ -114,6 +120,22 @@ private slots:
                     expected.append(i);
             }
             QCOMPARE(matching_lines(lines, key), expected);
+            // Searched as one text: the ASCII lines alone (the whole-text
+            // path) and all of them (line by line).
+            for (const QString &whole : {ascii_text, lines.join(QString())}) {
+                QStringList got;
+                for (const keyword_search::LineSpan &span : keyword_search::matching_spans(whole, key))
+                    got.append(whole.sliced(span.start, span.length));
+                QStringList want;
+                for (qsizetype start = 0; start < whole.size();) {
+                    const qsizetype newline = whole.indexOf(u'\n', start);
+                    const qsizetype end = newline < 0 ? whole.size() : newline + 1;
+                    if (line_matches(whole.sliced(start, end - start), key))
+                        want.append(whole.sliced(start, end - start));
+                    start = end;
+                }
+                QCOMPARE(got, want);
+            }
             with_hits += !expected.isEmpty();
             with_misses += expected.size() < lines.size();
         }
