@@ -166,16 +166,21 @@ QList<LineSpan> matching_spans(const QString &text, const QString &key)
         if (ascii_lower(reinterpret_cast<const char16_t *>(text.utf16()), lowered.data(), text.size()) >= 0x80) {
             QHash<char16_t, char16_t> known;
             const char16_t *units = reinterpret_cast<const char16_t *>(text.utf16());
+            QList<size_t> odd_units;
             for (qsizetype i = 0; i < text.size(); ++i) {
                 if (units[i] < 0x80)
                     continue;
                 const char16_t code = lowered_unit(units[i], known);
                 lowered[size_t(i)] = code == not_one_unit ? outside_ascii : char(code);
-                if (code == not_one_unit) {
-                    const LineSpan line = line_around(lowered, size_t(i));
-                    if (by_the_rule.isEmpty() || by_the_rule.last().start != line.start)
-                        by_the_rule.append(line);
-                }
+                if (code == not_one_unit)
+                    odd_units.append(size_t(i));
+            }
+            // Only now, when no unit outside ASCII stands as its low byte
+            // (which may read as a line break), are the lines found.
+            for (size_t at : odd_units) {
+                const LineSpan line = line_around(lowered, at);
+                if (by_the_rule.isEmpty() || by_the_rule.last().start != line.start)
+                    by_the_rule.append(line);
             }
         }
 

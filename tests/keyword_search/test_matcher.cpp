@@ -75,6 +75,36 @@ private slots:
         QCOMPARE(matching_lines(lines, key), expected);
     }
 
+    void whole_text_search_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QStringList>("hits");
+        QTest::newRow("plain ASCII") << u("1:1 Love\n1:2 none\n1:3 love love") << u("LOVE")
+                                     << QStringList{u("1:1 Love\n"), u("1:3 love love")};
+        QTest::newRow("key with its line break") << u("a\nb\nc") << u("\n") << QStringList{u("a\n"), u("b\n")};
+        QTest::newRow("no match across lines") << u("ab\ncd\n") << u("b\nc") << QStringList{};
+        QTest::newRow("curly apostrophes beside") << u("1:1 Jacob\u2019s well\n1:2 well\n") << u("s well")
+                                                  << QStringList{u("1:1 Jacob\u2019s well\n")};
+        QTest::newRow("Kelvin sign in a text") << u("\u212Aing\nking\nring\n") << u("KING")
+                                               << QStringList{u("\u212Aing\n"), u("king\n")};
+        QTest::newRow("dotted capital I grows") << u("\u0130stanbul\nistanbul\n") << u("i\u0307s")
+                                                << QStringList{u("\u0130stanbul\n")};
+        QTest::newRow("a unit whose low byte reads as a line break")
+            << (u("\U00010428\n\u0001") + QChar(0xDC00) + QChar(0xD80A) + u("\n")) << u("\n")
+            << QStringList{u("\U00010428\n"), u("\u0001") + QChar(0xDC00) + QChar(0xD80A) + u("\n")};
+    }
+    void whole_text_search()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, key);
+        QFETCH(QStringList, hits);
+        QStringList got;
+        for (const keyword_search::LineSpan &span : keyword_search::matching_spans(text, key))
+            got.append(text.sliced(span.start, span.length));
+        QCOMPARE(got, hits);
+    }
+
     void the_fast_form_agrees_with_the_rule_on_mixed_text()
     {
         // Letters that lower-case plainly, and the characters on which a fast
