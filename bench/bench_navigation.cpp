@@ -97,28 +97,6 @@ Text &text()
     return *g_text;
 }
 
-struct PaintWatch : QObject {
-    bool painted = false;
-    bool eventFilter(QObject *, QEvent *e) override
-    {
-        if (e->type() == QEvent::Paint)
-            painted = true;
-        return false;
-    }
-};
-
-// Lets Qt run until the result area has been painted once more.
-void until_painted(platform::Window *w)
-{
-    QWidget *viewport = harness::area(w, app::keys::result)->viewport();
-    PaintWatch watch;
-    viewport->installEventFilter(&watch);
-    viewport->update();
-    while (!watch.painted)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    viewport->removeEventFilter(&watch);
-}
-
 // The user's click on the entry is not the program's work: it is made with
 // the clock stopped, and the turn that takes it is timed.
 void choose_and_turn(benchmark::State &state, platform::Window *w, const QString &key, const QString &entry)
@@ -127,7 +105,7 @@ void choose_and_turn(benchmark::State &state, platform::Window *w, const QString
     harness::choose(harness::selector(w, key), entry);
     state.ResumeTiming();
     app::turn();
-    until_painted(w);
+    harness::until_painted(w);
 }
 
 // The main window with Psalms chosen, and chapter 119 when asked: the
@@ -141,7 +119,7 @@ platform::Window *psalms_open(bool with_chapter)
         harness::choose(harness::selector(w, app::keys::chapters), QStringLiteral("119"));
         app::turn();
     }
-    until_painted(w);
+    harness::until_painted(w);
     return w;
 }
 

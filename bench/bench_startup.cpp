@@ -37,28 +37,6 @@ QByteArray whole_text()
     return made;
 }
 
-struct PaintWatch : QObject {
-    bool painted = false;
-    bool eventFilter(QObject *, QEvent *e) override
-    {
-        if (e->type() == QEvent::Paint)
-            painted = true;
-        return false;
-    }
-};
-
-// Lets Qt run until the result area has been painted once more.
-void until_painted(platform::Window *w)
-{
-    QWidget *viewport = harness::area(w, app::keys::result)->viewport();
-    PaintWatch watch;
-    viewport->installEventFilter(&watch);
-    viewport->update();
-    while (!watch.painted)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    viewport->removeEventFilter(&watch);
-}
-
 void startup_to_first_paint(benchmark::State &state)
 {
     harness::Folder folder;
@@ -67,7 +45,7 @@ void startup_to_first_paint(benchmark::State &state)
     folder.write(QStringLiteral("Bible.txt"), text);
     for (auto _ : state) {
         platform::Window *w = app::start();
-        until_painted(w);
+        harness::until_painted(w);
         state.PauseTiming();
         platform::close_all_windows();
         QCoreApplication::processEvents();
@@ -86,7 +64,7 @@ void home_button(benchmark::State &state)
     for (auto _ : state) {
         QTest::mouseClick(home, Qt::LeftButton);
         app::turn();
-        until_painted(w);
+        harness::until_painted(w);
     }
     platform::close_all_windows();
 }

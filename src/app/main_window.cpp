@@ -18,15 +18,6 @@ QByteArray home_image()
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-QVariantList as_choices(const QStringList &texts)
-{
-    QVariantList choices;
-    choices.reserve(texts.size());
-    for (const QString &t : texts)
-        choices.append(t);
-    return choices;
-}
-
 } // namespace
 
 platform::Window *create_main_window()
@@ -52,7 +43,7 @@ platform::Window *create_main_window()
          .foreground = QStringLiteral("black")},
         {.kind = Kind::selector, .key = keys::books, .size = {20, 10}, .background = QStringLiteral("silver"),
          .tooltip = QStringLiteral("choose book of Bible to be displayed"), .reports_events = true,
-         .choices = as_choices(scripture::cleanlist(state().files)), .shown = QStringLiteral("Genesis")},
+         .choices = platform::as_choices(scripture::cleanlist(state().files)), .shown = QStringLiteral("Genesis")},
         {.kind = Kind::selector, .key = keys::chapters, .size = {3, 7}, .background = QStringLiteral("silver"),
          .tooltip = QStringLiteral("choose chapter from selected book at left to be displayed"), .reports_events = true},
         {.kind = Kind::selector, .key = keys::verses, .size = {3, 7}, .background = QStringLiteral("silver"),

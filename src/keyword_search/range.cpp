@@ -13,15 +13,6 @@ const QString end_key = QStringLiteral("--book2--");
 const QString set_key = QStringLiteral("--submit-search-range-values--");
 const QString reset_key = QStringLiteral("--reset-to-defualt--");
 
-QVariantList as_choices(const QStringList &texts)
-{
-    QVariantList choices;
-    choices.reserve(texts.size());
-    for (const QString &t : texts)
-        choices.append(t);
-    return choices;
-}
-
 void close_range_window(platform::Window *&window2)
 {
     platform::close_window(window2);
@@ -35,7 +26,7 @@ platform::Window *create_range_window(const QStringList &files)
     using platform::Element;
     using platform::Kind;
 
-    const QVariantList books = as_choices(scripture::cleanlist(files));
+    const QVariantList books = platform::as_choices(scripture::cleanlist(files));
     // The selectors report every choice, but the loop has no row for those
     // events: only the buttons act.
     const QList<platform::Row> rows = {

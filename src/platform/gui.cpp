@@ -507,6 +507,24 @@ QString text_of(Window *window, const QString &key)
     return {};
 }
 
+QVariantList as_choices(const QStringList &texts)
+{
+    QVariantList choices;
+    choices.reserve(texts.size());
+    for (const QString &t : texts)
+        choices.append(t);
+    return choices;
+}
+
+QVariantList as_choices(const QList<int> &numbers)
+{
+    QVariantList choices;
+    choices.reserve(numbers.size());
+    for (int n : numbers)
+        choices.append(n);
+    return choices;
+}
+
 void set_choices(Window *window, const QString &key, const QVariantList &choices)
 {
     if (auto *box = qobject_cast<QComboBox *>(element(window, key)))

@@ -117,6 +117,10 @@ Event read_all_windows();
 // Whether any event waits to be read (tests use it to drive one turn at a time).
 bool event_pending();
 
+// A selector's list from texts or whole numbers, in order.
+QVariantList as_choices(const QStringList &texts);
+QVariantList as_choices(const QList<int> &numbers);
+
 // Element updates by key. An unknown key is a programming error and aborts in
 // debug builds; in release builds it does nothing.
 void set_text(Window *window, const QString &key, const QString &text);

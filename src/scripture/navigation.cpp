@@ -26,15 +26,6 @@ QString where(const QString &name)
     return QStringLiteral("\"%1\" in the folder \"%2\"").arg(name, QDir::currentPath());
 }
 
-QVariantList as_choices(const QList<int> &numbers)
-{
-    QVariantList choices;
-    choices.reserve(numbers.size());
-    for (int n : numbers)
-        choices.append(n);
-    return choices;
-}
-
 // The display name that a `combo` value came from: display names hold no
 // "_", so the replacement goes back exactly.
 QString display_name(const QString &combo)
@@ -78,7 +69,7 @@ void on_book_chosen(const platform::Event &event, std::optional<QString> &combo)
     }
 
     combo = candidate;
-    platform::set_choices(event.window, chapters_key, as_choices(ChapterVerse::nums(1, *count)));
+    platform::set_choices(event.window, chapters_key, platform::as_choices(ChapterVerse::nums(1, *count)));
     platform::set_choices(event.window, verses_key, {});
     platform::set_shown(event.window, verses_key, {});
     platform::set_text(event.window, result_key, *text);
@@ -116,7 +107,7 @@ void on_chapter_chosen(const platform::Event &event, const std::optional<QString
     chapterFromUser = chapter;
     fileFromUser = file;
     platform::set_shown(event.window, verses_key, {});
-    platform::set_choices(event.window, verses_key, as_choices(ChapterVerse::nums(1, int(lines->size()))));
+    platform::set_choices(event.window, verses_key, platform::as_choices(ChapterVerse::nums(1, int(lines->size()))));
     platform::set_text(event.window, result_key, *shown);
 }
 

@@ -314,6 +314,31 @@ const QList<Popup> &PopupAnswerer::popups() const
     return impl->seen;
 }
 
+namespace {
+
+struct PaintWatch : QObject {
+    bool painted = false;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint)
+            painted = true;
+        return false;
+    }
+};
+
+} // namespace
+
+void until_painted(platform::Window *window)
+{
+    QWidget *viewport = area(window, QStringLiteral("RESULT"))->viewport();
+    PaintWatch watch;
+    viewport->installEventFilter(&watch);
+    viewport->update();
+    while (!watch.painted)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    viewport->removeEventFilter(&watch);
+}
+
 QList<QWidget *> windows_titled(const QString &title)
 {
     QList<QWidget *> found;

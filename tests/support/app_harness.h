@@ -98,6 +98,9 @@ private:
     Impl *impl;
 };
 
+// Lets Qt run until the window's result area has been painted once more.
+void until_painted(platform::Window *window);
+
 // Every open top-level window of the program with that title.
 QList<QWidget *> windows_titled(const QString &title);
 
