@@ -385,18 +385,18 @@ void apply_theme(const QString &name)
     QApplication::setPalette(p);
 }
 
-Window *open_window(const WindowSpec &spec)
+Window *open_window(const WindowSpec &layout)
 {
     auto *window = new Window;
     g_open.append(window);
     window->setAttribute(Qt::WA_DeleteOnClose, false);
-    window->setWindowTitle(spec.title);
+    window->setWindowTitle(layout.title);
     window->setWindowIcon(app_icon());
-    if (spec.modal)
+    if (layout.modal)
         window->setWindowModality(Qt::ApplicationModal);
 
     auto *rows = new QVBoxLayout(window);
-    for (const Row &row : spec.rows) {
+    for (const Row &row : layout.rows) {
         auto *line = new QHBoxLayout;
         bool stretches = false;
         for (const Element &e : row) {
@@ -410,10 +410,10 @@ Window *open_window(const WindowSpec &spec)
         rows->addLayout(line, stretches ? 1 : 0);
     }
 
-    window->resize(spec.size);
-    if (!spec.resizable)
-        window->setFixedSize(spec.size);
-    if (spec.maximised)
+    window->resize(layout.size);
+    if (!layout.resizable)
+        window->setFixedSize(layout.size);
+    if (layout.maximised)
         window->showMaximized();
     else
         window->show();

@@ -100,7 +100,7 @@ private:
 void apply_theme(const QString &name);
 
 // Builds the window complete, shows it and, when asked, maximises it.
-Window *open_window(const WindowSpec &spec);
+Window *open_window(const WindowSpec &layout);
 
 // Closes and destroys the window; it reports nothing more.
 void close_window(Window *window);
