@@ -413,6 +413,12 @@ Window *open_window(const WindowSpec &layout)
     window->resize(layout.size);
     if (!layout.resizable)
         window->setFixedSize(layout.size);
+    if (layout.modal) {
+        // A window that holds all others up belongs over the one the user
+        // was working in, not wherever the window manager would put it.
+        if (QWidget *over = QApplication::activeWindow())
+            window->move(over->frameGeometry().center() - QPoint(layout.size.width() / 2, layout.size.height() / 2));
+    }
     if (layout.maximised)
         window->showMaximized();
     else
