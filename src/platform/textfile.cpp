@@ -15,11 +15,6 @@ bool is_plain_name(const QString &name)
            && !name.contains(u'\\') && !name.contains(QChar(0));
 }
 
-QString where(const QString &name)
-{
-    return QStringLiteral("\"%1\" in the folder \"%2\"").arg(name, QDir::currentPath());
-}
-
 void say(QString *why, const QString &text)
 {
     if (why)
@@ -27,6 +22,11 @@ void say(QString *why, const QString &text)
 }
 
 } // namespace
+
+QString where(const QString &name)
+{
+    return QStringLiteral("\"%1\" in the folder \"%2\"").arg(name, QDir::currentPath());
+}
 
 QString resolve(const QString &name)
 {

@@ -27,6 +27,10 @@ QString resolve(const QString &name);
 // The whole text of the file, line ends made "\n".
 std::optional<QString> read_all(const QString &name, QString *why = nullptr);
 
+// How a file is named to the user: its name and the working directory, as
+// every "why" sentence begins.
+QString where(const QString &name);
+
 // The lines of a text, each keeping its "\n"; a last line without one is a
 // full line too. The empty text has no lines.
 QStringList split_lines(const QString &text);

@@ -2,7 +2,6 @@
 
 #include "platform/textfile.h"
 
-#include <QDir>
 #include <climits>
 
 namespace ChapterVerse {
@@ -72,9 +71,8 @@ std::optional<QString> get_verse(const QString &book, int chap, int ver, QString
         return std::nullopt;
     if (ver < 1 || ver > chapter->size()) {
         if (why) {
-            *why = QStringLiteral("\"%1\" in the folder \"%2\" has no verse at position %3 of chapter %4"
-                                  " (the chapter has %5 lines).")
-                       .arg(book, QDir::currentPath())
+            *why = textfile::where(book)
+                   + QStringLiteral(" has no verse at position %1 of chapter %2 (the chapter has %3 lines).")
                        .arg(ver)
                        .arg(chap)
                        .arg(chapter->size());

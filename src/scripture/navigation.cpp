@@ -4,7 +4,6 @@
 #include "scripture/ChapterVerse.h"
 #include "scripture/results_file.h"
 
-#include <QDir>
 
 namespace scripture {
 
@@ -20,11 +19,6 @@ const QString result_key = QStringLiteral("RESULT");
 // damaged file, and offering millions of entries would hold the window for
 // minutes, or exhaust memory, before the user could say anything.
 constexpr int most_chapters = 10000;
-
-QString where(const QString &name)
-{
-    return QStringLiteral("\"%1\" in the folder \"%2\"").arg(name, QDir::currentPath());
-}
 
 // The display name that a `combo` value came from: display names hold no
 // "_", so the replacement goes back exactly.
@@ -51,12 +45,12 @@ void on_book_chosen(const platform::Event &event, std::optional<QString> &combo)
         lines = textfile::split_lines(*text);
         count = ChapterVerse::chapter_count(lines);
         if (lines.isEmpty())
-            why = where(file) + QStringLiteral(" is empty.");
+            why = textfile::where(file) + QStringLiteral(" is empty.");
         else if (!count)
-            why = where(file) + QStringLiteral(" does not end with a verse line: its last line does not begin with"
+            why = textfile::where(file) + QStringLiteral(" does not end with a verse line: its last line does not begin with"
                                                " a chapter number and \":\".");
         else if (*count > most_chapters)
-            why = where(file) + QStringLiteral(" ends with a line of chapter %1, more chapters than a book can have.")
+            why = textfile::where(file) + QStringLiteral(" ends with a line of chapter %1, more chapters than a book can have.")
                                     .arg(*count);
     }
     if (!text || !count || *count > most_chapters) {
