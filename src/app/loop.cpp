@@ -15,41 +15,72 @@ namespace app {
 
 namespace {
 
-using Handler = std::function<void(const platform::Event &)>;
+namespace range_keys = keyword_search::range_keys;
+
+// What a handler tells the loop about the window its event came from.
+enum class After {
+    stay,        // the window goes on
+    window_done, // the loop closes the window
+};
+
+using Handler = std::function<After(const platform::Event &)>;
 
 struct Row {
     QString event;
     Handler handler;
 };
 
+// A handler that leaves its window open, as most do.
+template <typename F>
+Handler staying(F f)
+{
+    return [f](const platform::Event &e) {
+        f(e);
+        return After::stay;
+    };
+}
+
 // The dispatch table, in order. The window-closed event carries no name and
 // is taken before the table (see dispatch).
-const std::array<Row, 11> &table()
+const auto &table()
 {
-    static const std::array<Row, 11> rows = {{
-        {QStringLiteral("clear"), [](const platform::Event &e) { platform::set_text(e.window, keys::search_box, {}); }},
-        {QStringLiteral("home"), [](const platform::Event &e) { show_whole_text(e.window); }},
-        {QStringLiteral("booksOfBible"), [](const platform::Event &e) { scripture::on_book_chosen(e, state().combo); }},
-        {QStringLiteral("chaptersInBook"),
-         [](const platform::Event &e) {
+    static const auto rows = std::to_array<Row>({
+        {keys::clear, staying([](const platform::Event &e) { platform::set_text(e.window, keys::search_box, {}); })},
+        {keys::home, staying([](const platform::Event &e) { show_whole_text(e.window); })},
+        {keys::books, staying([](const platform::Event &e) { scripture::on_book_chosen(e, state().combo); })},
+        {keys::chapters, staying([](const platform::Event &e) {
              scripture::on_chapter_chosen(e, state().combo, state().fileFromUser, state().chapterFromUser);
-         }},
-        {QStringLiteral("versesInChapter"),
-         [](const platform::Event &e) {
+         })},
+        {keys::verses, staying([](const platform::Event &e) {
              scripture::on_verse_chosen(e, state().fileFromUser, state().chapterFromUser);
+         })},
+        {menu_items::copy, staying([](const platform::Event &e) { on_copy(e); })},
+        {menu_items::paste, staying([](const platform::Event &e) { on_paste(e); })},
+        {menu_items::search_range,
+         staying([](const platform::Event &) { state().window2 = keyword_search::on_open_range(state().files); })},
+        {range_keys::set,
+         [](const platform::Event &e) {
+             return keyword_search::on_set_range(e, state().files) ? After::window_done : After::stay;
          }},
-        {QStringLiteral("copy"), [](const platform::Event &e) { on_copy(e); }},
-        {QStringLiteral("paste"), [](const platform::Event &e) { on_paste(e); }},
-        {QStringLiteral("search range"),
-         [](const platform::Event &) { state().window2 = keyword_search::on_open_range(state().files); }},
-        {QStringLiteral("--submit-search-range-values--"),
-         [](const platform::Event &e) { keyword_search::on_set_range(e, state().files, state().window2); }},
-        {QStringLiteral("--reset-to-defualt--"),
-         [](const platform::Event &) { keyword_search::on_reset_range(state().files, state().window2); }},
-        {QStringLiteral("enteredSEARCH"),
-         [](const platform::Event &e) { keyword_search::on_search(e, state().files, state().multiple_results); }},
-    }};
+        {range_keys::reset,
+         [](const platform::Event &) {
+             keyword_search::on_reset_range(state().files);
+             return After::window_done;
+         }},
+        {keys::search, staying([](const platform::Event &e) {
+             keyword_search::on_search(e, state().files, state().multiple_results);
+         })},
+    });
     return rows;
+}
+
+// Every window the program closes goes through here, so that `window2` never
+// names a window that is gone.
+void close(platform::Window *window)
+{
+    if (window && window == state().window2)
+        state().window2 = nullptr;
+    platform::close_window(window);
 }
 
 void empty_results_file()
@@ -78,19 +109,16 @@ platform::Window *start()
 bool dispatch(const platform::Event &event)
 {
     if (event.closed()) {
-        // Window-closed rule: the range window just goes; the main window
-        // ends the loop.
-        if (state().window2 && event.window == state().window2) {
-            platform::close_window(state().window2);
-            state().window2 = nullptr;
-            return true;
-        }
-        platform::close_window(event.window);
-        return false;
+        // Closing the range window only closes it; closing the main window
+        // closes it and ends the loop.
+        const bool main_window = event.window != state().window2;
+        close(event.window);
+        return !main_window;
     }
     for (const Row &row : table()) {
         if (row.event == *event.event) {
-            row.handler(event);
+            if (row.handler(event) == After::window_done)
+                close(event.window);
             break;
         }
     }

@@ -31,7 +31,7 @@ platform::Window *create_main_window()
          .font = QStringLiteral("Corbel"), .tooltip = QStringLiteral("enter search keywords to search entire bible")},
         {.kind = Kind::input, .key = keys::search_box, .size = {40, 4}, .font = QStringLiteral("Corbel"),
          .reports_events = true,
-         .menu = {QStringLiteral("copy"), QStringLiteral("paste"), QStringLiteral("search range")}},
+         .menu = {menu_items::copy, menu_items::paste, menu_items::search_range}},
         {.kind = Kind::button, .key = keys::clear, .text = QStringLiteral("clear"), .font = QStringLiteral("Fixedsys"),
          .tooltip = QStringLiteral("clear search bar"), .reports_events = true},
         {.kind = Kind::image_button, .key = keys::home, .size = {4, 4}, .tooltip = QStringLiteral("home"),
@@ -56,7 +56,7 @@ platform::Window *create_main_window()
 
     const QList<Element> row2 = {
         {.kind = Kind::text_area, .key = keys::result, .text = whole_text.value_or(QString()), .size = {300, 200},
-         .font = QStringLiteral("Consolas"), .menu = {QStringLiteral("copy")}},
+         .font = QStringLiteral("Consolas"), .menu = {menu_items::copy}},
     };
 
     platform::Window *window = platform::open_window({

@@ -1,23 +1,14 @@
 #pragma once
 
+#include "keys/main_window.h"
 #include "platform/gui.h"
 
 // The main window: the search row and the result area.
 namespace app {
 
-// Element keys of the main window that handlers address.
-namespace keys {
-inline const QString intro = QStringLiteral("intro");
-inline const QString search_box = QStringLiteral("!searched_term!");
-inline const QString clear = QStringLiteral("clear");
-inline const QString home = QStringLiteral("home");
-inline const QString search = QStringLiteral("enteredSEARCH");
-inline const QString count = QStringLiteral("howMany");
-inline const QString books = QStringLiteral("booksOfBible");
-inline const QString chapters = QStringLiteral("chaptersInBook");
-inline const QString verses = QStringLiteral("versesInChapter");
-inline const QString result = QStringLiteral("RESULT");
-} // namespace keys
+// The main window's element keys and menu items, as handlers address them.
+namespace keys = ::main_window::keys;
+namespace menu_items = ::main_window::menu_items;
 
 // Builds the main window complete, with the display names of the current
 // range in the book selector and the whole text of "Bible.txt" in the result

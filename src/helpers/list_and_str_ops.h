@@ -72,14 +72,14 @@ QString replace(const QString &str);
 // when no element is equal (an empty element found is still found).
 std::optional<QString> search(const QStringList &list, const QString &item);
 
-// The same rule as `replace`.
+// `s` with every "_" replaced by " ", as `replace` does.
 QString remove_underscore(const QString &s);
 
 // Every "_" becomes " ", then every lower-case ".txt" is removed in one pass
 // from left to right (a ".txt" that only forms through the removal stays),
 // then the whole text goes lower case. "First_Samuel.txt" gives
-// "first samuel"; "GENESIS.TXT" gives "genesis.txt". Not the display-name
-// rule of the book names.
+// "first samuel"; "GENESIS.TXT" gives "genesis.txt". Not scripture::clean,
+// which makes a book's display name.
 QString clean(const QString &str);
 
 // A display name back to its book file name: every " " becomes "_", the whole

@@ -6,21 +6,6 @@
 
 namespace keyword_search {
 
-namespace {
-
-const QString start_key = QStringLiteral("--book1--");
-const QString end_key = QStringLiteral("--book2--");
-const QString set_key = QStringLiteral("--submit-search-range-values--");
-const QString reset_key = QStringLiteral("--reset-to-defualt--");
-
-void close_range_window(platform::Window *&window2)
-{
-    platform::close_window(window2);
-    window2 = nullptr;
-}
-
-} // namespace
-
 platform::Window *create_range_window(const QStringList &files)
 {
     using platform::Element;
@@ -32,14 +17,14 @@ platform::Window *create_range_window(const QStringList &files)
     const QList<platform::Row> rows = {
         {{.kind = Kind::label, .text = QStringLiteral("Select the book and/or chapter of the Bible to search in.")}},
         {{.kind = Kind::label, .text = QStringLiteral("starting book: ")}},
-        {{.kind = Kind::selector, .key = start_key, .size = {20, 5}, .reports_events = true, .choices = books}},
+        {{.kind = Kind::selector, .key = range_keys::start, .size = {20, 5}, .reports_events = true, .choices = books}},
         {{.kind = Kind::label, .text = QStringLiteral("ending book: ")}},
-        {{.kind = Kind::selector, .key = end_key, .size = {20, 5}, .reports_events = true, .choices = books}},
-        {{.kind = Kind::button, .key = set_key, .text = QStringLiteral("set range"), .size = {7, 2},
+        {{.kind = Kind::selector, .key = range_keys::end, .size = {20, 5}, .reports_events = true, .choices = books}},
+        {{.kind = Kind::button, .key = range_keys::set, .text = QStringLiteral("set range"), .size = {7, 2},
           .reports_events = true}},
         {{.kind = Kind::label,
           .text = QStringLiteral("All the searches you perform will be in the above selected\nrange until you change it.")}},
-        {{.kind = Kind::button, .key = reset_key, .text = QStringLiteral("reset to defuault"), .size = {12, 2},
+        {{.kind = Kind::button, .key = range_keys::reset, .text = QStringLiteral("reset to defuault"), .size = {12, 2},
           .reports_events = true}},
     };
     return platform::open_window({
@@ -55,18 +40,18 @@ platform::Window *on_open_range(const QStringList &files)
     return create_range_window(files);
 }
 
-void on_set_range(const platform::Event &event, QStringList &files, platform::Window *&window2)
+bool on_set_range(const platform::Event &event, QStringList &files)
 {
-    const QString startbook = event.value(start_key).toString();
-    const QString endbook = event.value(end_key).toString();
+    const QString startbook = event.value(range_keys::start).toString();
+    const QString endbook = event.value(range_keys::end).toString();
 
     if (startbook.isEmpty() && endbook.isEmpty()) {
         platform::message(QStringLiteral("You must select a book!"));
-        return;
+        return false;
     }
     if (startbook.isEmpty() || endbook.isEmpty()) {
         platform::message(QStringLiteral("You must fill in all the choices!"));
-        return;
+        return false;
     }
     const qsizetype start = files.indexOf(list_and_str_ops::disclean(startbook));
     const qsizetype end = files.indexOf(list_and_str_ops::disclean(endbook));
@@ -75,21 +60,20 @@ void on_set_range(const platform::Event &event, QStringList &files, platform::Wi
         // name from elsewhere; refusing keeps the range whole and contiguous.
         platform::message(QStringLiteral("\"%1\" is not a book of the range being searched now.")
                               .arg(start < 0 ? startbook : endbook));
-        return;
+        return false;
     }
     if (start > end) {
         platform::message(QStringLiteral(
             "The end of the range comes before the start of the range.\nFor best results, please change this."));
-        return;
+        return false;
     }
     files = setsearchrange(startbook, endbook, files);
-    close_range_window(window2);
+    return true;
 }
 
-void on_reset_range(QStringList &files, platform::Window *&window2)
+void on_reset_range(QStringList &files)
 {
     files = BibleFileNames::files();
-    close_range_window(window2);
 }
 
 QStringList setsearchrange(const QString &startbook, const QString &endbook, const QStringList &listoffiles)

@@ -8,6 +8,15 @@
 // The range window, which narrows the search to a run of books or resets it.
 namespace keyword_search {
 
+// The range window's element keys; the buttons' keys are also the names of
+// their events.
+namespace range_keys {
+inline const QString start = QStringLiteral("--book1--");
+inline const QString end = QStringLiteral("--book2--");
+inline const QString set = QStringLiteral("--submit-search-range-values--");
+inline const QString reset = QStringLiteral("--reset-to-defualt--");
+} // namespace range_keys
+
 // Builds and shows the modal range window, both of its book selectors listing
 // the display names of `files` (the current range) and showing nothing yet.
 // The handle is what `window2` holds.
@@ -18,13 +27,15 @@ platform::Window *on_open_range(const QStringList &files);
 
 // "set range": takes the two chosen books from the event; when both are
 // chosen, both are in `files` and the start does not come after the end,
-// `files` becomes that run and the range window closes. Otherwise a message
-// popup says what is wrong, and the window stays open with the choices made
-// and `files` as it was.
-void on_set_range(const platform::Event &event, QStringList &files, platform::Window *&window2);
+// `files` becomes that run and the answer is true: the range window is done
+// and the caller closes it. Otherwise a message popup says what is wrong, and
+// the answer is false: the window stays open with the choices made and
+// `files` as it was.
+bool on_set_range(const platform::Event &event, QStringList &files);
 
-// "reset to defuault": the whole catalogue again, and the window closes.
-void on_reset_range(QStringList &files, platform::Window *&window2);
+// "reset to defuault": the whole catalogue again; the range window is done
+// and the caller closes it.
+void on_reset_range(QStringList &files);
 
 // The run of `listoffiles` from the book file of display name `startbook` to
 // that of `endbook` (each found by disclean, at its first occurrence), both

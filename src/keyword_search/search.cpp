@@ -1,6 +1,7 @@
 #include "search.h"
 
 #include "keyword_search/matcher.h"
+#include "keys/main_window.h"
 #include "platform/textfile.h"
 #include "scripture/book_names.h"
 #include "scripture/results_file.h"
@@ -11,10 +12,7 @@ namespace keyword_search {
 
 namespace {
 
-// The main window's elements that the search reads and writes.
-const QString search_box_key = QStringLiteral("!searched_term!");
-const QString count_key = QStringLiteral("howMany");
-const QString result_key = QStringLiteral("RESULT");
+namespace keys = main_window::keys;
 
 const QString exit_command = QStringLiteral("exit()");
 
@@ -61,11 +59,11 @@ bool hasonlyspaces(const QString &text)
 
 void on_search(const platform::Event &event, const QStringList &files, QStringList &multiple_results)
 {
-    const QString searchkey = event.value(search_box_key).toString();
+    const QString searchkey = event.value(keys::search_box).toString();
     multiple_results = QStringList();
 
     if (searchkey == exit_command) {
-        // At once, as the command promises: no search and no closing of the
+        // "exit()" ends the program at once: no search and no closing of the
         // windows. The loop emptied the scratch file before it waited, so
         // nothing is left behind in it.
         std::exit(0);
@@ -124,8 +122,8 @@ void linearsearch(const QString &searchkey, platform::Window *window, const QStr
             }
         }
         if (scratch_failure.isEmpty()) {
-            platform::set_text(window, result_key, multiple_results.isEmpty() ? no_results_text : shown);
-            platform::set_text(window, count_key, count_message(multiple_results.size(), searchkey));
+            platform::set_text(window, keys::result, multiple_results.isEmpty() ? no_results_text : shown);
+            platform::set_text(window, keys::count, count_message(multiple_results.size(), searchkey));
         }
     }
 

@@ -5,8 +5,9 @@
 // window is described as rows of keyed elements and built whole, every element
 // that reports records (window, key) when the user acts on it, and
 // read_all_windows() blocks until such a record is there. Handlers reach a
-// window only through it and a key. Nothing outside this folder includes a Qt
-// widget header.
+// window only through it and a key. Nothing of the program outside this
+// folder includes a Qt widget header; tests reach the widgets through
+// gui_internal.h.
 
 #include <QByteArray>
 #include <QList>
@@ -16,6 +17,7 @@
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
+#include <memory>
 #include <optional>
 
 namespace platform {
@@ -53,7 +55,7 @@ struct Element {
 
 using Row = QList<Element>;
 
-struct WindowSpec {
+struct WindowLayout {
     QString title{};
     QSize size{}; // pixels
     bool resizable = true;
@@ -69,8 +71,7 @@ class Window;
 // which carries no name. `values` holds the current value of every element of
 // `window` that has one (inputs and text areas: text; selectors: the shown
 // value, or the empty text when nothing is shown) except text areas, whose
-// megabytes are read on demand through text_of() rather than copied at every
-// event.
+// megabytes no handler needs and which are not copied at every event.
 struct Event {
     Window *window = nullptr;
     std::optional<QString> event;
@@ -92,7 +93,7 @@ public:
 
 private:
     struct Impl;
-    Impl *impl;
+    std::unique_ptr<Impl> impl;
 };
 
 // Applies the named colour theme to everything built afterwards. Only "green"
@@ -100,7 +101,7 @@ private:
 void apply_theme(const QString &name);
 
 // Builds the window complete, shows it and, when asked, maximises it.
-Window *open_window(const WindowSpec &layout);
+Window *open_window(const WindowLayout &layout);
 
 // Closes and destroys the window; it reports nothing more.
 void close_window(Window *window);
@@ -121,10 +122,9 @@ bool event_pending();
 QVariantList as_choices(const QStringList &texts);
 QVariantList as_choices(const QList<int> &numbers);
 
-// Element updates by key. An unknown key is a programming error and aborts in
-// debug builds; in release builds it does nothing.
+// Element updates by key. An unknown key is a programming error: the program
+// stops at once, naming the key, in every build.
 void set_text(Window *window, const QString &key, const QString &text);
-QString text_of(Window *window, const QString &key);
 void set_choices(Window *window, const QString &key, const QVariantList &choices);
 void set_shown(Window *window, const QString &key, const QVariant &value); // null: nothing shown
 

@@ -10,8 +10,9 @@ QString clean(const QString &file_name)
     if (dot >= 0)
         name.truncate(dot);
 
-    // Title case by the letter-after-letter rule, so "o'brien" would give
-    // "O'Brien" and "2john" would give "2John", as the rule says.
+    // Title case: a letter that follows a letter goes lower case, every other
+    // letter upper case. So "o'brien" would give "O'Brien" and "2john"
+    // "2John": a letter after an apostrophe or a digit starts a word.
     bool after_letter = false;
     for (qsizetype i = 0; i < name.size(); ++i) {
         const QChar c = name.at(i);

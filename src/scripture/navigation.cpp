@@ -1,19 +1,15 @@
 #include "navigation.h"
 
+#include "keys/main_window.h"
 #include "platform/textfile.h"
 #include "scripture/ChapterVerse.h"
 #include "scripture/results_file.h"
-
 
 namespace scripture {
 
 namespace {
 
-// The main window's elements that navigation reads and changes.
-const QString books_key = QStringLiteral("booksOfBible");
-const QString chapters_key = QStringLiteral("chaptersInBook");
-const QString verses_key = QStringLiteral("versesInChapter");
-const QString result_key = QStringLiteral("RESULT");
+namespace keys = main_window::keys;
 
 // The largest book has 150 chapters. A last line that claims far more is a
 // damaged file, and offering millions of entries would hold the window for
@@ -31,7 +27,7 @@ QString display_name(const QString &combo)
 
 void on_book_chosen(const platform::Event &event, std::optional<QString> &combo)
 {
-    const QString chosen = event.value(books_key).toString();
+    const QString chosen = event.value(keys::books).toString();
     const QString candidate = QString(chosen).replace(u' ', u'_');
     const QString file = candidate + QStringLiteral(".txt");
 
@@ -58,22 +54,22 @@ void on_book_chosen(const platform::Event &event, std::optional<QString> &combo)
         // The user's pick moved the book selector; put it back on the book
         // whose chapters are still offered, so that the two agree.
         if (combo)
-            platform::set_shown(event.window, books_key, display_name(*combo));
+            platform::set_shown(event.window, keys::books, display_name(*combo));
         return;
     }
 
     combo = candidate;
-    platform::set_choices(event.window, chapters_key, platform::as_choices(ChapterVerse::nums(1, *count)));
-    platform::set_choices(event.window, verses_key, {});
-    platform::set_shown(event.window, verses_key, {});
-    platform::set_text(event.window, result_key, *text);
+    platform::set_choices(event.window, keys::chapters, platform::as_choices(ChapterVerse::nums(1, *count)));
+    platform::set_choices(event.window, keys::verses, {});
+    platform::set_shown(event.window, keys::verses, {});
+    platform::set_text(event.window, keys::result, *text);
 }
 
 void on_chapter_chosen(const platform::Event &event, const std::optional<QString> &combo,
                        std::optional<QString> &fileFromUser, std::optional<int> &chapterFromUser)
 {
     bool is_number = false;
-    const int chapter = event.value(chapters_key).toInt(&is_number);
+    const int chapter = event.value(keys::chapters).toInt(&is_number);
     // The chapter selector offers numbers only once a book has been chosen.
     if (!is_number || !combo)
         return;
@@ -100,16 +96,16 @@ void on_chapter_chosen(const platform::Event &event, const std::optional<QString
 
     chapterFromUser = chapter;
     fileFromUser = file;
-    platform::set_shown(event.window, verses_key, {});
-    platform::set_choices(event.window, verses_key, platform::as_choices(ChapterVerse::nums(1, int(lines->size()))));
-    platform::set_text(event.window, result_key, *shown);
+    platform::set_shown(event.window, keys::verses, {});
+    platform::set_choices(event.window, keys::verses, platform::as_choices(ChapterVerse::nums(1, int(lines->size()))));
+    platform::set_text(event.window, keys::result, *shown);
 }
 
 void on_verse_chosen(const platform::Event &event, const std::optional<QString> &fileFromUser,
                      const std::optional<int> &chapterFromUser)
 {
     bool is_number = false;
-    const int verse = event.value(verses_key).toInt(&is_number);
+    const int verse = event.value(keys::verses).toInt(&is_number);
     // The verse selector offers numbers only once a chapter has been chosen.
     if (!is_number || !fileFromUser || !chapterFromUser)
         return;
@@ -121,7 +117,7 @@ void on_verse_chosen(const platform::Event &event, const std::optional<QString> 
                           + why);
         return;
     }
-    platform::set_text(event.window, result_key, *line);
+    platform::set_text(event.window, keys::result, *line);
 }
 
 } // namespace scripture

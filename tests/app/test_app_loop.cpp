@@ -3,7 +3,7 @@
 
 #include "app/main_window.h"
 #include "app/state.h"
-#include "platform/gui.h"
+#include "platform/gui_internal.h"
 #include "scripture/BibleFileNames.h"
 #include "scripture/book_names.h"
 #include "support/app_harness.h"
@@ -35,7 +35,7 @@ private slots:
         folder.write("bibleSearchResult.txt", "left over from an earlier run\n");
         platform::Window *w = start();
         QVERIFY(w);
-        QWidget *top = reinterpret_cast<QWidget *>(w);
+        QWidget *top = platform::widget_of(w);
 
         QCOMPARE(top->windowTitle(), QStringLiteral("Versaloom"));
         QVERIFY(top->isMaximized());
@@ -89,7 +89,7 @@ private slots:
         Folder folder;
         write_small_bible(folder);
         platform::Window *w = start();
-        reinterpret_cast<QWidget *>(w)->close();
+        platform::widget_of(w)->close();
         QVERIFY(platform::event_pending());
         QCOMPARE(turn(), false);
         QVERIFY(windows_titled("Versaloom").isEmpty());
@@ -308,7 +308,7 @@ private slots:
             Folder folder;
             write_small_bible(folder);
             platform::Window *w = start();
-            QVERIFY(reinterpret_cast<QWidget *>(w)->windowIcon().isNull());
+            QVERIFY(platform::widget_of(w)->windowIcon().isNull());
             QCOMPARE(selector(w, keys::books)->count(), 66);
             QCOMPARE(area(w, keys::result)->toPlainText(), QString::fromUtf8(folder.read("Bible.txt")));
         }

@@ -4,7 +4,8 @@
 
 #include "app/main_window.h"
 #include "app/state.h"
-#include "platform/gui.h"
+#include "keyword_search/range.h"
+#include "platform/gui_internal.h"
 #include "scripture/BibleFileNames.h"
 #include "support/app_harness.h"
 
@@ -48,17 +49,6 @@ bool contiguous_run_of_catalogue(const QStringList &range)
         return false;
     const qsizetype first = catalogue.indexOf(range.first());
     return first >= 0 && catalogue.mid(first, range.size()) == range;
-}
-
-// Types like a keyboard that has every letter, the non-ASCII ones included.
-void type_text(QWidget *target, const QString &text)
-{
-    for (const QChar c : text) {
-        if (c.unicode() < 0x80)
-            QTest::keyClick(target, char(c.unicode()));
-        else
-            QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
 }
 
 } // namespace
@@ -127,7 +117,7 @@ class LongSession : public QObject {
             act("type", [&] {
                 box->setFocus();
                 box->selectAll();
-                type_text(box, key);
+                type(box, key);
             });
             if (box->text() == QStringLiteral("exit()"))
                 act("clear", [&] { QTest::mouseClick(qobject_cast<QPushButton *>(widget(w, keys::clear)), Qt::LeftButton); });
@@ -136,7 +126,7 @@ class LongSession : public QObject {
                 act("search (Return)", [&] {
                     // A window manager gives the main window back the focus
                     // once a popup or the range window has gone.
-                    activate(reinterpret_cast<QWidget *>(w));
+                    activate(platform::widget_of(w));
                     QTest::keyClick(box, Qt::Key_Return);
                 });
             else
@@ -185,7 +175,7 @@ class LongSession : public QObject {
         case 10:
             act("empty search", [&] {
                 box->clear();
-                activate(reinterpret_cast<QWidget *>(w));
+                activate(platform::widget_of(w));
                 QTest::keyClick(box, Qt::Key_Return);
             });
             break;
@@ -198,8 +188,8 @@ class LongSession : public QObject {
     void range_window_action()
     {
         platform::Window *range = app::state().window2;
-        QComboBox *start = selector(range, QStringLiteral("--book1--"));
-        QComboBox *end = selector(range, QStringLiteral("--book2--"));
+        QComboBox *start = selector(range, keyword_search::range_keys::start);
+        QComboBox *end = selector(range, keyword_search::range_keys::end);
         switch (pick(6)) {
         case 0:
             act("range start", [&] { choose(start, start->itemText(pick(start->count()))); });
@@ -211,19 +201,19 @@ class LongSession : public QObject {
         case 3: {
             PopupAnswerer answer;
             act("set range", [&] {
-                QTest::mouseClick(qobject_cast<QPushButton *>(widget(range, QStringLiteral("--submit-search-range-values--"))),
+                QTest::mouseClick(qobject_cast<QPushButton *>(widget(range, keyword_search::range_keys::set)),
                                   Qt::LeftButton);
             });
             break;
         }
         case 4:
             act("reset range", [&] {
-                QTest::mouseClick(qobject_cast<QPushButton *>(widget(range, QStringLiteral("--reset-to-defualt--"))),
+                QTest::mouseClick(qobject_cast<QPushButton *>(widget(range, keyword_search::range_keys::reset)),
                                   Qt::LeftButton);
             });
             break;
         default:
-            act("close range", [&] { reinterpret_cast<QWidget *>(range)->close(); });
+            act("close range", [&] { platform::widget_of(range)->close(); });
             break;
         }
     }

@@ -5,7 +5,7 @@
 #include "app/main_window.h"
 #include "app/state.h"
 #include "keyword_search/range.h"
-#include "platform/gui.h"
+#include "platform/gui_internal.h"
 #include "scripture/BibleFileNames.h"
 #include "scripture/book_names.h"
 #include "support/app_harness.h"
@@ -58,7 +58,7 @@ QStringList entries(QComboBox *box)
 
 QWidget *top(platform::Window *window)
 {
-    return reinterpret_cast<QWidget *>(window);
+    return platform::widget_of(window);
 }
 
 void press(platform::Window *window, const QString &key)

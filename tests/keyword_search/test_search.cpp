@@ -5,7 +5,8 @@
 #include "app/main_window.h"
 #include "app/state.h"
 #include "keyword_search/search.h"
-#include "platform/gui.h"
+#include "keyword_search/range.h"
+#include "platform/gui_internal.h"
 #include "scripture/BibleFileNames.h"
 #include "support/app_harness.h"
 
@@ -57,21 +58,6 @@ const QString genesis_1_1 = QStringLiteral("Genesis\n1:1 In the beginning God cr
 const QString john_3_16 = QStringLiteral("John\n3:16 For God so loved the world\n");
 const QString john_3_17 = QStringLiteral("John\n3:17 For God sent not his Son");
 
-// Types the text into the widget one key press per character, each carrying
-// its character as a keyboard layout that has it delivers it; QTest's own
-// keyClicks knows Latin-1 only.
-void type(QWidget *widget, const QString &text)
-{
-    const QList<uint> points = text.toUcs4();
-    for (uint point : points) {
-        const QString character = QString::fromUcs4(reinterpret_cast<const char32_t *>(&point), 1);
-        if (point < 0x80)
-            QTest::keyClick(widget, char(point));
-        else
-            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, character, Qt::NoModifier);
-    }
-}
-
 // Replaces the search box's text by typing, lets the typing events pass, and
 // starts the search with Return or the SEARCH button. The search's own turn
 // is left to the caller.
@@ -87,18 +73,13 @@ void enter(platform::Window *w, const QString &key, bool with_button = false)
     // After a popup or the range window has gone, a window manager gives the
     // main window its focus back, and the Return key needs it; the offscreen
     // platform leaves that to us.
-    QWidget *main_window = reinterpret_cast<QWidget *>(w);
+    QWidget *main_window = platform::widget_of(w);
     main_window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(main_window));
     if (with_button)
         QTest::mouseClick(qobject_cast<QPushButton *>(widget(w, keys::search)), Qt::LeftButton);
     else
         QTest::keyClick(box, Qt::Key_Return);
-}
-
-QString result_of(platform::Window *w)
-{
-    return area(w, keys::result)->toPlainText();
 }
 
 QString count_of(platform::Window *w)
@@ -113,10 +94,10 @@ void narrow(platform::Window *w, const QString &from, const QString &to)
     QVERIFY(turn());
     platform::Window *range = app::state().window2;
     QVERIFY(range);
-    choose(selector(range, QStringLiteral("--book1--")), from);
-    choose(selector(range, QStringLiteral("--book2--")), to);
+    choose(selector(range, keyword_search::range_keys::start), from);
+    choose(selector(range, keyword_search::range_keys::end), to);
     settle();
-    QTest::mouseClick(qobject_cast<QPushButton *>(widget(range, QStringLiteral("--submit-search-range-values--"))),
+    QTest::mouseClick(qobject_cast<QPushButton *>(widget(range, keyword_search::range_keys::set)),
                       Qt::LeftButton);
     QVERIFY(turn());
     QVERIFY(!app::state().window2);

@@ -56,11 +56,6 @@ QString whole_text(const Folder &folder)
     return QString::fromUtf8(folder.read("Bible.txt")).replace(QStringLiteral("\r\n"), "\n");
 }
 
-QString result(platform::Window *w)
-{
-    return area(w, keys::result)->toPlainText();
-}
-
 QList<int> ints(int n)
 {
     QList<int> numbers;
@@ -107,7 +102,7 @@ QString snapshot(platform::Window *w, const QString &skip_shown = {}, bool with_
           << QStringLiteral("chapterFromUser ")
                  + (s.chapterFromUser ? QString::number(*s.chapterFromUser) : QStringLiteral("<none>"));
     if (with_result)
-        parts << QStringLiteral("result ") + result(w);
+        parts << QStringLiteral("result ") + result_of(w);
     return parts.join(u'\n');
 }
 
@@ -149,7 +144,7 @@ private slots:
         // After start-up.
         QCOMPARE(offered(chapters), QList<int>{});
         QCOMPARE(offered(verses), QList<int>{});
-        QCOMPARE(result(w), whole_text(folder));
+        QCOMPARE(result_of(w), whole_text(folder));
         QVERIFY(!app::state().combo);
 
         // After a book choice.
@@ -157,7 +152,7 @@ private slots:
         QCOMPARE(offered(chapters), ints(3));
         QCOMPARE(offered(verses), QList<int>{});
         QCOMPARE(shown(verses), QStringLiteral("<nothing>"));
-        QCOMPARE(result(w), QString::fromUtf8(genesis));
+        QCOMPARE(result_of(w), QString::fromUtf8(genesis));
         QCOMPARE(app::state().combo.value_or("<none>"), QStringLiteral("Genesis"));
         QVERIFY(!app::state().fileFromUser);
         QVERIFY(!app::state().chapterFromUser);
@@ -167,7 +162,7 @@ private slots:
         QCOMPARE(offered(chapters), ints(3));
         QCOMPARE(offered(verses), ints(3));
         QCOMPARE(shown(verses), QStringLiteral("<nothing>"));
-        QCOMPARE(result(w), genesis_2);
+        QCOMPARE(result_of(w), genesis_2);
         QCOMPARE(folder.read(name), genesis_2.toUtf8());
         QCOMPARE(app::state().fileFromUser.value_or("<none>"), QStringLiteral("Genesis.txt"));
         QCOMPARE(app::state().chapterFromUser.value_or(0), 2);
@@ -176,16 +171,16 @@ private slots:
         QVERIFY(pick(folder, w, keys::verses, "3"));
         QCOMPARE(offered(chapters), ints(3));
         QCOMPARE(offered(verses), ints(3));
-        QCOMPARE(result(w), QStringLiteral("2:3 And God blessed the seventh day.\n"));
+        QCOMPARE(result_of(w), QStringLiteral("2:3 And God blessed the seventh day.\n"));
 
         // Further verse and chapter choices, in any order.
         QVERIFY(pick(folder, w, keys::verses, "1"));
-        QCOMPARE(result(w), QStringLiteral("2:1 Thus the heavens and the earth were finished.\n"));
+        QCOMPARE(result_of(w), QStringLiteral("2:1 Thus the heavens and the earth were finished.\n"));
         QVERIFY(pick(folder, w, keys::chapters, "1"));
         QCOMPARE(offered(verses), ints(2));
-        QCOMPARE(result(w), genesis_1);
+        QCOMPARE(result_of(w), genesis_1);
         QVERIFY(pick(folder, w, keys::verses, "2"));
-        QCOMPARE(result(w), QStringLiteral("1:2 And the earth was without form, and void.\n"));
+        QCOMPARE(result_of(w), QStringLiteral("1:2 And the earth was without form, and void.\n"));
 
         // Navigation leaves the book selector, search box and count alone.
         QCOMPARE(shown(selector(w, keys::books)), QStringLiteral("Genesis"));
@@ -208,7 +203,7 @@ private slots:
         QVERIFY(pick(folder, w, keys::chapters, "2"));
         QCOMPARE(offered(verses), ints(3));
         QCOMPARE(shown(verses), QStringLiteral("<nothing>"));
-        QCOMPARE(result(w), genesis_2);
+        QCOMPARE(result_of(w), genesis_2);
 
         QVERIFY(pick(folder, w, keys::verses, "3"));
         QVERIFY(pick(folder, w, keys::books, "Genesis"));
@@ -216,7 +211,7 @@ private slots:
         QCOMPARE(shown(chapters), QStringLiteral("<nothing>"));
         QCOMPARE(offered(verses), QList<int>{});
         QCOMPARE(shown(verses), QStringLiteral("<nothing>"));
-        QCOMPARE(result(w), QString::fromUtf8(genesis));
+        QCOMPARE(result_of(w), QString::fromUtf8(genesis));
         // The lookups of the chapter chosen before keep their values.
         QCOMPARE(app::state().fileFromUser.value_or("<none>"), QStringLiteral("Genesis.txt"));
         QCOMPARE(app::state().chapterFromUser.value_or(0), 2);
@@ -240,14 +235,14 @@ private slots:
         QCOMPARE(offered(chapters), ints(1));
         QCOMPARE(offered(verses), QList<int>{});
         QCOMPARE(shown(verses), QStringLiteral("<nothing>"));
-        QCOMPARE(result(w), QString::fromUtf8(song));
+        QCOMPARE(result_of(w), QString::fromUtf8(song));
 
         QVERIFY(pick(folder, w, keys::chapters, "1"));
         QCOMPARE(app::state().fileFromUser.value_or("<none>"), QStringLiteral("Song_Of_Solomon.txt"));
         QCOMPARE(offered(verses), ints(2));
-        QCOMPARE(result(w), QString::fromUtf8(song));
+        QCOMPARE(result_of(w), QString::fromUtf8(song));
         QVERIFY(pick(folder, w, keys::verses, "2"));
-        QCOMPARE(result(w), QStringLiteral("1:2 Let him kiss me with the kisses of his mouth.\n"));
+        QCOMPARE(result_of(w), QStringLiteral("1:2 Let him kiss me with the kisses of his mouth.\n"));
     }
 
     void every_book_of_the_selector_opens()
@@ -261,7 +256,7 @@ private slots:
             const QString book = books->itemText(i);
             QVERIFY2(pick(folder, w, keys::books, book), qPrintable(book));
             const QString text = QString::fromUtf8(folder.read(catalogue[i])).replace(QStringLiteral("\r\n"), "\n");
-            QVERIFY2(result(w) == text, qPrintable(book));
+            QVERIFY2(result_of(w) == text, qPrintable(book));
             QVERIFY2(!offered(selector(w, keys::chapters)).isEmpty(), qPrintable(book));
         }
     }
@@ -275,14 +270,14 @@ private slots:
         const QString before = snapshot(w, {}, false);
 
         QVERIFY(click_home(w));
-        QCOMPARE(result(w), whole_text(folder));
+        QCOMPARE(result_of(w), whole_text(folder));
         QCOMPARE(snapshot(w, {}, false), before);
 
         QVERIFY(pick(folder, w, keys::verses, "2"));
-        QCOMPARE(result(w), QStringLiteral("2:2 And on the seventh day God ended his work.\n"));
+        QCOMPARE(result_of(w), QStringLiteral("2:2 And on the seventh day God ended his work.\n"));
         QVERIFY(click_home(w));
         QVERIFY(pick(folder, w, keys::chapters, "3"));
-        QCOMPARE(result(w), QStringLiteral("3:1 Now the serpent was more subtil.\n"));
+        QCOMPARE(result_of(w), QStringLiteral("3:1 Now the serpent was more subtil.\n"));
     }
 
     void a_chapter_no_line_bears_empties_the_area_and_the_verses()
@@ -292,21 +287,21 @@ private slots:
         QComboBox *verses = selector(w, keys::verses);
         QVERIFY(pick(folder, w, keys::books, "Psalms"));
         QCOMPARE(offered(selector(w, keys::chapters)), ints(150));
-        QCOMPARE(result(w), QString::fromUtf8(psalms).replace(QStringLiteral("\r\n"), "\n"));
+        QCOMPARE(result_of(w), QString::fromUtf8(psalms).replace(QStringLiteral("\r\n"), "\n"));
         QVERIFY(pick(folder, w, keys::chapters, "2"));
         QCOMPARE(offered(verses), ints(1));
 
         QVERIFY(pick(folder, w, keys::chapters, "3"));
-        QCOMPARE(result(w), QString());
+        QCOMPARE(result_of(w), QString());
         QCOMPARE(offered(verses), QList<int>{});
         QCOMPARE(app::state().chapterFromUser.value_or(0), 3);
 
         // The last line has no line end, and is a full verse all the same.
         QVERIFY(pick(folder, w, keys::chapters, "150"));
         QCOMPARE(offered(verses), ints(2));
-        QCOMPARE(result(w), QStringLiteral("150:1 Praise ye the LORD.\n150:2 Praise him for his mighty acts."));
+        QCOMPARE(result_of(w), QStringLiteral("150:1 Praise ye the LORD.\n150:2 Praise him for his mighty acts."));
         QVERIFY(pick(folder, w, keys::verses, "2"));
-        QCOMPARE(result(w), QStringLiteral("150:2 Praise him for his mighty acts."));
+        QCOMPARE(result_of(w), QStringLiteral("150:2 Praise him for his mighty acts."));
     }
 
     void a_changed_book_file_shows_at_the_next_choice()
@@ -319,16 +314,16 @@ private slots:
         folder.write("genesis.txt", genesis + "4:1 And Adam knew Eve his wife.\n");
         QVERIFY(pick(folder, w, keys::books, "Genesis"));
         QCOMPARE(offered(selector(w, keys::chapters)), ints(4));
-        QCOMPARE(result(w), QString::fromUtf8(genesis) + "4:1 And Adam knew Eve his wife.\n");
+        QCOMPARE(result_of(w), QString::fromUtf8(genesis) + "4:1 And Adam knew Eve his wife.\n");
         QVERIFY(pick(folder, w, keys::chapters, "4"));
         QCOMPARE(offered(selector(w, keys::verses)), ints(1));
 
         folder.write("genesis.txt", genesis + "4:1 Changed on disk.\n4:2 And added to.\n");
         QVERIFY(pick(folder, w, keys::verses, "1"));
-        QCOMPARE(result(w), QStringLiteral("4:1 Changed on disk.\n"));
+        QCOMPARE(result_of(w), QStringLiteral("4:1 Changed on disk.\n"));
         QVERIFY(pick(folder, w, keys::chapters, "4"));
         QCOMPARE(offered(selector(w, keys::verses)), ints(2));
-        QCOMPARE(result(w), QStringLiteral("4:1 Changed on disk.\n4:2 And added to.\n"));
+        QCOMPARE(result_of(w), QStringLiteral("4:1 Changed on disk.\n4:2 And added to.\n"));
     }
 
     void a_bad_book_file_is_refused_data()
@@ -387,7 +382,7 @@ private slots:
         QCOMPARE(snapshot(w), before); // the book selector is back on "Genesis" too
 
         QVERIFY(pick(folder, w, keys::chapters, "1"));
-        QCOMPARE(result(w), genesis_1);
+        QCOMPARE(result_of(w), genesis_1);
         QCOMPARE(answers.popups().size(), 2);
     }
 

@@ -2,6 +2,8 @@
 
 #include "app/loop.h"
 #include "app/state.h"
+#include "keys/main_window.h"
+#include "platform/gui_internal.h"
 #include "scripture/BibleFileNames.h"
 #include "scripture/book_names.h"
 
@@ -30,11 +32,8 @@ Folder::Folder() : previous(QDir::currentPath())
 Folder::~Folder()
 {
     // Whatever a test left open goes with its folder.
-    if (app::state().window2) {
-        platform::close_window(app::state().window2);
-        app::state().window2 = nullptr;
-    }
     platform::close_all_windows();
+    app::reset_state();
     while (platform::event_pending())
         platform::read_all_windows();
     QDir::setCurrent(previous);
@@ -97,7 +96,7 @@ void write_small_bible(const Folder &folder, const QList<QPair<QString, QByteArr
 platform::Window *start()
 {
     platform::Window *window = app::start();
-    if (auto *top = reinterpret_cast<QWidget *>(window)) {
+    if (auto *top = platform::widget_of(window)) {
         // A window manager would make the new window the active one; keys
         // bound to the window need that.
         top->activateWindow();
@@ -151,11 +150,26 @@ bool act_at_wait(const std::function<void()> &action)
 
 QWidget *widget(platform::Window *window, const QString &key)
 {
-    auto *top = reinterpret_cast<QWidget *>(window);
+    auto *top = platform::widget_of(window);
     QWidget *w = top ? top->findChild<QWidget *>(key) : nullptr;
     if (!w)
         qFatal("no element %s", qPrintable(key));
     return w;
+}
+
+QString result_of(platform::Window *window)
+{
+    return area(window, main_window::keys::result)->toPlainText();
+}
+
+void type(QWidget *target, const QString &text)
+{
+    for (const char32_t point : text.toUcs4()) {
+        if (point < 0x80)
+            QTest::keyClick(target, char(point));
+        else
+            QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString::fromUcs4(&point, 1), Qt::NoModifier);
+    }
 }
 
 QLineEdit *line(platform::Window *window, const QString &key)
@@ -297,16 +311,15 @@ struct PopupAnswerer::Impl : QObject {
     }
 };
 
-PopupAnswerer::PopupAnswerer(const QString &button) : impl(new Impl)
+PopupAnswerer::PopupAnswerer(const QString &button) : impl(std::make_unique<Impl>())
 {
     impl->button = button;
-    qApp->installEventFilter(impl);
+    qApp->installEventFilter(impl.get());
 }
 
 PopupAnswerer::~PopupAnswerer()
 {
-    qApp->removeEventFilter(impl);
-    delete impl;
+    qApp->removeEventFilter(impl.get());
 }
 
 const QList<Popup> &PopupAnswerer::popups() const
@@ -330,7 +343,7 @@ struct PaintWatch : QObject {
 
 void until_painted(platform::Window *window)
 {
-    QWidget *viewport = area(window, QStringLiteral("RESULT"))->viewport();
+    QWidget *viewport = area(window, main_window::keys::result)->viewport();
     PaintWatch watch;
     viewport->installEventFilter(&watch);
     viewport->update();

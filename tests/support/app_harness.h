@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
+#include <memory>
 
 class QWidget;
 class QComboBox;
@@ -66,6 +67,15 @@ QLineEdit *line(platform::Window *window, const QString &key);
 QComboBox *selector(platform::Window *window, const QString &key);
 QPlainTextEdit *area(platform::Window *window, const QString &key);
 
+// The whole text the result area shows.
+QString result_of(platform::Window *window);
+
+// Types the text into the widget one key press per character (per code
+// point, so a character outside the Basic Multilingual Plane is one press),
+// each carrying its character as a keyboard layout that has it delivers it;
+// QTest's own keyClicks knows Latin-1 only.
+void type(QWidget *target, const QString &text);
+
 // Chooses the entry shown as `text` from a selector's list as a user does:
 // opens the list with a click and clicks the entry.
 void choose(QComboBox *box, const QString &text);
@@ -95,7 +105,7 @@ public:
 
 private:
     struct Impl;
-    Impl *impl;
+    std::unique_ptr<Impl> impl;
 };
 
 // Lets Qt run until the window's result area has been painted once more.

@@ -1,0 +1,149 @@
+// What the program asks of the desktop beyond its windows: the toolkit
+// itself, the colour theme, popups, the busy cursor, the clipboard and the
+// application icon.
+
+#include "gui_internal.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QImageReader>
+#include <QLabel>
+#include <QMimeData>
+#include <QPushButton>
+#include <QStyleFactory>
+#include <QVBoxLayout>
+
+namespace platform {
+
+namespace {
+
+QString g_icon_path = QStringLiteral(VERSALOOM_ICON_FILE);
+
+// Popups are plain dialogs rather than message boxes so that closing one
+// without an answer can be told from pressing Cancel.
+Answer popup(const QString &text, bool with_cancel)
+{
+    QDialog dialog(QApplication::activeWindow());
+    dialog.setWindowTitle(QStringLiteral("Versaloom"));
+    dialog.setWindowIcon(internal::app_icon());
+    dialog.setWindowModality(Qt::ApplicationModal);
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *label = new QLabel(text);
+    label->setWordWrap(text.size() > 80);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(label);
+    auto *buttons = new QDialogButtonBox;
+    QPushButton *ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    ok->setObjectName(QStringLiteral("OK"));
+    ok->setDefault(true);
+    if (with_cancel) {
+        QPushButton *cancel = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
+        cancel->setObjectName(QStringLiteral("Cancel"));
+    }
+    layout->addWidget(buttons);
+
+    Answer answer = Answer::closed;
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&] {
+        answer = Answer::ok;
+        dialog.accept();
+    });
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, [&] {
+        answer = Answer::cancel;
+        dialog.reject();
+    });
+    dialog.exec();
+    return answer;
+}
+
+} // namespace
+
+QIcon internal::app_icon()
+{
+    if (!QFile::exists(g_icon_path) || !QImageReader(g_icon_path).canRead())
+        return QIcon();
+    return QIcon(g_icon_path);
+}
+
+struct Toolkit::Impl {
+    QApplication application;
+    Impl(int &argc, char **argv) : application(argc, argv) {}
+};
+
+Toolkit::Toolkit(int &argc, char **argv) : impl(std::make_unique<Impl>(argc, argv))
+{
+    QApplication::setApplicationName(QStringLiteral("Versaloom"));
+}
+
+Toolkit::~Toolkit() = default;
+
+void apply_theme(const QString &name)
+{
+    if (name != u"green")
+        return;
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QPalette p;
+    const QColor window(0xd9, 0xe8, 0xcf), text(0x1d, 0x3b, 0x1d), base(Qt::white);
+    const QColor button(0x8c, 0xb8, 0x7a), highlight(0x2e, 0x6b, 0x2e);
+    p.setColor(QPalette::Window, window);
+    p.setColor(QPalette::WindowText, text);
+    p.setColor(QPalette::Base, base);
+    p.setColor(QPalette::AlternateBase, window);
+    p.setColor(QPalette::Text, Qt::black);
+    p.setColor(QPalette::Button, button);
+    p.setColor(QPalette::ButtonText, Qt::black);
+    p.setColor(QPalette::Highlight, highlight);
+    p.setColor(QPalette::HighlightedText, Qt::white);
+    p.setColor(QPalette::ToolTipBase, QColor(0xf4, 0xfb, 0xe9));
+    p.setColor(QPalette::ToolTipText, Qt::black);
+    p.setColor(QPalette::Disabled, QPalette::Text, QColor(0x70, 0x70, 0x70));
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x70, 0x70, 0x70));
+    QApplication::setPalette(p);
+}
+
+void message(const QString &text)
+{
+    popup(text, false);
+}
+
+Answer confirm(const QString &text)
+{
+    return popup(text, true);
+}
+
+BusyCursor::BusyCursor()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+BusyCursor::~BusyCursor()
+{
+    QApplication::restoreOverrideCursor();
+}
+
+void put_text(const QString &text)
+{
+    QGuiApplication::clipboard()->setText(text, QClipboard::Clipboard);
+}
+
+QString get_text()
+{
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
+    if (!data || !data->hasText())
+        return {};
+    return data->text();
+}
+
+QString icon_path()
+{
+    return g_icon_path;
+}
+
+void set_icon_path(const QString &path)
+{
+    g_icon_path = path;
+}
+
+} // namespace platform

@@ -1,0 +1,373 @@
+// Building the elements of a window. Each kind of element has its own group
+// of functions (build, size, value, text, selection) in one table, so that a
+// new kind is one entry there and nothing else.
+
+#include "gui_internal.h"
+
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QShortcut>
+#include <QToolButton>
+
+namespace platform::internal {
+
+namespace {
+
+// The Windows families of the window tables are rarely installed here, so each
+// has a list of look-alikes; the first one present wins.
+QString font_family(const QString &wanted)
+{
+    static const QHash<QString, QStringList> look_alikes = {
+        {QStringLiteral("Corbel"),
+         {QStringLiteral("Corbel"), QStringLiteral("Carlito"), QStringLiteral("Cantarell"),
+          QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")}},
+        {QStringLiteral("Consolas"),
+         {QStringLiteral("Consolas"), QStringLiteral("Inconsolata"), QStringLiteral("DejaVu Sans Mono"),
+          QStringLiteral("Liberation Mono")}},
+        {QStringLiteral("Fixedsys"),
+         {QStringLiteral("Fixedsys"), QStringLiteral("Terminus"), QStringLiteral("DejaVu Sans Mono"),
+          QStringLiteral("Liberation Mono")}},
+    };
+    const QStringList installed = QFontDatabase::families();
+    for (const QString &family : look_alikes.value(wanted, {wanted})) {
+        if (installed.contains(family, Qt::CaseInsensitive))
+            return family;
+    }
+    return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+}
+
+// Qt's line edit drops its selection whenever focus leaves it, so a selection
+// in the search box would vanish the moment the user right-clicks the result
+// area to copy it. Keeping the selection across focus changes makes the one
+// application-wide selection behave as the user sees it.
+class KeepSelectionLineEdit : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void focusOutEvent(QFocusEvent *event) override
+    {
+        QFocusEvent keep(event->type(), Qt::PopupFocusReason);
+        QLineEdit::focusOutEvent(&keep);
+    }
+};
+
+// The element that holds the application's one selection, and its kind.
+QPointer<QWidget> g_selection_holder;
+Kind g_selection_kind = Kind::label;
+
+void track_selection(QWidget *widget, Kind kind, bool has_selection)
+{
+    if (has_selection) {
+        g_selection_holder = widget;
+        g_selection_kind = kind;
+    } else if (g_selection_holder == widget) {
+        g_selection_holder = nullptr;
+    }
+}
+
+// A text document spends most of its time on the making of blocks, one per
+// line: the whole Bible as 31,000 blocks takes a quarter of a second to load.
+// Lines joined into blocks of a few dozen by line separators, which the area
+// shows and moves through as line breaks and gives back as "\n", load about
+// four times faster.
+QString as_area_text(QString text)
+{
+    constexpr int lines_per_block = 32;
+    int line = 0;
+    QChar *c = text.data();
+    QChar *const end = c + text.size();
+    for (; c != end; ++c) {
+        if (*c == u'\n' && ++line % lines_per_block != 0)
+            *c = QChar::LineSeparator;
+    }
+    return text;
+}
+
+int char_width(const QWidget *widget, int chars)
+{
+    return widget->fontMetrics().averageCharWidth() * chars;
+}
+
+void report_on(QAbstractButton *button, Window *window, const QString &key)
+{
+    QObject::connect(button, &QAbstractButton::clicked, window, [window, key] { record(window, key); });
+}
+
+// What every kind of element does, in one place.
+struct KindOps {
+    // Makes the widget; `window` is where its events go.
+    QWidget *(*build)(Window *window, const Element &e);
+    // Sizes it from (width in characters, height in rows); null: the
+    // toolkit's own size.
+    void (*size)(QWidget *widget, QSize size);
+    // Its value in the event record; null: it gives none.
+    QVariant (*value)(QWidget *widget);
+    // Shows a new text; null: it has none to change.
+    void (*write)(QWidget *widget, const QString &text);
+    // The text the user has selected in it; null: nothing can be selected.
+    QString (*selected)(QWidget *widget);
+};
+
+const KindOps label_ops = {
+    .build = [](Window *, const Element &e) -> QWidget * { return new QLabel(e.text); },
+    .size = nullptr,
+    .value = nullptr,
+    .write = [](QWidget *w, const QString &text) { static_cast<QLabel *>(w)->setText(text); },
+    .selected = nullptr,
+};
+
+QWidget *build_line(Window *window, const Element &e)
+{
+    auto *line = new KeepSelectionLineEdit(e.text);
+    line->setReadOnly(e.kind == Kind::output);
+    if (e.reports_events)
+        QObject::connect(line, &QLineEdit::textEdited, window, [window, key = e.key] { record(window, key); });
+    QObject::connect(line, &QLineEdit::selectionChanged, line,
+                     [line, kind = e.kind] { track_selection(line, kind, line->hasSelectedText()); });
+    return line;
+}
+
+const KindOps line_ops = {
+    .build = build_line,
+    .size = [](QWidget *w, QSize size) { w->setFixedWidth(char_width(w, size.width()) + 12); },
+    .value = [](QWidget *w) { return QVariant(static_cast<QLineEdit *>(w)->text()); },
+    .write = [](QWidget *w, const QString &text) { static_cast<QLineEdit *>(w)->setText(text); },
+    .selected = [](QWidget *w) { return static_cast<QLineEdit *>(w)->selectedText(); },
+};
+
+const KindOps button_ops = {
+    .build = [](Window *window, const Element &e) -> QWidget * {
+        auto *button = new QPushButton(e.text);
+        button->setAutoDefault(false);
+        report_on(button, window, e.key);
+        return button;
+    },
+    .size = [](QWidget *w, QSize size) { w->setMinimumWidth(char_width(w, size.width()) + 12); },
+    .value = nullptr,
+    .write = nullptr,
+    .selected = nullptr,
+};
+
+const KindOps image_button_ops = {
+    .build = [](Window *window, const Element &e) -> QWidget * {
+        auto *button = new QToolButton;
+        QPixmap picture;
+        picture.loadFromData(e.image, "PNG");
+        button->setIcon(QIcon(picture));
+        button->setIconSize(picture.size());
+        button->setAutoRaise(false);
+        report_on(button, window, e.key);
+        return button;
+    },
+    .size = nullptr,
+    .value = nullptr,
+    .write = nullptr,
+    .selected = nullptr,
+};
+
+void fill_box(QComboBox *box, const QVariantList &choices)
+{
+    box->clear();
+    for (const QVariant &choice : choices)
+        box->addItem(choice.toString(), choice);
+    box->setCurrentIndex(-1);
+}
+
+void show_in_box(QComboBox *box, const QVariant &value)
+{
+    box->setCurrentIndex(value.isNull() ? -1 : box->findData(value));
+}
+
+const KindOps selector_ops = {
+    .build = [](Window *window, const Element &e) -> QWidget * {
+        auto *box = new QComboBox;
+        box->setEditable(false);
+        fill_box(box, e.choices);
+        show_in_box(box, e.shown);
+        if (e.size.isValid())
+            box->setMaxVisibleItems(qMax(1, e.size.height()));
+        // A choice from the list is the only thing that reports: `activated`
+        // comes from the user alone, never from the program changing the list.
+        QObject::connect(box, &QComboBox::activated, window, [window, key = e.key] { record(window, key); });
+        return box;
+    },
+    // Room for the text and the drop-down arrow.
+    .size = [](QWidget *w, QSize size) { w->setFixedWidth(char_width(w, size.width()) + 36); },
+    .value = [](QWidget *w) {
+        auto *box = static_cast<QComboBox *>(w);
+        return box->currentIndex() < 0 ? QVariant(QString()) : box->currentData();
+    },
+    .write = nullptr,
+    .selected = nullptr,
+};
+
+const KindOps text_area_ops = {
+    .build = [](Window *, const Element &e) -> QWidget * {
+        auto *area = new QPlainTextEdit;
+        area->setReadOnly(true);
+        area->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        area->setUndoRedoEnabled(false);
+        area->setPlainText(as_area_text(e.text));
+        QObject::connect(area, &QPlainTextEdit::selectionChanged, area, [area] {
+            track_selection(area, Kind::text_area, area->textCursor().hasSelection());
+        });
+        return area;
+    },
+    // Its nominal size is far larger than a screen; it takes the room the
+    // window gives it and scrolls the rest.
+    .size = [](QWidget *w, QSize) {
+        w->setMinimumSize(200, 100);
+        w->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    },
+    // Its megabytes are left out of every event record.
+    .value = nullptr,
+    .write = [](QWidget *w, const QString &text) { static_cast<QPlainTextEdit *>(w)->setPlainText(as_area_text(text)); },
+    .selected = [](QWidget *w) {
+        QString text = static_cast<QPlainTextEdit *>(w)->textCursor().selectedText();
+        // Qt marks the line breaks inside a selection as separators.
+        text.replace(QChar::ParagraphSeparator, u'\n');
+        text.replace(QChar::LineSeparator, u'\n');
+        return text;
+    },
+};
+
+const KindOps &ops(Kind kind)
+{
+    switch (kind) {
+    case Kind::label:
+        return label_ops;
+    case Kind::input:
+    case Kind::output:
+        return line_ops;
+    case Kind::button:
+        return button_ops;
+    case Kind::image_button:
+        return image_button_ops;
+    case Kind::selector:
+        return selector_ops;
+    case Kind::text_area:
+        return text_area_ops;
+    }
+    qFatal("platform: element kind %d has no functions", int(kind));
+}
+
+void set_colours(QWidget *widget, const Element &e)
+{
+    if (e.background.isEmpty() && e.foreground.isEmpty())
+        return;
+    QPalette palette = widget->palette();
+    if (!e.background.isEmpty()) {
+        const QColor bg(e.background);
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+            palette.setColor(group, QPalette::Base, bg);
+            palette.setColor(group, QPalette::Button, bg);
+            palette.setColor(group, QPalette::Window, bg);
+        }
+    }
+    if (!e.foreground.isEmpty()) {
+        const QColor fg(e.foreground);
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+            palette.setColor(group, QPalette::Text, fg);
+            palette.setColor(group, QPalette::ButtonText, fg);
+            palette.setColor(group, QPalette::WindowText, fg);
+        }
+    }
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+void add_menu(Window *window, QWidget *widget, const Element &e)
+{
+    if (!e.menu.isEmpty()) {
+        widget->setContextMenuPolicy(Qt::ActionsContextMenu);
+        for (const QString &item : e.menu) {
+            auto *action = new QAction(item, widget);
+            QObject::connect(action, &QAction::triggered, window, [window, item] { record(window, item); });
+            widget->addAction(action);
+        }
+    } else if (ops(e.kind).selected) {
+        // No menu of the toolkit's own either: only the program's items.
+        widget->setContextMenuPolicy(Qt::NoContextMenu);
+    }
+}
+
+void bind_return(Window *window, const Element &e)
+{
+    for (int key : {Qt::Key_Return, Qt::Key_Enter}) {
+        auto *shortcut = new QShortcut(QKeySequence(key), window);
+        shortcut->setContext(Qt::WindowShortcut);
+        QObject::connect(shortcut, &QShortcut::activated, window, [window, k = e.key] { record(window, k); });
+    }
+}
+
+} // namespace
+
+QWidget *make_element(Window *window, const Element &e)
+{
+    const KindOps &kind = ops(e.kind);
+    QWidget *widget = kind.build(window, e);
+
+    if (!e.font.isEmpty() || e.font_size > 0) {
+        QFont font = widget->font();
+        if (!e.font.isEmpty())
+            font.setFamily(font_family(e.font));
+        if (e.font_size > 0)
+            font.setPointSize(e.font_size);
+        widget->setFont(font);
+    }
+    set_colours(widget, e);
+    if (!e.tooltip.isEmpty())
+        widget->setToolTip(e.tooltip);
+    if (e.size.isValid() && kind.size)
+        kind.size(widget, e.size);
+    add_menu(window, widget, e);
+    if (e.binds_return)
+        bind_return(window, e);
+
+    if (!e.key.isEmpty()) {
+        widget->setObjectName(e.key);
+        window->elements.insert(e.key, {widget, e.kind});
+    }
+    return widget;
+}
+
+QVariant value_of(const Window::Entry &entry)
+{
+    const KindOps &kind = ops(entry.kind);
+    return kind.value ? kind.value(entry.widget) : QVariant();
+}
+
+void write_text(const Window::Entry &entry, const QString &text)
+{
+    if (const KindOps &kind = ops(entry.kind); kind.write)
+        kind.write(entry.widget, text);
+}
+
+void fill_selector(const Window::Entry &entry, const QVariantList &choices)
+{
+    if (entry.kind == Kind::selector)
+        fill_box(static_cast<QComboBox *>(entry.widget), choices);
+}
+
+void show_in_selector(const Window::Entry &entry, const QVariant &value)
+{
+    if (entry.kind == Kind::selector)
+        show_in_box(static_cast<QComboBox *>(entry.widget), value);
+}
+
+std::optional<QString> selection()
+{
+    if (!g_selection_holder)
+        return std::nullopt;
+    return ops(g_selection_kind).selected(g_selection_holder);
+}
+
+} // namespace platform::internal

@@ -1,0 +1,200 @@
+// Windows, the event queue and the one blocking wait, and the updates that
+// handlers make to a window through its keys.
+
+#include "gui_internal.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include <deque>
+
+namespace platform {
+
+namespace {
+
+struct PendingEvent {
+    QPointer<Window> window;
+    std::optional<QString> name;
+};
+
+std::deque<PendingEvent> g_pending;
+QList<QPointer<Window>> g_open;
+QEventLoop *g_wait = nullptr;
+
+} // namespace
+
+void Window::closeEvent(QCloseEvent *event)
+{
+    if (closing) {
+        event->accept();
+        return;
+    }
+    // The close control only asks; the program closes the window itself.
+    event->ignore();
+    internal::record(this, std::nullopt);
+}
+
+namespace internal {
+
+void record(Window *window, std::optional<QString> name)
+{
+    g_pending.push_back({window, std::move(name)});
+    if (g_wait)
+        g_wait->quit();
+}
+
+const Window::Entry &element(Window *window, const QString &key)
+{
+    if (window) {
+        const auto it = window->elements.constFind(key);
+        if (it != window->elements.cend())
+            return *it;
+    }
+    qFatal("platform: no element with key \"%s\"", qPrintable(key));
+}
+
+} // namespace internal
+
+Window *open_window(const WindowLayout &layout)
+{
+    auto *window = new Window;
+    g_open.append(window);
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    window->setWindowTitle(layout.title);
+    window->setWindowIcon(internal::app_icon());
+    if (layout.modal)
+        window->setWindowModality(Qt::ApplicationModal);
+
+    auto *rows = new QVBoxLayout(window);
+    for (const Row &row : layout.rows) {
+        auto *line = new QHBoxLayout;
+        bool stretches = false;
+        for (const Element &e : row) {
+            QWidget *widget = internal::make_element(window, e);
+            const bool grows = e.kind == Kind::text_area;
+            stretches = stretches || grows;
+            line->addWidget(widget, grows ? 1 : 0);
+        }
+        if (!stretches)
+            line->addStretch(1);
+        rows->addLayout(line, stretches ? 1 : 0);
+    }
+
+    window->resize(layout.size);
+    if (!layout.resizable)
+        window->setFixedSize(layout.size);
+    if (layout.modal) {
+        // A window that holds all others up belongs over the one the user
+        // was working in, not wherever the window manager would put it.
+        if (QWidget *over = QApplication::activeWindow())
+            window->move(over->frameGeometry().center() - QPoint(layout.size.width() / 2, layout.size.height() / 2));
+    }
+    if (layout.maximised)
+        window->showMaximized();
+    else
+        window->show();
+    return window;
+}
+
+void close_window(Window *window)
+{
+    if (!window)
+        return;
+    g_open.removeAll(window);
+    window->closing = true;
+    window->close();
+    for (PendingEvent &pending : g_pending) {
+        if (pending.window == window)
+            pending.window = nullptr;
+    }
+    delete window;
+}
+
+void close_all_windows()
+{
+    const QList<QPointer<Window>> open = g_open;
+    for (const QPointer<Window> &w : open)
+        close_window(w);
+    g_open.clear();
+    g_pending.clear();
+}
+
+Event read_all_windows()
+{
+    for (;;) {
+        while (g_pending.empty()) {
+            QEventLoop wait;
+            g_wait = &wait;
+            wait.exec();
+            g_wait = nullptr;
+        }
+        PendingEvent pending = g_pending.front();
+        g_pending.pop_front();
+        if (!pending.window)
+            continue; // its window was closed meanwhile
+
+        Event event;
+        event.window = pending.window;
+        event.event = pending.name;
+        for (auto it = pending.window->elements.cbegin(); it != pending.window->elements.cend(); ++it) {
+            const QVariant value = internal::value_of(it.value());
+            if (value.isValid())
+                event.values.insert(it.key(), value);
+        }
+        return event;
+    }
+}
+
+bool event_pending()
+{
+    for (const PendingEvent &pending : g_pending) {
+        if (pending.window)
+            return true;
+    }
+    return false;
+}
+
+void set_text(Window *window, const QString &key, const QString &text)
+{
+    internal::write_text(internal::element(window, key), text);
+}
+
+void set_choices(Window *window, const QString &key, const QVariantList &choices)
+{
+    internal::fill_selector(internal::element(window, key), choices);
+}
+
+void set_shown(Window *window, const QString &key, const QVariant &value)
+{
+    internal::show_in_selector(internal::element(window, key), value);
+}
+
+std::optional<QString> current_selection(Window *window, const QString &key)
+{
+    internal::element(window, key);
+    return internal::selection();
+}
+
+QVariantList as_choices(const QStringList &texts)
+{
+    QVariantList choices;
+    choices.reserve(texts.size());
+    for (const QString &t : texts)
+        choices.append(t);
+    return choices;
+}
+
+QVariantList as_choices(const QList<int> &numbers)
+{
+    QVariantList choices;
+    choices.reserve(numbers.size());
+    for (int n : numbers)
+        choices.append(n);
+    return choices;
+}
+
+} // namespace platform

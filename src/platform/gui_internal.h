@@ -1,0 +1,72 @@
+#pragma once
+
+// The toolkit layer's inside: what its source files share, and the one seam
+// through which tests reach the widgets behind a window. Nothing of the
+// program outside this folder includes it.
+
+#include "gui.h"
+
+#include <QHash>
+#include <QWidget>
+
+class QCloseEvent;
+
+namespace platform {
+
+class Window : public QWidget {
+public:
+    // An element of the window, by key: its widget and what kind it is, so
+    // that every operation on it goes to its kind's own functions.
+    struct Entry {
+        QWidget *widget = nullptr;
+        Kind kind = Kind::label;
+    };
+    QHash<QString, Entry> elements;
+    bool closing = false; // set by close_window: this close is the program's own
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+};
+
+// The widget of a window: for tests, which drive it as a user would.
+inline QWidget *widget_of(Window *window)
+{
+    return static_cast<QWidget *>(window);
+}
+
+namespace internal {
+
+// Puts an event in the queue that read_all_windows() reads, and ends its wait.
+// A null name is the window-closed event.
+void record(Window *window, std::optional<QString> name);
+
+// The element of the window with that key. An unknown key is a programming
+// error, in every build: the program stops and names the key, rather than
+// changing nothing in silence.
+const Window::Entry &element(Window *window, const QString &key);
+
+// Builds the widget of an element, with everything the element asks for, and
+// enters it in the window under its key.
+QWidget *make_element(Window *window, const Element &element);
+
+// What an element of that kind gives the event record; null for kinds that
+// hold no value there.
+QVariant value_of(const Window::Entry &entry);
+
+// Replaces the text an element shows.
+void write_text(const Window::Entry &entry, const QString &text);
+
+// A selector's list and shown value.
+void fill_selector(const Window::Entry &entry, const QVariantList &choices);
+void show_in_selector(const Window::Entry &entry, const QVariant &value);
+
+// The application's one current selection, as the user sees it; nothing when
+// no element holds one.
+std::optional<QString> selection();
+
+// The application icon as it stands at its location now; empty when missing.
+QIcon app_icon();
+
+} // namespace internal
+
+} // namespace platform
