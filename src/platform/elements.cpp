@@ -2,6 +2,7 @@
 // of functions (build, size, value, text, selection) in one table, so that a
 // new kind is one entry there and nothing else.
 
+#include "area_text.h"
 #include "gui_internal.h"
 
 #include <QComboBox>
@@ -15,6 +16,8 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QToolButton>
+
+#include <limits>
 
 namespace platform::internal {
 
@@ -73,24 +76,6 @@ void track_selection(QWidget *widget, Kind kind, bool has_selection)
     }
 }
 
-// A text document spends most of its time on the making of blocks, one per
-// line: the whole Bible as 31,000 blocks takes a quarter of a second to load.
-// Lines joined into blocks of a few dozen by line separators, which the area
-// shows and moves through as line breaks and gives back as "\n", load about
-// four times faster.
-QString as_area_text(QString text)
-{
-    constexpr int lines_per_block = 32;
-    int line = 0;
-    QChar *c = text.data();
-    QChar *const end = c + text.size();
-    for (; c != end; ++c) {
-        if (*c == u'\n' && ++line % lines_per_block != 0)
-            *c = QChar::LineSeparator;
-    }
-    return text;
-}
-
 int char_width(const QWidget *widget, int chars)
 {
     return widget->fontMetrics().averageCharWidth() * chars;
@@ -127,6 +112,9 @@ const KindOps label_ops = {
 QWidget *build_line(Window *window, const Element &e)
 {
     auto *line = new KeepSelectionLineEdit(e.text);
+    // A line edit cuts its text at 32,767 characters unless told otherwise;
+    // a pasted key or a count message must come through whole.
+    line->setMaxLength(std::numeric_limits<int>::max());
     line->setReadOnly(e.kind == Kind::output);
     if (e.reports_events)
         QObject::connect(line, &QLineEdit::textEdited, window, [window, key = e.key] { record(window, key); });
@@ -215,7 +203,7 @@ const KindOps text_area_ops = {
         area->setReadOnly(true);
         area->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
         area->setUndoRedoEnabled(false);
-        area->setPlainText(as_area_text(e.text));
+        show_text(area, e.text);
         QObject::connect(area, &QPlainTextEdit::selectionChanged, area, [area] {
             track_selection(area, Kind::text_area, area->textCursor().hasSelection());
         });
@@ -229,14 +217,8 @@ const KindOps text_area_ops = {
     },
     // Its megabytes are left out of every event record.
     .value = nullptr,
-    .write = [](QWidget *w, const QString &text) { static_cast<QPlainTextEdit *>(w)->setPlainText(as_area_text(text)); },
-    .selected = [](QWidget *w) {
-        QString text = static_cast<QPlainTextEdit *>(w)->textCursor().selectedText();
-        // Qt marks the line breaks inside a selection as separators.
-        text.replace(QChar::ParagraphSeparator, u'\n');
-        text.replace(QChar::LineSeparator, u'\n');
-        return text;
-    },
+    .write = [](QWidget *w, const QString &text) { show_text(static_cast<QPlainTextEdit *>(w), text); },
+    .selected = [](QWidget *w) { return selected_text(static_cast<QPlainTextEdit *>(w)); },
 };
 
 const KindOps &ops(Kind kind)

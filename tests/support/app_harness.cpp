@@ -3,6 +3,7 @@
 #include "app/loop.h"
 #include "app/state.h"
 #include "keys/main_window.h"
+#include "platform/area_text.h"
 #include "platform/gui_internal.h"
 #include "scripture/BibleFileNames.h"
 #include "scripture/book_names.h"
@@ -159,7 +160,7 @@ QWidget *widget(platform::Window *window, const QString &key)
 
 QString result_of(platform::Window *window)
 {
-    return area(window, main_window::keys::result)->toPlainText();
+    return platform::internal::whole_text(area(window, main_window::keys::result));
 }
 
 void type(QWidget *target, const QString &text)

@@ -1,0 +1,163 @@
+#include "area_text.h"
+
+#include <QPlainTextEdit>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <algorithm>
+
+namespace platform::internal {
+
+namespace {
+
+// Lines and characters after which a block ends at the next line break. Few
+// large blocks load fast (the document spends most of its time making
+// blocks); small ones lay out fast.
+constexpr int lines_per_block = 32;
+constexpr qsizetype chars_per_block = 2 * longest_block_line;
+
+// Where in [from, to) a long line is best cut: right after the last space of
+// the chunk's final stretch, else at `to` itself; never inside a surrogate
+// pair.
+qsizetype cut_point(const QString &text, qsizetype from, qsizetype to)
+{
+    const qsizetype look_back = std::min<qsizetype>(512, to - from - 1);
+    for (qsizetype i = to - 1; i >= to - look_back; --i) {
+        if (text.at(i) == u' ')
+            return i + 1;
+    }
+    if (text.at(to - 1).isHighSurrogate())
+        return to - 1;
+    return to;
+}
+
+const char *const inserted_property = "versaloom_inserted_breaks";
+
+QList<qsizetype> inserted_of(const QPlainTextEdit *area)
+{
+    return area->property(inserted_property).value<QList<qsizetype>>();
+}
+
+} // namespace
+
+AreaText as_area_text(QString text)
+{
+    // The common case, lines far shorter than a block, is changed in place.
+    qsizetype line_start = 0;
+    bool has_long_line = false;
+    for (qsizetype i = 0, n = text.size(); i <= n; ++i) {
+        if (i == n || text.at(i) == u'\n') {
+            if (i - line_start > longest_block_line) {
+                has_long_line = true;
+                break;
+            }
+            line_start = i + 1;
+        }
+    }
+
+    AreaText result;
+    if (!has_long_line) {
+        int lines = 0;
+        qsizetype block_start = 0;
+        QChar *const begin = text.data();
+        QChar *const end = begin + text.size();
+        for (QChar *c = begin; c != end; ++c) {
+            if (*c != u'\n')
+                continue;
+            const qsizetype at = c - begin;
+            if (++lines < lines_per_block && at - block_start < chars_per_block) {
+                *c = QChar::LineSeparator;
+            } else {
+                lines = 0;
+                block_start = at + 1;
+            }
+        }
+        result.shown = std::move(text);
+        return result;
+    }
+
+    QString &shown = result.shown;
+    shown.reserve(text.size() + text.size() / longest_block_line + 1);
+    int lines = 0;
+    qsizetype block_start = 0; // in `shown`
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n) {
+        qsizetype end = text.indexOf(u'\n', i);
+        const bool has_break = end >= 0;
+        if (!has_break)
+            end = n;
+        // The line, cut into pieces no longer than a block line.
+        qsizetype from = i;
+        while (end - from > longest_block_line) {
+            const qsizetype cut = cut_point(text, from, from + longest_block_line);
+            shown.append(QStringView(text).sliced(from, cut - from));
+            result.inserted.append(shown.size());
+            shown.append(QChar::ParagraphSeparator);
+            block_start = shown.size();
+            lines = 0;
+            from = cut;
+        }
+        shown.append(QStringView(text).sliced(from, end - from));
+        if (has_break) {
+            if (++lines < lines_per_block && shown.size() - block_start < chars_per_block) {
+                shown.append(QChar::LineSeparator);
+            } else {
+                shown.append(u'\n');
+                lines = 0;
+                block_start = shown.size();
+            }
+        }
+        i = end + 1;
+    }
+    return result;
+}
+
+QString as_user_text(QString piece, qsizetype start, const QList<qsizetype> &inserted)
+{
+    auto first = std::lower_bound(inserted.cbegin(), inserted.cend(), start);
+    auto last = std::lower_bound(first, inserted.cend(), start + piece.size());
+    // From the back, so that the positions ahead stay true.
+    for (auto it = last; it != first;) {
+        --it;
+        piece.remove(*it - start, 1);
+    }
+    piece.replace(QChar::ParagraphSeparator, u'\n');
+    piece.replace(QChar::LineSeparator, u'\n');
+    return piece;
+}
+
+void show_text(QPlainTextEdit *area, const QString &text)
+{
+    AreaText held = as_area_text(text);
+    area->setProperty(inserted_property, QVariant::fromValue(held.inserted));
+    area->setPlainText(held.shown);
+}
+
+QString selected_text(const QPlainTextEdit *area)
+{
+    const QTextCursor cursor = area->textCursor();
+    // Qt gives every line and block break inside a selection as a separator.
+    return as_user_text(cursor.selectedText(), cursor.selectionStart(), inserted_of(area));
+}
+
+QString whole_text(const QPlainTextEdit *area)
+{
+    // The raw text: toPlainText would also turn no-break spaces into spaces.
+    return as_user_text(area->document()->toRawText(), 0, inserted_of(area));
+}
+
+qsizetype shown_position(const QPlainTextEdit *area, qsizetype offset)
+{
+    // Each inserted break before the character moves it on by one.
+    const QList<qsizetype> inserted = inserted_of(area);
+    qsizetype position = offset;
+    for (qsizetype b : inserted) {
+        if (b > position)
+            break;
+        ++position;
+    }
+    return position;
+}
+
+} // namespace platform::internal

@@ -1,0 +1,54 @@
+#pragma once
+
+// How a text area holds its text so that the longest texts still lay out in a
+// moment. A text document lays out a block (a paragraph) whole, and one block
+// per line makes a long text slow to load, while one very long block makes
+// the window freeze: its layout time grows with the block's length. So the
+// area's document is cut into blocks of bounded size, without changing what
+// the user reads or copies:
+// - line breaks inside a block are line separators (U+2028), which the area
+//   shows as line breaks and the user copies as "\n";
+// - a block ends after a number of lines or of characters, at a line break;
+// - a line too long for one block is cut by block breaks of our own, after a
+//   space where there is one near; their positions are kept, and they are
+//   left out of whatever the user copies.
+
+#include <QList>
+#include <QString>
+
+class QPlainTextEdit;
+
+namespace platform::internal {
+
+// A text as a text area holds it: the text with its line breaks made block
+// breaks or line separators, and block breaks of our own inserted in lines too
+// long for a block, at the positions `inserted` (ascending, positions in
+// `shown`).
+struct AreaText {
+    QString shown;
+    QList<qsizetype> inserted;
+};
+
+// The longest a line runs in one block before a block break of ours cuts it.
+inline constexpr qsizetype longest_block_line = 4096;
+
+AreaText as_area_text(QString text);
+
+// The user's text from a piece of `shown` that starts at `start`: the
+// inserted block breaks left out, every other line or block break "\n".
+QString as_user_text(QString piece, qsizetype start, const QList<qsizetype> &inserted);
+
+// Replaces the area's whole content with `text`.
+void show_text(QPlainTextEdit *area, const QString &text);
+
+// What the user has selected in the area, as they would copy it.
+QString selected_text(const QPlainTextEdit *area);
+
+// The area's whole text, as the user would copy it.
+QString whole_text(const QPlainTextEdit *area);
+
+// Where the character at `offset` of the text last shown stands in the area's
+// document.
+qsizetype shown_position(const QPlainTextEdit *area, qsizetype offset);
+
+} // namespace platform::internal

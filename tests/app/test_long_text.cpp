@@ -1,0 +1,199 @@
+// Texts far longer than any verse: a line of a megabyte in a book file or in
+// Bible.txt, and a key of 100,000 characters pasted into the search box. Each
+// must be shown and copied whole, and the result area must hold it in blocks
+// small enough to lay out at once (a block is laid out whole, in time that
+// grows with its length).
+
+#include "app/main_window.h"
+#include "platform/area_text.h"
+#include "platform/gui_internal.h"
+#include "support/app_harness.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+
+using namespace harness;
+namespace keys = app::keys;
+using platform::internal::as_area_text;
+using platform::internal::as_user_text;
+using platform::internal::longest_block_line;
+
+namespace {
+
+// The longest block of the area's document, in characters.
+qsizetype longest_block(QPlainTextEdit *area)
+{
+    qsizetype longest = 0;
+    for (QTextBlock b = area->document()->begin(); b.isValid(); b = b.next())
+        longest = std::max<qsizetype>(longest, b.length());
+    return longest;
+}
+
+// What the user gets from selecting everything in the result area and
+// choosing "copy" from its menu.
+QString copy_all(platform::Window *w)
+{
+    QPlainTextEdit *result = area(w, keys::result);
+    result->setFocus();
+    QTest::keyClick(result, Qt::Key_A, Qt::ControlModifier);
+    choose_menu_item(result, app::menu_items::copy);
+    settle();
+    return QGuiApplication::clipboard()->text();
+}
+
+QString repeated(const QString &piece, qsizetype length)
+{
+    QString text;
+    while (text.size() < length)
+        text += piece;
+    text.truncate(length);
+    return text;
+}
+
+} // namespace
+
+class LongText : public QObject {
+    Q_OBJECT
+
+private slots:
+    void held_in_bounded_blocks_and_given_back_whole_data()
+    {
+        QTest::addColumn<QString>("text");
+        const QString verse = QStringLiteral("1:1 In the beginning God created the heaven and the earth.\n");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("one short line, no line break") << QStringLiteral("Jesus wept.");
+        QTest::newRow("32 lines") << repeated(verse, verse.size() * 32);
+        QTest::newRow("200 lines") << repeated(verse, verse.size() * 200);
+        QTest::newRow("a line exactly as long as a block line") << QString(longest_block_line, u'x') + u'\n';
+        QTest::newRow("one unit longer") << QString(longest_block_line + 1, u'x') + u'\n';
+        QTest::newRow("a megabyte without a space") << QString(1 << 20, u'x');
+        QTest::newRow("a megabyte of words, then verses") << repeated(QStringLiteral("and the "), 1 << 20) + u'\n' + verse + verse;
+        QTest::newRow("surrogate pairs across every cut") << repeated(QStringLiteral("\U0001F600"), 3 * longest_block_line + 7);
+        QTest::newRow("line breaks between long lines") << QString(10000, u'a') + u'\n' + u'\n' + QString(9000, u'b') + u'\n';
+        QTest::newRow("no-break spaces") << QStringLiteral("a\u00A0b\n") + QString(5000, QChar(0x00A0));
+    }
+    void held_in_bounded_blocks_and_given_back_whole()
+    {
+        QFETCH(QString, text);
+        const platform::internal::AreaText held = as_area_text(text);
+        // Every block of the document the area makes: runs between block breaks.
+        qsizetype run = 0, longest_line = 0, line = 0;
+        for (QChar c : held.shown) {
+            if (c == u'\n' || c == QChar::ParagraphSeparator) {
+                QVERIFY2(run <= 3 * longest_block_line, qPrintable(QString::number(run)));
+                run = line = 0;
+            } else if (c == QChar::LineSeparator) {
+                ++run;
+                line = 0;
+            } else {
+                ++run;
+                longest_line = std::max(longest_line, ++line);
+            }
+        }
+        QVERIFY(run <= 3 * longest_block_line);
+        QVERIFY(longest_line <= longest_block_line);
+        for (qsizetype at : held.inserted)
+            QCOMPARE(held.shown.at(at), QChar::ParagraphSeparator);
+        QCOMPARE(as_user_text(held.shown, 0, held.inserted), text);
+        // A piece from the middle, as a selection gives it.
+        if (text.size() > 20) {
+            const qsizetype start = held.shown.size() / 3, length = held.shown.size() / 3;
+            const QString piece = as_user_text(held.shown.mid(start, length), start, held.inserted);
+            QVERIFY(text.contains(piece));
+        }
+    }
+
+    // A book file or Bible.txt with one line of a megabyte: shown, and copied
+    // back equal to the file's text, wherever the program shows it.
+    void a_megabyte_line_is_shown_and_copied_whole_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::newRow("start-up") << "start-up";
+        QTest::newRow("home") << "home";
+        QTest::newRow("book") << "book";
+        QTest::newRow("chapter") << "chapter";
+        QTest::newRow("verse") << "verse";
+        QTest::newRow("search hit") << "search";
+    }
+    void a_megabyte_line_is_shown_and_copied_whole()
+    {
+        QFETCH(QString, where);
+        Folder folder;
+        const QByteArray long_line = "1:2 " + QByteArray(1 << 20, 'x') + "\n";
+        const QByteArray genesis = "1:1 In the beginning\n" + long_line + "2:1 Thus the heavens\n";
+        write_small_bible(folder, {{QStringLiteral("genesis.txt"), genesis}});
+        if (where == "start-up" || where == "home")
+            folder.write(QStringLiteral("Bible.txt"), "Genesis\n" + genesis);
+        w = start();
+        QVERIFY(w);
+        QString expected = QString::fromUtf8(genesis);
+        if (where == "start-up") {
+            expected = QString::fromUtf8("Genesis\n" + genesis);
+        } else if (where == "home") {
+            QTest::mouseClick(widget(w, keys::home), Qt::LeftButton);
+            QVERIFY(turn());
+            expected = QString::fromUtf8("Genesis\n" + genesis);
+        } else if (where == "search") {
+            line(w, keys::search_box)->setText(QStringLiteral("XXXXXXXXXX"));
+            QTest::keyClick(line(w, keys::search_box), Qt::Key_Return);
+            QVERIFY(turn());
+            expected = QStringLiteral("Genesis\n") + QString::fromUtf8(long_line);
+        } else {
+            choose(selector(w, keys::books), QStringLiteral("Genesis"));
+            QVERIFY(turn());
+            if (where != "book") {
+                choose(selector(w, keys::chapters), QStringLiteral("1"));
+                QVERIFY(turn());
+                expected = QString::fromUtf8("1:1 In the beginning\n" + long_line);
+            }
+            if (where == "verse") {
+                choose(selector(w, keys::verses), QStringLiteral("2"));
+                QVERIFY(turn());
+                expected = QString::fromUtf8(long_line);
+            }
+        }
+        QPlainTextEdit *result = area(w, keys::result);
+        until_painted(w);
+        QVERIFY(longest_block(result) <= 3 * longest_block_line);
+        QCOMPARE(result_of(w).size(), expected.size());
+        QVERIFY(result_of(w) == expected);
+        const QString copied = copy_all(w);
+        QCOMPARE(copied.size(), expected.size());
+        QVERIFY(copied == expected);
+    }
+
+    // A key far longer than a line edit holds by default comes through the
+    // paste whole, and the search and its count message use it whole.
+    void a_pasted_key_of_100000_characters_is_kept_whole()
+    {
+        Folder folder;
+        const QString key = repeated(QStringLiteral("abcdefghij"), 100000);
+        write_small_bible(folder, {{QStringLiteral("exodus.txt"), "1:1 " + key.toUtf8() + " end\n"}});
+        w = start();
+        QGuiApplication::clipboard()->setText(key);
+        QLineEdit *box = line(w, keys::search_box);
+        QCOMPARE(choose_menu_item(box, app::menu_items::paste).contains(app::menu_items::paste), true);
+        QVERIFY(turn());
+        QCOMPARE(box->text().size(), key.size());
+        QVERIFY(box->text() == key);
+        // The menu has gone; a window manager gives the window its focus back.
+        activate(platform::widget_of(w));
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Return);
+        QVERIFY(turn());
+        const QString count = line(w, keys::count)->text();
+        QCOMPARE(count, QStringLiteral("1 result found for '") + key + u'\'');
+        QVERIFY(result_of(w) == QStringLiteral("Exodus\n1:1 ") + key + QStringLiteral(" end\n"));
+    }
+
+private:
+    platform::Window *w = nullptr;
+};
+
+QTEST_MAIN(LongText)
+#include "test_long_text.moc"
