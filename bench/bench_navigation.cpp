@@ -1,6 +1,7 @@
 // A book, a chapter and a verse choice on Psalms, the largest book, through
 // the real loop turn and handlers and an offscreen main window, timed from
-// the turn that takes the choice to the result area painted again.
+// the turn that takes the choice to the result area painted again; and a book
+// made of one very long line.
 //
 // The text is the folder named by VERSALOOM_TEXT, by default the King James
 // text in ~/.local/share/versaloom/kjv. When that folder is missing it is
@@ -155,6 +156,23 @@ void verse_choice(benchmark::State &state)
     platform::close_all_windows();
 }
 
+// A book file of one line of `state.range(0)` megabytes without a space (Jude
+// made so in the bench's copy): the book choice that once held the window for
+// most of a minute a megabyte.
+void long_line_book(benchmark::State &state)
+{
+    const QByteArray line = "1:1 " + QByteArray(qsizetype(state.range(0)) << 20, 'x') + "\n";
+    text().folder.write(QStringLiteral("jude.txt"), line);
+    platform::Window *w = harness::start();
+    harness::choose(harness::selector(w, app::keys::books), QStringLiteral("Jude"));
+    app::turn();
+    harness::until_painted(w);
+    for (auto _ : state)
+        choose_and_turn(state, w, app::keys::books, QStringLiteral("Jude"));
+    state.counters["line_bytes"] = double(line.size());
+    platform::close_all_windows();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -174,6 +192,12 @@ int main(int argc, char **argv)
             ->Unit(benchmark::kMillisecond)
             ->Repetitions(9)
             ->ReportAggregatesOnly(true);
+    benchmark::RegisterBenchmark("long_line_book_MB", &long_line_book)
+        ->Arg(1)
+        ->Arg(16)
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
