@@ -85,6 +85,7 @@ int start_program(const QString &folder, const QString &program)
         return fail(QStringLiteral("The folder %1 cannot be entered: %2.")
                         .arg(folder, QString::fromLocal8Bit(std::strerror(errno))));
     const QByteArray path = QFile::encodeName(program);
+    std::fflush(nullptr);  // what the importer reported, before exec drops it
     char *const args[] = {const_cast<char *>(path.constData()), nullptr};
     ::execv(path.constData(), args);
     return fail(QStringLiteral("The program %1 cannot be started: %2.")
