@@ -2,13 +2,17 @@
 """Draws the program's two pictures with nothing but the standard library:
 home.png, the house on the home button (46 x 43, RGBA, fully opaque), and
 blackbible.ico, the application icon (a black book with a gold cross) at 16,
-32 and 48 pixels. Run it from anywhere; it writes beside itself."""
+32 and 48 pixels, and the same book as PNG files for the desktop's icon theme
+(icons/hicolor/NxN/apps/, at the sizes menus and software centres use). Run
+it from anywhere; it writes beside itself."""
 
 import os
 import struct
 import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+THEME_ICON = "org.versaloom.Versaloom"
+THEME_SIZES = (16, 32, 48, 64, 128, 256)
 
 
 def png(width, height, pixels):
@@ -103,3 +107,8 @@ if __name__ == "__main__":
         f.write(house())
     with open(os.path.join(HERE, "blackbible.ico"), "wb") as f:
         f.write(ico([16, 32, 48]))
+    for s in THEME_SIZES:
+        folder = os.path.join(HERE, "icons", "hicolor", "%dx%d" % (s, s), "apps")
+        os.makedirs(folder, exist_ok=True)
+        with open(os.path.join(folder, THEME_ICON + ".png"), "wb") as f:
+            f.write(png(s, s, book(s)))

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# The Debian package, as scripts/package makes it in a build folder of its
+# own: named for the version and the machine, with its library dependencies
+# computed, the files of an install under /usr and nothing else, a program
+# that reads its icon from /usr, and no error from lintian.
+#   $1: scripts/package   $2: the build folder   $3: the version   $4: files.txt
+set -euo pipefail
+package_script=$1 build=$2 version=$3 files=$4
+work=$(mktemp -d "${TMPDIR:-/tmp}/versaloom-package.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+deb=$("$package_script" "$build" | tail -n 1)
+[[ "$(basename "$deb")" == "versaloom_${version}_$(dpkg --print-architecture).deb" ]] ||
+    fail "the package is named $(basename "$deb")"
+
+field() { dpkg-deb -f "$deb" "$1"; }
+depends=$(field Depends)
+echo "Depends: $depends"
+for library in libc6 libqt6widgets6 libqt6core6 libsword; do
+    [[ "$depends" == *"$library"* ]] || fail "Depends does not name $library"
+done
+[[ "$(field Recommends)" == sword-text-kjv ]] || fail "Recommends: $(field Recommends)"
+
+packaged=$(dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sed 's|^\./||' | LC_ALL=C sort)
+expected=$(sed 's|^|usr/|' "$files" | LC_ALL=C sort)
+[[ "$packaged" == "$expected" ]] || fail "the package does not hold the expected files:
+$(diff <(echo "$expected") <(echo "$packaged"))"
+
+dpkg-deb -x "$deb" "$work/root"
+strings -el "$work/root/usr/bin/versaloom" | grep -qFx /usr/share/versaloom/blackbible.ico ||
+    fail "the packaged program does not read its icon from /usr/share/versaloom/blackbible.ico"
+
+# Errors fail; warnings and notes are shown.
+status=0
+lintian --fail-on error --info "$deb" >"$work/lintian.log" 2>&1 || status=$?
+grep -v '^running with root privileges' "$work/lintian.log" || true
+((status == 0)) || fail "lintian found errors in $deb (status $status)"
+echo "PASS: $(basename "$deb"), $(stat -c %s "$deb") bytes"
