@@ -105,10 +105,14 @@ void linearsearch(const QString &searchkey, platform::Window *window, const QStr
         }
 
         // The hits reach the result area only by way of the scratch file,
-        // opened, appended to and closed once for each of them.
-        for (const QString &hit : std::as_const(multiple_results)) {
-            if (!textfile::append(scripture::results_file::name, hit, &scratch_failure))
-                break;
+        // opened, appended to and closed once for each of them; the name is
+        // resolved and the file checked once for the whole search.
+        if (const std::optional<textfile::appender> scratch =
+                textfile::appender_for(scripture::results_file::name, &scratch_failure)) {
+            for (const QString &hit : std::as_const(multiple_results)) {
+                if (!textfile::append(*scratch, hit, &scratch_failure))
+                    break;
+            }
         }
         if (scratch_failure.isEmpty()) {
             const std::optional<QString> read_back =
