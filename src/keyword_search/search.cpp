@@ -118,8 +118,9 @@ void linearsearch(const QString &searchkey, platform::Window *window, const QStr
             const std::optional<QString> read_back =
                 textfile::read_all(scripture::results_file::name, &scratch_failure);
             if (read_back) {
-                // A file that does not give back what was put in it (a link
-                // to a device, say) would show hits other than those counted.
+                // A file that does not give back what was put in it (written
+                // to by another program meanwhile, say) would show hits other
+                // than those counted.
                 if (*read_back == multiple_results.join(QString()))
                     shown = *read_back;
                 else
