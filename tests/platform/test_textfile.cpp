@@ -1,5 +1,7 @@
 // The one way into the text files: names without regard to case and never
-// outside the folder, universal line breaks, UTF-8 checked, lines keeping "\n".
+// outside the folder, universal line breaks, UTF-8 checked, lines keeping "\n";
+// only regular files within the size limit read, only a file of our own
+// written, and the system's words when it refuses.
 
 #include "platform/textfile.h"
 #include "support/hostile_files.h"
