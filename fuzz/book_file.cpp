@@ -229,6 +229,17 @@ void check_book(const QByteArray &bytes, const uint8_t *data, size_t size)
                                  .arg(count ? *count : -1)
                                  .arg(expected_count ? *expected_count : -1);
     });
+    // What the last line claims, of any size: the count where it fits.
+    const std::optional<QString> claimed = ChapterVerse::claimed_chapter(lines);
+    bool digits_only = !lines.isEmpty() && !chapter_field(lines.last()).isEmpty()
+                       && chapter_field(lines.last()).front() != u'0';
+    for (QChar c : lines.isEmpty() ? QString() : chapter_field(lines.last()))
+        digits_only = digits_only && c >= u'0' && c <= u'9';
+    check(claimed.has_value() == digits_only && (!claimed || *claimed == chapter_field(lines.last())),
+          "claimed_chapter is the last line's field when it is a number of any size",
+          [&] { return shown(lines.isEmpty() ? QString() : lines.last()); });
+    check(!count || (claimed && *claimed == QString::number(*count)), "a count is the number the last line claims");
+
     if (count)
         check(ChapterVerse::chapter_lines(lines, *count).contains(lines.last()),
               "the last line belongs to the chapter its count names", [&] { return shown(lines.last()); });

@@ -103,17 +103,22 @@ void linearsearch(const QString &searchkey, platform::Window *window, const QStr
         }
 
         // The hits reach the result area only by way of the scratch file,
-        // opened, appended to and closed once for each of them.
-        for (const QString &hit : std::as_const(multiple_results)) {
-            if (!textfile::append(scripture::results_file::name, hit, &scratch_failure))
-                break;
+        // opened, appended to and closed once for each of them; the name is
+        // resolved and the file checked once for the whole search.
+        if (const std::optional<textfile::appender> scratch =
+                textfile::appender_for(scripture::results_file::name, &scratch_failure)) {
+            for (const QString &hit : std::as_const(multiple_results)) {
+                if (!textfile::append(*scratch, hit, &scratch_failure))
+                    break;
+            }
         }
         if (scratch_failure.isEmpty()) {
             const std::optional<QString> read_back =
                 textfile::read_all(scripture::results_file::name, &scratch_failure);
             if (read_back) {
-                // A file that does not give back what was put in it (a link
-                // to a device, say) would show hits other than those counted.
+                // A file that does not give back what was put in it (written
+                // to by another program meanwhile, say) would show hits other
+                // than those counted.
                 if (*read_back == multiple_results.join(QString()))
                     shown = *read_back;
                 else

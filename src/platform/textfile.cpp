@@ -2,8 +2,13 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QStringDecoder>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace textfile {
 
@@ -21,6 +26,164 @@ void say(QString *why, const QString &text)
         *why = text;
 }
 
+QString system_words(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// The file as the user asked for it, and the entry that was found for it
+// when that differs in letter case.
+QString named(const QString &name, const QString &path)
+{
+    QString text = where(name);
+    if (path != name)
+        text += QStringLiteral(" (found as \"%1\")").arg(path);
+    return text;
+}
+
+QString kind_of(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return QStringLiteral("a folder");
+    if (S_ISFIFO(mode))
+        return QStringLiteral("a FIFO (named pipe)");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("a socket");
+    if (S_ISCHR(mode))
+        return QStringLiteral("a character device");
+    if (S_ISBLK(mode))
+        return QStringLiteral("a block device");
+    if (S_ISLNK(mode))
+        return QStringLiteral("a symbolic link");
+    return QStringLiteral("no file of text");
+}
+
+QString not_regular(const QString &name, const QString &path, mode_t mode)
+{
+    return named(name, path) + QStringLiteral(" is not a regular file: it is %1.").arg(kind_of(mode));
+}
+
+// Closes on every way out, so that no descriptor outlives its one operation.
+struct descriptor {
+    int fd;
+    explicit descriptor(int fd) : fd(fd) {}
+    descriptor(const descriptor &) = delete;
+    descriptor &operator=(const descriptor &) = delete;
+    ~descriptor()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    // Closes now, giving the error a close can report (a write that only
+    // fails once the data goes out), or 0.
+    int close()
+    {
+        const int result = ::close(fd);
+        fd = -1;
+        return result == 0 || errno == EINTR ? 0 : errno;
+    }
+};
+
+int open_retrying(const QByteArray &path, int flags)
+{
+    int fd;
+    do
+        fd = ::open(path.constData(), flags, 0666);
+    while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+// Opens the program's own file for writing, with `extra` flags: never through
+// a symbolic link (O_NOFOLLOW), never waiting on a FIFO (O_NONBLOCK), and, by
+// fstat on the opened descriptor, only a regular file with one name, so the
+// check and the write are on the same file whatever happens to the name.
+// O_TRUNC is never given: a file is emptied only once it has passed.
+int open_own(const QString &name, const QString &path, const QByteArray &encoded, int extra, QString *why)
+{
+    const int fd = open_retrying(encoded, O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | extra);
+    if (fd < 0) {
+        const int error = errno;
+        struct stat st;
+        if (::lstat(encoded.constData(), &st) == 0 && S_ISLNK(st.st_mode))
+            say(why, named(name, path)
+                         + QStringLiteral(" is a symbolic link; the program writes only a file of its own, never "
+                                          "through a link, so nothing was written."));
+        else if (::lstat(encoded.constData(), &st) == 0 && !S_ISREG(st.st_mode))
+            say(why, not_regular(name, path, st.st_mode));
+        else
+            say(why, named(name, path) + QStringLiteral(" cannot be written (%1).").arg(system_words(error)));
+        return -1;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        const int error = errno;
+        ::close(fd);
+        say(why, named(name, path) + QStringLiteral(" cannot be written (%1).").arg(system_words(error)));
+        return -1;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        say(why, not_regular(name, path, st.st_mode));
+        return -1;
+    }
+    if (st.st_nlink != 1) {
+        ::close(fd);
+        say(why, named(name, path)
+                     + QStringLiteral(" has %1 names (hard links): it is another file's too, and the program writes "
+                                      "only a file of its own, so nothing was written.")
+                           .arg(st.st_nlink));
+        return -1;
+    }
+    return fd;
+}
+
+int write_all(int fd, const QByteArray &bytes)
+{
+    const char *at = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, at, size_t(left));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (written == 0)
+            return EIO;
+        at += written;
+        left -= written;
+    }
+    return 0;
+}
+
+// Open the own file, empty it when asked, write the bytes, close.
+bool put(const QString &name, const QString &path, const QByteArray &encoded, const QString &text, bool emptied_first,
+         QString *why)
+{
+    descriptor file(open_own(name, path, encoded, emptied_first ? 0 : O_APPEND, why));
+    if (file.fd < 0)
+        return false;
+    int error = 0;
+    if (emptied_first && ::ftruncate(file.fd, 0) != 0)
+        error = errno;
+    if (!error)
+        error = write_all(file.fd, text.toUtf8());
+    const int closing = file.close();
+    if (!error)
+        error = closing;
+    if (error) {
+        say(why, named(name, path) + QStringLiteral(" cannot be written (%1).").arg(system_words(error)));
+        return false;
+    }
+    return true;
+}
+
+bool refuse_name(const QString &name, QString *why)
+{
+    say(why, QStringLiteral("\"%1\" is not a plain file name.").arg(name));
+    return false;
+}
+
 } // namespace
 
 QString where(const QString &name)
@@ -33,11 +196,15 @@ QString resolve(const QString &name)
     if (!is_plain_name(name))
         return {};
     // A plain name is relative to the working directory as it stands; the
-    // exact name is the common case and costs one look-up, which matters
-    // when a search appends thousands of hits one by one.
-    if (QFileInfo::exists(name))
+    // exact name is the common case and costs one look-up. Any entry counts,
+    // a link, folder or FIFO too: the name means that entry, and the reader
+    // or writer then says what is wrong with it, rather than a file of
+    // another case being taken in its place.
+    struct stat st;
+    if (::lstat(QFile::encodeName(name).constData(), &st) == 0)
         return name;
-    const QStringList entries = QDir::current().entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    const QStringList entries = QDir::current().entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString &entry : entries) {
         if (entry.compare(name, Qt::CaseInsensitive) == 0)
             return entry;
@@ -49,35 +216,69 @@ std::optional<QString> read_all(const QString &name, QString *why)
 {
     const QString path = resolve(name);
     if (path.isEmpty()) {
-        say(why, QStringLiteral("\"%1\" is not a plain file name.").arg(name));
+        refuse_name(name, why);
         return std::nullopt;
     }
-    QFile file(path);
-    if (!file.exists()) {
-        say(why, where(name) + QStringLiteral(" is missing."));
+    const QByteArray encoded = QFile::encodeName(path);
+    // O_NONBLOCK: opening a FIFO must not wait for a writer. What the name
+    // turns out to be is asked of the opened descriptor, so the check and the
+    // read are on the same file.
+    descriptor file(open_retrying(encoded, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (file.fd < 0) {
+        const int error = errno;
+        struct stat st;
+        if (error == ENOENT && ::lstat(encoded.constData(), &st) == 0)
+            say(why, named(name, path) + QStringLiteral(" is a symbolic link to a file that is missing."));
+        else if (error == ENOENT)
+            say(why, named(name, path) + QStringLiteral(" is missing."));
+        else if (::stat(encoded.constData(), &st) == 0 && !S_ISREG(st.st_mode))
+            say(why, not_regular(name, path, st.st_mode)); // a socket cannot be opened at all
+        else
+            say(why, named(name, path) + QStringLiteral(" cannot be read (%1).").arg(system_words(error)));
         return std::nullopt;
     }
-    if (QFileInfo(path).isDir()) {
-        say(why, where(name) + QStringLiteral(" is a folder, not a text file."));
+    struct stat st;
+    if (::fstat(file.fd, &st) != 0) {
+        const int error = errno;
+        say(why, named(name, path) + QStringLiteral(" cannot be read (%1).").arg(system_words(error)));
         return std::nullopt;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        say(why, where(name) + QStringLiteral(" cannot be read (%1).").arg(file.errorString()));
+    if (!S_ISREG(st.st_mode)) {
+        say(why, not_regular(name, path, st.st_mode));
         return std::nullopt;
     }
-    const QByteArray bytes = file.readAll();
-    const bool read_failed = file.error() != QFileDevice::NoError;
-    const QString read_error = file.errorString();
+    if (st.st_size > max_text_bytes) {
+        say(why, named(name, path)
+                     + QStringLiteral(" is %1 bytes long, larger than the %2 bytes (64 MiB) a text file may have.")
+                           .arg(qint64(st.st_size))
+                           .arg(max_text_bytes));
+        return std::nullopt;
+    }
+
+    // Up to the size found, and no further: a file that grows meanwhile is
+    // read as it was, one that shrinks as far as it goes.
+    QByteArray bytes(qsizetype(st.st_size), Qt::Uninitialized);
+    qsizetype got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::read(file.fd, bytes.data() + got, size_t(bytes.size() - got));
+        if (n < 0) {
+            const int error = errno;
+            if (error == EINTR)
+                continue;
+            say(why, named(name, path) + QStringLiteral(" cannot be read (%1).").arg(system_words(error)));
+            return std::nullopt;
+        }
+        if (n == 0)
+            break;
+        got += n;
+    }
+    bytes.truncate(got);
     file.close();
-    if (read_failed) {
-        say(why, where(name) + QStringLiteral(" cannot be read (%1).").arg(read_error));
-        return std::nullopt;
-    }
 
     QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = decode(bytes);
     if (decode.hasError()) {
-        say(why, where(name) + QStringLiteral(" is not UTF-8 text."));
+        say(why, named(name, path) + QStringLiteral(" is not UTF-8 text."));
         return std::nullopt;
     }
     if (text.contains(u'\r')) {
@@ -109,41 +310,48 @@ std::optional<QStringList> read_lines(const QString &name, QString *why)
     return split_lines(*text);
 }
 
-namespace {
-
-bool put(const QString &name, const QString &text, QIODevice::OpenMode mode, QString *why)
-{
-    const QString path = resolve(name);
-    if (path.isEmpty()) {
-        say(why, QStringLiteral("\"%1\" is not a plain file name.").arg(name));
-        return false;
-    }
-    QFile file(path);
-    if (!file.open(mode)) {
-        say(why, where(name) + QStringLiteral(" cannot be written (%1).").arg(file.errorString()));
-        return false;
-    }
-    const QByteArray bytes = text.toUtf8();
-    const bool ok = file.write(bytes) == bytes.size() && file.flush();
-    const QString error = file.errorString();
-    file.close();
-    if (!ok) {
-        say(why, where(name) + QStringLiteral(" cannot be written (%1).").arg(error));
-        return false;
-    }
-    return true;
-}
-
-} // namespace
-
 bool write(const QString &name, const QString &text, QString *why)
 {
-    return put(name, text, QIODevice::WriteOnly | QIODevice::Truncate, why);
+    const QString path = resolve(name);
+    if (path.isEmpty())
+        return refuse_name(name, why);
+    return put(name, path, QFile::encodeName(path), text, true, why);
 }
 
 bool append(const QString &name, const QString &text, QString *why)
 {
-    return put(name, text, QIODevice::WriteOnly | QIODevice::Append, why);
+    const QString path = resolve(name);
+    if (path.isEmpty())
+        return refuse_name(name, why);
+    return put(name, path, QFile::encodeName(path), text, false, why);
+}
+
+std::optional<appender> appender_for(const QString &name, QString *why)
+{
+    appender to{name, resolve(name), {}};
+    if (to.path.isEmpty()) {
+        refuse_name(name, why);
+        return std::nullopt;
+    }
+    to.encoded = QFile::encodeName(to.path);
+    descriptor check(open_own(to.name, to.path, to.encoded, O_APPEND, why));
+    if (check.fd < 0)
+        return std::nullopt;
+    return to;
+}
+
+bool append(const appender &to, const QString &text, QString *why)
+{
+    // The name is not resolved again: a search appends thousands of hits and
+    // the folder's listing would cost more than the appends. But each append
+    // opens the name afresh, and between two of them anything may have been
+    // put in its place. O_NOFOLLOW keeps a symbolic link out, O_NONBLOCK a
+    // FIFO from holding the search; the fstat of open_own is the only way to
+    // see a hard link to another file (that file's text would gain the hits),
+    // and it is made on the descriptor written to, so it cannot be raced. It
+    // costs one call more per hit; that is the price of never writing a text
+    // that is not ours.
+    return put(to.name, to.path, to.encoded, text, false, why);
 }
 
 } // namespace textfile

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
 #include <optional>
 
 // The one way into the text files of the working directory. Every reader and
@@ -9,19 +11,31 @@
 // - a file is named by a plain name, found in the working directory without
 //   regard to letter case (an exact match first); a name holding a path
 //   separator is refused, so no typed text can reach outside the folder;
+// - only a regular file is read, and only up to max_text_bytes; anything else
+//   (a folder, FIFO, socket or device, also behind a symbolic link) is
+//   reported, never opened in a way that could wait or read without end;
 // - a file is read whole and closed at once; CR LF, CR and LF each end a line
 //   and read as "\n";
 // - text is UTF-8; a file that is not valid UTF-8 is reported, never guessed at;
-// - text is written with "\n" line ends.
+// - a file is written only when it is the program's own: a regular file with
+//   one name, never through a symbolic link and never when a hard link makes
+//   it another file's too; text is written with "\n" line ends.
 // On failure a function returns nothing (or false) and, when `why` is given,
 // puts there one sentence that names the file, the working directory and the
-// reason, ready to be shown to the user.
+// reason (the system's own words for a failed call), ready to be shown to the
+// user.
 namespace textfile {
 
+// The largest file that is read: 64 MiB. The whole Bible is under 5 MB and a
+// book far less, so a larger file is no text of ours (a sparse or runaway
+// file), and reading it whole would only exhaust memory.
+inline constexpr qint64 max_text_bytes = 64 * 1024 * 1024;
+
 // The name, relative to the working directory, of the file that `name`
-// opens: the exact name when it exists, else the first entry (in name order)
-// that equals it without regard to case, else the name itself. Empty for a
-// name that is not a plain file name.
+// opens: the exact name when an entry of that name exists (of any kind, a
+// dangling link too), else the first entry (in name order) that equals it
+// without regard to case, else the name itself. Empty for a name that is not
+// a plain file name.
 QString resolve(const QString &name);
 
 // The whole text of the file, line ends made "\n".
@@ -38,11 +52,29 @@ QStringList split_lines(const QString &text);
 // read_all, then split_lines.
 std::optional<QStringList> read_lines(const QString &name, QString *why = nullptr);
 
-// Creates the file or empties it, then writes `text`.
+// Creates the file or empties it, then writes `text`. A file that is not the
+// program's own is left as it is.
 bool write(const QString &name, const QString &text, QString *why = nullptr);
 
 // Opens the file for appending (creating it when missing), writes `text`,
-// closes it.
+// closes it. A file that is not the program's own is left as it is.
 bool append(const QString &name, const QString &text, QString *why = nullptr);
+
+// A file resolved and checked once for many appends, each with its own open,
+// write and close. Made by appender_for; the fields are for textfile alone.
+struct appender {
+    QString name;       // as asked, for the messages
+    QString path;       // as resolved
+    QByteArray encoded; // the path as the system takes it
+};
+
+// Resolves the name and checks, by one open, that the file is the program's
+// own (creating it when missing, writing nothing).
+std::optional<appender> appender_for(const QString &name, QString *why = nullptr);
+
+// append(), on a file already resolved: open, one write of the text's UTF-8
+// bytes, close. Each call checks again, on the opened file, that it is the
+// program's own, so nothing swapped in between two calls is written.
+bool append(const appender &to, const QString &text, QString *why = nullptr);
 
 } // namespace textfile

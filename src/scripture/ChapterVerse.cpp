@@ -34,7 +34,7 @@ QStringList chapter_lines(const QStringList &lines, int chap)
     return found;
 }
 
-std::optional<int> chapter_count(const QStringList &lines)
+std::optional<QString> claimed_chapter(const QStringList &lines)
 {
     if (lines.isEmpty())
         return std::nullopt;
@@ -43,16 +43,23 @@ std::optional<int> chapter_count(const QStringList &lines)
     const QStringView field = colon < 0 ? QStringView(last) : QStringView(last).first(colon);
     if (field.isEmpty() || field.front() == u'0')
         return std::nullopt;
-    qint64 value = 0;
     for (const QChar c : field) {
         // QChar::isDigit would take other scripts' digits too; the chapter
         // form is ASCII.
         if (c < u'0' || c > u'9')
             return std::nullopt;
-        value = value * 10 + (c.unicode() - u'0');
-        if (value > INT_MAX)
-            return std::nullopt;
     }
+    return field.toString();
+}
+
+std::optional<int> chapter_count(const QStringList &lines)
+{
+    const std::optional<QString> field = claimed_chapter(lines);
+    if (!field || field->size() > 10)
+        return std::nullopt;
+    const qint64 value = field->toLongLong();
+    if (value > INT_MAX)
+        return std::nullopt;
     return static_cast<int>(value);
 }
 

@@ -34,6 +34,12 @@ QStringList chapter_lines(const QStringList &lines, int chap);
 // field is anything else (a blank line, "03", "0", a title, a line end).
 std::optional<int> chapter_count(const QStringList &lines);
 
+// The chapter field of the book's last line when it is the text form of a
+// positive number of any size (ASCII digits, no leading zero): what the last
+// line claims, even where chapter_count gives nothing because the number is
+// past INT_MAX. Nothing for every other field.
+std::optional<QString> claimed_chapter(const QStringList &lines);
+
 // get_chap: the lines of chapter `chap` of the book file `file`, read afresh.
 // An empty list is a chapter no line bears, not a failure.
 std::optional<QStringList> get_chap(const QString &file, int chap, QString *why = nullptr);

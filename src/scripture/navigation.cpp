@@ -42,12 +42,14 @@ void on_book_chosen(const platform::Event &event, std::optional<QString> &combo)
         count = ChapterVerse::chapter_count(lines);
         if (lines.isEmpty())
             why = textfile::where(file) + QStringLiteral(" is empty.");
-        else if (!count)
+        else if (!ChapterVerse::claimed_chapter(lines))
             why = textfile::where(file) + QStringLiteral(" does not end with a verse line: its last line does not begin with"
                                                " a chapter number and \":\".");
-        else if (*count > most_chapters)
+        else if (!count || *count > most_chapters)
+            // A number past what an int holds is a count out of range too,
+            // not a line without a number.
             why = textfile::where(file) + QStringLiteral(" ends with a line of chapter %1, more chapters than a book can have.")
-                                    .arg(*count);
+                                    .arg(*ChapterVerse::claimed_chapter(lines));
     }
     if (!text || !count || *count > most_chapters) {
         platform::message(QStringLiteral("The book \"%1\" cannot be shown: ").arg(chosen) + why);

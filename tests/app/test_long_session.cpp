@@ -6,6 +6,7 @@
 #include "app/state.h"
 #include "keyword_search/range.h"
 #include "platform/gui_internal.h"
+#include "platform/textfile.h"
 #include "scripture/BibleFileNames.h"
 #include "support/app_harness.h"
 
@@ -15,6 +16,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -22,6 +24,8 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
+
+#include <sys/stat.h>
 
 using namespace harness;
 namespace keys = app::keys;
@@ -40,6 +44,26 @@ QByteArray folder_hash(const Folder &folder)
         hash.addData(folder.read(name));
     }
     return hash.result();
+}
+
+// What is wrong with the kinds of the folder's files, or nothing: the text
+// files are regular files within the size the program reads, and the
+// results file is a regular file with one name.
+QString wrong_kind(const Folder &folder)
+{
+    QStringList names = BibleFileNames::files();
+    names.append(QStringLiteral("Bible.txt"));
+    names.append(results_file);
+    for (const QString &name : names) {
+        struct stat st;
+        if (::lstat(QFile::encodeName(folder.file_path(name)).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+            return name + QStringLiteral(" is not a regular file");
+        if (st.st_size > textfile::max_text_bytes)
+            return name + QStringLiteral(" is too large");
+        if (name == results_file && st.st_nlink != 1)
+            return name + QStringLiteral(" has more than one name");
+    }
+    return {};
 }
 
 bool contiguous_run_of_catalogue(const QStringList &range)
@@ -265,6 +289,7 @@ private slots:
             QVERIFY2(count_message.match(line(w, keys::count)->text()).hasMatch(),
                      qPrintable(line(w, keys::count)->text()));
             QCOMPARE(folder_hash(here), before);
+            QCOMPARE(wrong_kind(here), QString());
         }
         QCOMPARE(folder_hash(here), before);
         QString tally;

@@ -9,6 +9,7 @@
 #include "platform/gui_internal.h"
 #include "scripture/BibleFileNames.h"
 #include "support/app_harness.h"
+#include "support/hostile_files.h"
 
 #include <QApplication>
 #include <QDir>
@@ -421,28 +422,41 @@ private slots:
 
     void a_scratch_file_that_fails_keeps_what_was_shown_data()
     {
-        QTest::addColumn<QString>("device");
-        QTest::newRow("cannot be written") << "/dev/full";
-        QTest::newRow("does not read back") << "/dev/null";
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a link to a device") << "link" << "is a symbolic link";
+        QTest::newRow("a write the system refuses") << "limit" << "cannot be written (File too large)";
     }
     void a_scratch_file_that_fails_keeps_what_was_shown()
     {
-        QFETCH(QString, device);
-        if (!QFile::exists(device))
-            QSKIP("this system has no such device");
+        QFETCH(QString, fault);
+        QFETCH(QString, reason);
         Folder folder;
         write_small_bible(folder, books);
         platform::Window *w = start();
         enter(w, "beginning");
         QVERIFY(turn());
-        QFile::remove(folder.file_path(scratch));
-        QVERIFY(QFile::link(device, folder.file_path(scratch)));
+        if (fault == "link") {
+            QFile::remove(folder.file_path(scratch));
+            QVERIFY(QFile::link("/dev/full", folder.file_path(scratch)));
+        }
 
         PopupAnswerer answer;
         enter(w, "God");
-        QVERIFY(turn());
-        QCOMPARE(answer.popups().size(), 1);
-        QVERIFY2(answer.popups().first().text.contains(scratch), qPrintable(answer.popups().first().text));
+        {
+            // Three hits of about 60 bytes each: the second does not fit.
+            std::optional<hostile::FileSizeLimit> limit;
+            if (fault == "limit")
+                limit.emplace(100);
+            QVERIFY(turn());
+        }
+        QStringList failures;
+        for (const Popup &p : answer.popups()) {
+            if (p.text.startsWith(u"The search results cannot be shown: "))
+                failures.append(p.text);
+        }
+        QCOMPARE(failures.size(), 1);
+        QVERIFY2(failures.first().contains(scratch) && failures.first().contains(reason), qPrintable(failures.first()));
         QCOMPARE(result_of(w), genesis_1_1);
         QCOMPARE(count_of(w), QStringLiteral("1 result found for 'beginning'"));
         QCOMPARE(line(w, keys::search_box)->text(), QStringLiteral("God"));

@@ -1,12 +1,19 @@
 // The one way into the text files: names without regard to case and never
-// outside the folder, universal line breaks, UTF-8 checked, lines keeping "\n".
+// outside the folder, universal line breaks, UTF-8 checked, lines keeping "\n";
+// only regular files within the size limit read, only a file of our own
+// written, and the system's words when it refuses.
 
 #include "platform/textfile.h"
+#include "support/hostile_files.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
 
 class TextFile : public QObject {
     Q_OBJECT
@@ -110,12 +117,246 @@ private slots:
 
     void writing_refuses_what_it_cannot_write()
     {
-        QDir(dir.path()).mkdir("bibleSearchResult.txt");
         QString why;
-        QVERIFY(!textfile::write("bibleSearchResult.txt", QString(), &why));
-        QVERIFY2(why.contains("cannot be written"), qPrintable(why));
         QVERIFY(!textfile::write("sub/out.txt", "x", &why));
+        QVERIFY2(why.contains("is not a plain file name"), qPrintable(why));
         QVERIFY(!QFile::exists(dir.filePath("sub/out.txt")));
+        QVERIFY(!textfile::appender_for("../out.txt", &why));
+        QVERIFY2(why.contains("is not a plain file name"), qPrintable(why));
+    }
+
+    // Only a regular file is read, and only up to the limit; whatever else the
+    // name is, the reader says so at once instead of waiting or reading on.
+    void reading_takes_regular_files_only_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("FIFO") << "fifo" << "is not a regular file: it is a FIFO";
+        QTest::newRow("link to /dev/zero") << "zero" << "is not a regular file: it is a character device";
+        QTest::newRow("socket") << "socket" << "is not a regular file: it is a socket";
+        QTest::newRow("folder") << "folder" << "is not a regular file: it is a folder";
+        QTest::newRow("one byte over the limit") << "oversized" << "is 67108865 bytes long";
+        QTest::newRow("link to nothing") << "dangling" << "is a symbolic link to a file that is missing";
+        QTest::newRow("at the limit") << "at limit" << "";
+        QTest::newRow("link to a text file") << "link" << "";
+    }
+    void reading_takes_regular_files_only()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        const QString book = dir.filePath("genesis.txt");
+        put("exodus.txt", "1:1 Now these are the names.\n");
+        if (kind == "fifo")
+            QVERIFY(hostile::make_fifo(book));
+        else if (kind == "zero")
+            QVERIFY(hostile::make_symlink("/dev/zero", book));
+        else if (kind == "socket")
+            QVERIFY(hostile::make_socket(book));
+        else if (kind == "folder")
+            QVERIFY(QDir(dir.path()).mkdir("genesis.txt"));
+        else if (kind == "oversized")
+            QVERIFY(hostile::make_sparse(book, textfile::max_text_bytes + 1));
+        else if (kind == "at limit")
+            QVERIFY(hostile::make_sparse(book, textfile::max_text_bytes));
+        else if (kind == "dangling")
+            QVERIFY(hostile::make_symlink(dir.filePath("nothing.txt"), book));
+        else if (kind == "link")
+            QVERIFY(hostile::make_symlink(dir.filePath("exodus.txt"), book));
+
+        const hostile::HangGuard guard(20, QTest::currentDataTag());
+        QString why;
+        // The name as the book selector gives it, so the case-blind look-up
+        // is on the road too.
+        const std::optional<QString> text = textfile::read_all("Genesis.txt", &why);
+        if (reason.isEmpty()) {
+            QVERIFY2(text, qPrintable(why));
+            if (kind == "link")
+                QCOMPARE(*text, QStringLiteral("1:1 Now these are the names.\n"));
+            else
+                QCOMPARE(text->size(), textfile::max_text_bytes); // zero bytes, which are valid UTF-8
+            return;
+        }
+        QVERIFY(!text);
+        QVERIFY2(why.contains("\"Genesis.txt\"") && why.contains("\"genesis.txt\"") && why.contains(reason),
+                 qPrintable(why));
+    }
+
+    // The program's own file is written only when it is nobody else's: not
+    // through a link, not as a second name of a text file, not a FIFO or a
+    // folder; and the case-blind look-up finds no way round that.
+    void writing_takes_its_own_file_only_data()
+    {
+        QTest::addColumn<QString>("entry"); // the name the results file is found under
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("symbolic link") << "bibleSearchResult.txt" << "symlink" << "is a symbolic link";
+        QTest::newRow("symbolic link, other case") << "BIBLESEARCHRESULT.TXT" << "symlink" << "is a symbolic link";
+        QTest::newRow("link to nothing") << "bibleSearchResult.txt" << "dangling" << "is a symbolic link";
+        QTest::newRow("hard link") << "bibleSearchResult.txt" << "hard link" << "has 2 names (hard links)";
+        QTest::newRow("hard link, other case") << "BibleSearchResult.TXT" << "hard link" << "has 2 names (hard links)";
+        QTest::newRow("FIFO") << "bibleSearchResult.txt" << "fifo" << "is not a regular file: it is a FIFO";
+        QTest::newRow("folder") << "bibleSearchResult.txt" << "folder" << "is not a regular file: it is a folder";
+    }
+    void writing_takes_its_own_file_only()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        const QByteArray bible = "Genesis\n1:1 In the beginning.\n";
+        put("Bible.txt", bible);
+        const QString at = dir.filePath(entry);
+        if (kind == "symlink")
+            QVERIFY(hostile::make_symlink(dir.filePath("Bible.txt"), at));
+        else if (kind == "dangling")
+            QVERIFY(hostile::make_symlink(dir.filePath("made_through_the_link.txt"), at));
+        else if (kind == "hard link")
+            QVERIFY(hostile::make_hard_link(dir.filePath("Bible.txt"), at));
+        else if (kind == "fifo")
+            QVERIFY(hostile::make_fifo(at));
+        else if (kind == "folder")
+            QVERIFY(QDir(dir.path()).mkdir(entry));
+
+        const hostile::HangGuard guard(20, QTest::currentDataTag());
+        const QString name = QStringLiteral("bibleSearchResult.txt");
+        for (const QString &how : QStringList{"write", "empty", "append", "appender"}) {
+            QString why;
+            bool written = false;
+            if (how == u"write")
+                written = textfile::write(name, "hit\n", &why);
+            else if (how == u"empty")
+                written = textfile::write(name, QString(), &why);
+            else if (how == u"append")
+                written = textfile::append(name, "hit\n", &why);
+            else
+                written = textfile::appender_for(name, &why).has_value();
+            QVERIFY2(!written, qPrintable(how));
+            QVERIFY2(why.contains(reason) && why.contains(name), qPrintable(how + QStringLiteral(": ") + why));
+            if (entry != name)
+                QVERIFY2(why.contains(u'"' + entry + u'"'), qPrintable(why));
+            QCOMPARE(hostile::kind(at), kind == "symlink" || kind == "dangling" ? QStringLiteral("link")
+                                        : kind == "hard link"                  ? QStringLiteral("regular")
+                                                                               : QStringLiteral("other"));
+        }
+        // Nothing was made beside the two, through a link or otherwise.
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size(), 2);
+        QVERIFY(!QFile::exists(dir.filePath("made_through_the_link.txt")));
+        QFile f(dir.filePath("Bible.txt"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), bible);
+    }
+
+    // Each append opens the name afresh and checks the file it opened, so
+    // what is put in the file's place between two appends is not written.
+    void each_append_checks_the_file_it_opens_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("symbolic link") << "symlink" << "is a symbolic link";
+        QTest::newRow("hard link") << "hard link" << "has 2 names (hard links)";
+        QTest::newRow("FIFO") << "fifo" << "is not a regular file";
+    }
+    void each_append_checks_the_file_it_opens()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        const QByteArray bible = "Genesis\n1:1 In the beginning.\n";
+        put("Bible.txt", bible);
+        const QString name = QStringLiteral("bibleSearchResult.txt");
+        const std::optional<textfile::appender> scratch = textfile::appender_for(name);
+        QVERIFY(scratch);
+        QVERIFY(textfile::append(*scratch, "first hit\n"));
+        QVERIFY(textfile::append(*scratch, "second hit\n"));
+        QCOMPARE(textfile::read_all(name), std::optional<QString>("first hit\nsecond hit\n"));
+
+        QVERIFY(QFile::remove(dir.filePath(name)));
+        if (kind == "symlink")
+            QVERIFY(hostile::make_symlink(dir.filePath("Bible.txt"), dir.filePath(name)));
+        else if (kind == "hard link")
+            QVERIFY(hostile::make_hard_link(dir.filePath("Bible.txt"), dir.filePath(name)));
+        else
+            QVERIFY(hostile::make_fifo(dir.filePath(name)));
+        const hostile::HangGuard guard(20, QTest::currentDataTag());
+        QString why;
+        QVERIFY(!textfile::append(*scratch, "third hit\n", &why));
+        QVERIFY2(why.contains(name) && why.contains(reason), qPrintable(why));
+        QFile f(dir.filePath("Bible.txt"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), bible);
+    }
+
+    // A write the system refuses is reported in the system's own words: a
+    // file grown past the process's size limit, and a full disk (a small
+    // tmpfs of a mount namespace of its own, in a child process).
+    void a_refused_write_gives_the_reason_data()
+    {
+        QTest::addColumn<QString>("cause");
+        QTest::addColumn<int>("error");
+        QTest::newRow("file size limit") << "limit" << EFBIG;
+        QTest::newRow("disk full") << "full" << ENOSPC;
+    }
+    void a_refused_write_gives_the_reason()
+    {
+        QFETCH(QString, cause);
+        QFETCH(int, error);
+        const QString reason = QStringLiteral("cannot be written (%1)").arg(QString::fromLocal8Bit(strerror(error)));
+        const QString name = QStringLiteral("bibleSearchResult.txt");
+        const QString big(100, u'x');
+        if (cause == "limit") {
+            QString why_write, why_append, why_appender;
+            {
+                const hostile::FileSizeLimit limit(150);
+                QVERIFY(!textfile::write(name, big + big, &why_write));
+                QVERIFY(textfile::write(name, big));
+                QVERIFY(!textfile::append(name, big, &why_append));
+                const std::optional<textfile::appender> scratch = textfile::appender_for(name);
+                QVERIFY(scratch);
+                QVERIFY(!textfile::append(*scratch, big, &why_appender));
+            }
+            for (const QString &why : {why_write, why_append, why_appender})
+                QVERIFY2(why.contains(name) && why.contains(reason), qPrintable(why));
+            return;
+        }
+
+        // The child reports by its exit status: 0 when the message was right,
+        // 1 when it was not, 2 when no tmpfs could be had.
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            const QByteArray mount_point = QFile::encodeName(dir.filePath("full"));
+            const QByteArray uid_map = "0 " + QByteArray::number(::getuid()) + " 1";
+            const QByteArray gid_map = "0 " + QByteArray::number(::getgid()) + " 1";
+            // Files are made only by a user the namespace maps.
+            const auto put_proc = [](const char *file, const QByteArray &text) {
+                const int fd = ::open(file, O_WRONLY);
+                const bool ok = fd >= 0 && ::write(fd, text.constData(), size_t(text.size())) == text.size();
+                if (fd >= 0)
+                    ::close(fd);
+                return ok;
+            };
+            if (::mkdir(mount_point.constData(), 0755) != 0 || ::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0
+                || !put_proc("/proc/self/setgroups", "deny") || !put_proc("/proc/self/uid_map", uid_map)
+                || !put_proc("/proc/self/gid_map", gid_map)
+                || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+                || ::mount("tmpfs", mount_point.constData(), "tmpfs", 0, "size=16k") != 0
+                || ::chdir(mount_point.constData()) != 0)
+                ::_exit(2);
+            const int filler = ::open("filler", O_WRONLY | O_CREAT, 0644);
+            static char block[4096];
+            while (::write(filler, block, sizeof block) > 0) {
+            }
+            ::close(filler);
+            QString why;
+            const bool refused = !textfile::append(name, big, &why);
+            if (!refused || !why.contains(reason))
+                qWarning("%s", qPrintable(why));
+            ::_exit(refused && why.contains(name) && why.contains(reason) ? 0 : 1);
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status));
+        if (WEXITSTATUS(status) == 2)
+            QSKIP("no mount namespace with a tmpfs of its own may be made here");
+        QCOMPARE(WEXITSTATUS(status), 0);
     }
 };
 

@@ -328,12 +328,14 @@ private slots:
 
     void a_bad_book_file_is_refused_data()
     {
-        QTest::addColumn<QString>("setup"); // "bytes", "missing" or "folder"
+        QTest::addColumn<QString>("setup"); // "bytes", "missing", "folder" or "small folder"
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("reason");
 
         QTest::newRow("missing") << "missing" << QByteArray() << "is missing";
-        QTest::newRow("a folder, not a file") << "folder" << QByteArray() << "is a folder";
+        QTest::newRow("a folder, not a file") << "folder" << QByteArray() << "is not a regular file: it is a folder";
+        QTest::newRow("a folder named in small letters")
+            << "small folder" << QByteArray() << "is not a regular file: it is a folder";
         QTest::newRow("not UTF-8") << "bytes" << QByteArray("1:1 The vision of Obad\xee" "ah.\n") << "is not UTF-8";
         QTest::newRow("empty") << "bytes" << QByteArray() << "is empty";
         QTest::newRow("a blank last line") << "bytes" << QByteArray("1:1 The vision.\n\n") << "does not end with a verse line";
@@ -343,6 +345,8 @@ private slots:
                                                       << "does not end with a verse line";
         QTest::newRow("a chapter beyond reason") << "bytes" << QByteArray("1:1 The vision.\n2000000000:1 No.\n")
                                                  << "more chapters than a book can have";
+        QTest::newRow("a chapter past any int") << "bytes" << QByteArray("1:1 The vision.\n999999999999:1 No.\n")
+                                               << "ends with a line of chapter 999999999999, more chapters than a book can have";
     }
 
     // Refused both as the first choice and after a book, chapter and verse:
@@ -360,6 +364,8 @@ private slots:
             folder.write("obadiah.txt", bytes);
         else if (setup == u"folder")
             QVERIFY(QDir(folder.path()).mkdir("Obadiah.txt"));
+        else if (setup == u"small folder")
+            QVERIFY(QDir(folder.path()).mkdir("obadiah.txt"));
 
         PopupAnswerer answers;
         const QString at_start = snapshot(w, keys::books);
