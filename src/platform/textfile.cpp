@@ -220,9 +220,16 @@ std::optional<QString> read_all(const QString &name, QString *why)
         return std::nullopt;
     }
     const QByteArray encoded = QFile::encodeName(path);
-    // O_NONBLOCK: opening a FIFO must not wait for a writer. What the name
-    // turns out to be is asked of the opened descriptor, so the check and the
-    // read are on the same file.
+    // Opening a device can itself do something (a tape rewinds, a modem
+    // line is taken), so what is plainly no regular file is not opened at
+    // all.
+    if (struct stat seen; ::stat(encoded.constData(), &seen) == 0 && !S_ISREG(seen.st_mode)) {
+        say(why, not_regular(name, path, seen.st_mode));
+        return std::nullopt;
+    }
+    // O_NONBLOCK: opening a FIFO that appeared since must not wait for a
+    // writer. What the name turns out to be is asked again of the opened
+    // descriptor, so the check and the read are on the same file.
     descriptor file(open_retrying(encoded, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (file.fd < 0) {
         const int error = errno;
