@@ -3,6 +3,7 @@
 // new kind is one entry there and nothing else.
 
 #include "gui_internal.h"
+#include "marks.h"
 
 #include <QComboBox>
 #include <QFocusEvent>
@@ -212,6 +213,7 @@ const KindOps selector_ops = {
 const KindOps text_area_ops = {
     .build = [](Window *, const Element &e) -> QWidget * {
         auto *area = new QPlainTextEdit;
+        make_markable(area);
         area->setReadOnly(true);
         area->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
         area->setUndoRedoEnabled(false);
