@@ -10,6 +10,7 @@
 #include "app/loop.h"
 #include "app/main_window.h"
 #include "app/state.h"
+#include "keyword_search/found_marks.h"
 #include "keyword_search/matcher.h"
 #include "platform/textfile.h"
 #include "scripture/BibleFileNames.h"
@@ -21,7 +22,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QPlainTextEdit>
 #include <QProcess>
+#include <QScrollBar>
 #include <QStandardPaths>
 
 #include <cstdio>
@@ -148,6 +151,41 @@ void matching_rule(benchmark::State &state, const QString &key)
     state.counters["hits"] = double(hits);
 }
 
+// What marking adds to a search: the marks of its hits in the shown text,
+// worked out from the hit list (the area lays them out later, per block).
+void marks_of_hits(benchmark::State &state, const QString &key)
+{
+    const platform::Event event{g_window, app::keys::search, {{app::keys::search_box, key}}};
+    scripture::results_file::empty();
+    app::dispatch(event);
+    const QStringList hits = app::state().multiple_results;
+    qsizetype marks = 0;
+    for (auto _ : state)
+        marks = keyword_search::hit_marks(hits, key).size();
+    state.counters["marks"] = double(marks);
+}
+
+// Scrolling through the 31,000 hits of "a" a page at a time, each page
+// painted at once: with the marks, each new block takes its marks as it is
+// laid out; without them (the marks dropped, the same text) is the plain
+// area's own cost.
+void scroll_pages(benchmark::State &state, bool marked)
+{
+    const platform::Event event{g_window, app::keys::search, {{app::keys::search_box, QStringLiteral("a")}}};
+    scripture::results_file::empty();
+    app::dispatch(event);
+    if (!marked)
+        platform::set_marks(g_window, app::keys::result, {});
+    QPlainTextEdit *area = harness::area(g_window, app::keys::result);
+    QScrollBar *bar = area->verticalScrollBar();
+    area->viewport()->repaint();
+    for (auto _ : state) {
+        bar->setValue(bar->value() + bar->pageStep());
+        area->viewport()->repaint();
+    }
+    state.counters["at"] = double(bar->value()) / std::max(1, bar->maximum());
+}
+
 std::string label(const QString &key)
 {
     return key == u" " ? std::string("space") : key.toStdString();
@@ -194,6 +232,19 @@ int main(int argc, char **argv)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(1)
             ->Repetitions(repetitions(key))
+            ->ReportAggregatesOnly(true);
+    }
+    for (const QString &key : keys) {
+        benchmark::RegisterBenchmark(("hit_marks/" + label(key)).c_str(), marks_of_hits, key)
+            ->Unit(benchmark::kMillisecond)
+            ->Repetitions(9)
+            ->ReportAggregatesOnly(true);
+    }
+    for (const bool marked : {true, false}) {
+        benchmark::RegisterBenchmark(marked ? "scroll_page/a/marked" : "scroll_page/a/plain", scroll_pages, marked)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(300)
+            ->Repetitions(7)
             ->ReportAggregatesOnly(true);
     }
     benchmark::RegisterBenchmark("floor/textfile_append_31000", append_floor)

@@ -45,7 +45,11 @@ Handler staying(F f)
 const auto &table()
 {
     static const auto rows = std::to_array<Row>({
-        {keys::clear, staying([](const platform::Event &e) { platform::set_text(e.window, keys::search_box, {}); })},
+        {keys::clear, staying([](const platform::Event &e) {
+             platform::set_text(e.window, keys::search_box, {});
+             // The hits stay; the marks of a search the box no longer holds go.
+             platform::set_marks(e.window, keys::result, {});
+         })},
         {keys::home, staying([](const platform::Event &e) { show_whole_text(e.window); })},
         {keys::books, staying([](const platform::Event &e) { scripture::on_book_chosen(e, state().combo); })},
         {keys::chapters, staying([](const platform::Event &e) {

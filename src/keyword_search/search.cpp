@@ -1,5 +1,6 @@
 #include "search.h"
 
+#include "keyword_search/found_marks.h"
 #include "keyword_search/matcher.h"
 #include "keys/main_window.h"
 #include "platform/textfile.h"
@@ -128,6 +129,7 @@ void linearsearch(const QString &searchkey, platform::Window *window, const QStr
         }
         if (scratch_failure.isEmpty()) {
             platform::set_text(window, keys::result, multiple_results.isEmpty() ? no_results_text : shown);
+            platform::set_marks(window, keys::result, hit_marks(multiple_results, searchkey));
             platform::set_text(window, keys::count, count_message(multiple_results.size(), searchkey));
         }
     }

@@ -4,6 +4,7 @@
 
 #include "area_text.h"
 #include "gui_internal.h"
+#include "marks.h"
 
 #include <QComboBox>
 #include <QFocusEvent>
@@ -200,6 +201,7 @@ const KindOps selector_ops = {
 const KindOps text_area_ops = {
     .build = [](Window *, const Element &e) -> QWidget * {
         auto *area = new QPlainTextEdit;
+        make_markable(area);
         area->setReadOnly(true);
         area->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
         area->setUndoRedoEnabled(false);

@@ -128,6 +128,23 @@ void set_text(Window *window, const QString &key, const QString &text);
 void set_choices(Window *window, const QString &key, const QVariantList &choices);
 void set_shown(Window *window, const QString &key, const QVariant &value); // null: nothing shown
 
+// A stretch of an element's text: its first unit and how many units it holds.
+struct Span {
+    qsizetype start = 0;
+    qsizetype length = 0;
+    friend bool operator==(const Span &, const Span &) = default;
+};
+
+// Marks stretches of a text area's text with the theme's mark background, as
+// found words stand out; the characters, and what copy and the accessibility
+// bridge give, stay as they are. `spans` count in the text last given to
+// set_text, ascending and not overlapping. They replace the marks before; an
+// empty list removes them, and every set_text of the area removes them too.
+// Marking costs nothing up front: each block of the text takes its marks when
+// it is first laid out, so a text with many thousands of them scrolls as
+// freely as a plain one. Elements other than text areas ignore it.
+void set_marks(Window *window, const QString &key, QList<Span> spans);
+
 // The application's one current text selection: the text last selected in any
 // input or text area of any window, or nothing when the element that held it
 // has no selection any more. Asked through an element of `window`, as the

@@ -1,0 +1,149 @@
+// Found words marked in a text area without touching its text. The marks are
+// formats of the blocks' layouts, which draw them but are no part of the
+// document: copying, the selection and the accessibility bridge see the
+// plain characters. A block takes its marks only when it is laid out, which a
+// plain text document does for the blocks it shows; a search with tens of
+// thousands of hits so costs the blocks on screen, not the whole text.
+
+#include "marks.h"
+
+#include "gui_internal.h"
+
+#include <QPlainTextDocumentLayout>
+#include <QPlainTextEdit>
+#include <QSet>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+
+#include <algorithm>
+
+namespace platform {
+
+namespace internal {
+
+QColor mark_background()
+{
+    // A light yellow green: the hue of the theme's buttons, bright enough
+    // that black text on it reads at a contrast of 14:1 (relative luminance
+    // 0.65 against black's 0), and far from the dark green of a selection.
+    return QColor(0xb8, 0xe0, 0x7c);
+}
+
+} // namespace internal
+
+namespace {
+
+class MarkingLayout final : public QPlainTextDocumentLayout {
+public:
+    using QPlainTextDocumentLayout::QPlainTextDocumentLayout;
+
+    void set_spans(QList<Span> spans)
+    {
+        unmark_all();
+        marks = std::move(spans);
+        requestUpdate();
+    }
+
+    // Every road to a block's lines (painting, scrolling, the cursor) asks
+    // for its rectangle first, so this is where a block gets its marks.
+    QRectF blockBoundingRect(const QTextBlock &block) const override
+    {
+        if (!marks.isEmpty() && block.isValid() && !settled.contains(block.blockNumber()))
+            settle(block);
+        return QPlainTextDocumentLayout::blockBoundingRect(block);
+    }
+
+protected:
+    void documentChanged(int from, int removed, int added) override
+    {
+        // A new text: the marks were positions in the old one, and its blocks
+        // come with layouts of their own, without formats.
+        marks.clear();
+        settled.clear();
+        carrying.clear();
+        QPlainTextDocumentLayout::documentChanged(from, removed, added);
+    }
+
+private:
+    QList<QTextLayout::FormatRange> ranges_in(const QTextBlock &block) const
+    {
+        QList<QTextLayout::FormatRange> ranges;
+        const qsizetype begin = block.position();
+        // The layout's text leaves out the block's closing separator.
+        const qsizetype end = begin + block.length() - 1;
+        auto it = std::partition_point(marks.cbegin(), marks.cend(),
+                                       [begin](const Span &s) { return s.start + s.length <= begin; });
+        QTextCharFormat format;
+        format.setBackground(internal::mark_background());
+        format.setForeground(Qt::black);
+        for (; it != marks.cend() && it->start < end; ++it) {
+            const qsizetype from = std::max(it->start, begin);
+            const qsizetype to = std::min(it->start + it->length, end);
+            if (to > from)
+                ranges.append({int(from - begin), int(to - from), format});
+        }
+        return ranges;
+    }
+
+    void settle(const QTextBlock &block) const
+    {
+        settled.insert(block.blockNumber());
+        QList<QTextLayout::FormatRange> ranges = ranges_in(block);
+        QTextLayout *layout = block.layout();
+        if (ranges.isEmpty() && layout->formats().isEmpty())
+            return;
+        // New formats drop the block's lines; the caller lays it out anew.
+        if (!ranges.isEmpty())
+            carrying.append(block.blockNumber());
+        layout->setFormats(ranges);
+    }
+
+    // Marks of the same text replaced: the blocks that carry old ones lose
+    // them, and are laid out again at once, so that no line of theirs is
+    // missing when something reads them before the next paint.
+    void unmark_all()
+    {
+        for (int number : std::as_const(carrying)) {
+            const QTextBlock block = document()->findBlockByNumber(number);
+            if (!block.isValid())
+                continue;
+            block.layout()->clearFormats();
+            QPlainTextDocumentLayout::blockBoundingRect(block);
+        }
+        carrying.clear();
+        settled.clear();
+    }
+
+    // Ascending, not overlapping; positions in the document's text.
+    QList<Span> marks;
+    // Blocks whose formats agree with `marks`.
+    mutable QSet<int> settled;
+    // Blocks that carry formats.
+    mutable QList<int> carrying;
+};
+
+} // namespace
+
+namespace internal {
+
+void make_markable(QPlainTextEdit *area)
+{
+    auto *document = new QTextDocument(area);
+    document->setDocumentLayout(new MarkingLayout(document));
+    area->setDocument(document);
+}
+
+} // namespace internal
+
+void set_marks(Window *window, const QString &key, QList<Span> spans)
+{
+    const Window::Entry &entry = internal::element(window, key);
+    if (entry.kind != Kind::text_area)
+        return;
+    auto *area = static_cast<QPlainTextEdit *>(entry.widget);
+    if (auto *layout = dynamic_cast<MarkingLayout *>(area->document()->documentLayout()))
+        layout->set_spans(std::move(spans));
+}
+
+} // namespace platform
