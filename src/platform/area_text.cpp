@@ -147,17 +147,25 @@ QString whole_text(const QPlainTextEdit *area)
     return as_user_text(area->document()->toRawText(), 0, inserted_of(area));
 }
 
-qsizetype shown_position(const QPlainTextEdit *area, qsizetype offset)
+qsizetype shown_position(const QList<qsizetype> &inserted, qsizetype offset)
 {
-    // Each inserted break before the character moves it on by one.
-    const QList<qsizetype> inserted = inserted_of(area);
-    qsizetype position = offset;
-    for (qsizetype b : inserted) {
-        if (b > position)
-            break;
-        ++position;
+    // The character moves on by one for each inserted break before it. The
+    // k-th break stands before the user's offset inserted[k] - k, a count
+    // that never falls, so the breaks before `offset` are found by halving.
+    qsizetype low = 0, high = inserted.size();
+    while (low < high) {
+        const qsizetype mid = (low + high) / 2;
+        if (inserted[mid] - mid <= offset)
+            low = mid + 1;
+        else
+            high = mid;
     }
-    return position;
+    return offset + low;
+}
+
+QList<qsizetype> inserted_breaks(const QPlainTextEdit *area)
+{
+    return inserted_of(area);
 }
 
 } // namespace platform::internal

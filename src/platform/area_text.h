@@ -47,8 +47,11 @@ QString selected_text(const QPlainTextEdit *area);
 // The area's whole text, as the user would copy it.
 QString whole_text(const QPlainTextEdit *area);
 
-// Where the character at `offset` of the text last shown stands in the area's
-// document.
-qsizetype shown_position(const QPlainTextEdit *area, qsizetype offset);
+// The block breaks of ours in the area's document, as as_area_text put them.
+QList<qsizetype> inserted_breaks(const QPlainTextEdit *area);
+
+// Where the character at `offset` of the user's text stands in the shown
+// text that has block breaks of ours at `inserted`.
+qsizetype shown_position(const QList<qsizetype> &inserted, qsizetype offset);
 
 } // namespace platform::internal

@@ -7,6 +7,7 @@
 
 #include "marks.h"
 
+#include "area_text.h"
 #include "gui_internal.h"
 
 #include <QPlainTextDocumentLayout>
@@ -142,6 +143,17 @@ void set_marks(Window *window, const QString &key, QList<Span> spans)
     if (entry.kind != Kind::text_area)
         return;
     auto *area = static_cast<QPlainTextEdit *>(entry.widget);
+    // The spans count the text as given; a very long line was cut by block
+    // breaks of ours, which move what follows them on.
+    if (const QList<qsizetype> inserted = internal::inserted_breaks(area); !inserted.isEmpty()) {
+        for (Span &span : spans) {
+            if (span.length <= 0)
+                continue;
+            const qsizetype start = internal::shown_position(inserted, span.start);
+            const qsizetype last = internal::shown_position(inserted, span.start + span.length - 1);
+            span = {start, last + 1 - start};
+        }
+    }
     if (auto *layout = dynamic_cast<MarkingLayout *>(area->document()->documentLayout()))
         layout->set_spans(std::move(spans));
 }

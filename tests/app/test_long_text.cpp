@@ -16,6 +16,8 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
+#include <QAbstractTextDocumentLayout>
 
 using namespace harness;
 namespace keys = app::keys;
@@ -165,6 +167,40 @@ private slots:
         const QString copied = copy_all(w);
         QCOMPARE(copied.size(), expected.size());
         QVERIFY(copied == expected);
+    }
+
+    // Marks of a search hit on a line cut by block breaks of ours fall on the
+    // found characters, not shifted by the breaks before them.
+    void marks_on_a_long_line_fall_on_the_key()
+    {
+        Folder folder;
+        const QString line_text = QStringLiteral("1:1 ") + repeated(QStringLiteral("abcdefghij"), 100000) + u'\n';
+        write_small_bible(folder, {{QStringLiteral("exodus.txt"), line_text.toUtf8()}});
+        w = start();
+        line(w, keys::search_box)->setText(QStringLiteral("FGH"));
+        QTest::keyClick(line(w, keys::search_box), Qt::Key_Return);
+        QVERIFY(turn());
+        const QString shown_to_user = result_of(w);
+        QCOMPARE(shown_to_user, QStringLiteral("Exodus\n") + line_text);
+
+        QPlainTextEdit *result = area(w, keys::result);
+        const QList<qsizetype> inserted = platform::internal::inserted_breaks(result);
+        QVERIFY(!inserted.isEmpty());
+        QTextDocument *document = result->document();
+        qsizetype marked = 0;
+        for (QTextBlock b = document->begin(); b.isValid(); b = b.next()) {
+            document->documentLayout()->blockBoundingRect(b); // lays it out, as scrolling to it would
+            for (const QTextLayout::FormatRange &range : b.layout()->formats()) {
+                for (int i = range.start; i < range.start + range.length; ++i) {
+                    const qsizetype at = b.position() + i;
+                    const qsizetype before = std::lower_bound(inserted.cbegin(), inserted.cend(), at) - inserted.cbegin();
+                    const QChar c = shown_to_user.at(at - before);
+                    QVERIFY2(c == u'f' || c == u'g' || c == u'h', qPrintable(QString(c)));
+                    ++marked;
+                }
+            }
+        }
+        QCOMPARE(marked, 3 * 10000);
     }
 
     // A key far longer than a line edit holds by default comes through the
