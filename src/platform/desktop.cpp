@@ -12,6 +12,7 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QMimeData>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QStyleFactory>
 #include <QVBoxLayout>
@@ -58,6 +59,23 @@ Answer popup(const QString &text, bool with_cancel)
     return answer;
 }
 
+// Fusion opens a non-editable drop-down as a menu-like list that ignores the
+// number of rows the selector asks for and covers most of the screen; as a
+// plain list dropped below the box it shows exactly those rows and scrolls
+// the rest.
+class GreenStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returned) const override
+    {
+        if (hint == SH_ComboBox_Popup)
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returned);
+    }
+};
+
 } // namespace
 
 QIcon internal::app_icon()
@@ -83,7 +101,7 @@ void apply_theme(const QString &name)
 {
     if (name != u"green")
         return;
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setStyle(new GreenStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
     QPalette p;
     const QColor window(0xd9, 0xe8, 0xcf), text(0x1d, 0x3b, 0x1d), base(Qt::white);
     const QColor button(0x8c, 0xb8, 0x7a), highlight(0x2e, 0x6b, 0x2e);

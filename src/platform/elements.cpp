@@ -3,6 +3,7 @@
 // new kind is one entry there and nothing else.
 
 #include "gui_internal.h"
+#include "selector.h"
 
 #include <QComboBox>
 #include <QFocusEvent>
@@ -188,8 +189,7 @@ void show_in_box(QComboBox *box, const QVariant &value)
 
 const KindOps selector_ops = {
     .build = [](Window *window, const Element &e) -> QWidget * {
-        auto *box = new QComboBox;
-        box->setEditable(false);
+        QComboBox *box = make_selector();
         fill_box(box, e.choices);
         show_in_box(box, e.shown);
         if (e.size.isValid())

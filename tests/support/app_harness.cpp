@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 namespace harness {
 
@@ -205,6 +206,21 @@ void choose(QComboBox *box, const QString &text)
     // The offscreen platform leaves the closed list as the active window,
     // where a window manager would give the selector's window back its focus.
     activate(box->window());
+}
+
+void press(Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    QWindow *target = QGuiApplication::focusWindow();
+    // An open list or menu takes the keys even where the platform left the
+    // focus on the window under it.
+    if (QWidget *popup = QApplication::activePopupWidget())
+        target = popup->windowHandle();
+    // The offscreen platform only queues the activation that activate() asks for.
+    if (!target && QApplication::activeWindow())
+        target = QApplication::activeWindow()->windowHandle();
+    if (!target)
+        qFatal("no window has the keyboard focus");
+    QTest::keyClick(target, key, modifiers);
 }
 
 void activate(QWidget *top)

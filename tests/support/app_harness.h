@@ -80,6 +80,12 @@ void type(QWidget *target, const QString &text);
 // opens the list with a click and clicks the entry.
 void choose(QComboBox *box, const QString &text);
 
+// Presses a key as the user does: it goes to the window that has the
+// keyboard focus (an open list or menu, when one is open), and through the
+// toolkit's whole road there, shortcuts of the window included, not straight
+// to one widget.
+void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
 // Makes the window the active one, as a window manager does when a popup or
 // another window has gone.
 void activate(QWidget *top);
