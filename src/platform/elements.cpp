@@ -3,6 +3,7 @@
 // new kind is one entry there and nothing else.
 
 #include "gui_internal.h"
+#include "result_area.h"
 #include "selector.h"
 
 #include <QComboBox>
@@ -211,7 +212,7 @@ const KindOps selector_ops = {
 
 const KindOps text_area_ops = {
     .build = [](Window *, const Element &e) -> QWidget * {
-        auto *area = new QPlainTextEdit;
+        auto *area = new ResultArea;
         area->setReadOnly(true);
         area->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
         area->setUndoRedoEnabled(false);
