@@ -208,7 +208,9 @@ void choose(QComboBox *box, const QString &text)
     activate(box->window());
 }
 
-void press(Qt::Key key, Qt::KeyboardModifiers modifiers)
+namespace {
+
+QWindow *focus_window()
 {
     QWindow *target = QGuiApplication::focusWindow();
     // An open list or menu takes the keys even where the platform left the
@@ -220,7 +222,19 @@ void press(Qt::Key key, Qt::KeyboardModifiers modifiers)
         target = QApplication::activeWindow()->windowHandle();
     if (!target)
         qFatal("no window has the keyboard focus");
-    QTest::keyClick(target, key, modifiers);
+    return target;
+}
+
+} // namespace
+
+void press(Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    QTest::keyClick(focus_window(), key, modifiers);
+}
+
+void press(char character)
+{
+    QTest::keyClick(focus_window(), character);
 }
 
 void activate(QWidget *top)

@@ -55,8 +55,8 @@ int settle();
 // empties the scratch file and blocks as it always does, `action` runs from
 // inside that wait (so it sees what a user would see then), and the event it
 // causes is handled. Gives what turn() gives. The action runs from the first
-// event loop of the turn, so a turn that opens a popup of its own before it
-// waits (a scratch file that cannot be emptied) is driven with turn() instead.
+// event loop of the turn, so a turn that opens a modal popup of its own before
+// it waits is driven with turn() instead.
 // An action that raises no event fails the test, and the main window is closed
 // so that the wait ends rather than blocking for ever.
 bool act_at_wait(const std::function<void()> &action);
@@ -85,6 +85,8 @@ void choose(QComboBox *box, const QString &text);
 // toolkit's whole road there, shortcuts of the window included, not straight
 // to one widget.
 void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// The same for one printable ASCII character, which it carries as its text.
+void press(char character);
 
 // Makes the window the active one, as a window manager does when a popup or
 // another window has gone.
