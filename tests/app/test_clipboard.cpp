@@ -3,7 +3,7 @@
 
 #include "app/main_window.h"
 #include "app/state.h"
-#include "platform/gui.h"
+#include "platform/gui_internal.h"
 #include "support/app_harness.h"
 
 #include <QApplication>
@@ -207,6 +207,38 @@ private slots:
         settle();
         menu(keys::result, "copy");
         QCOMPARE(clipboard_text(), expected);
+    }
+
+    void shift_f10_opens_the_focused_elements_menu_data()
+    {
+        QTest::addColumn<QString>("element");
+        QTest::addColumn<QStringList>("items");
+        QTest::addColumn<QString>("item");
+        QTest::newRow("search box") << keys::search_box << QStringList{"copy", "paste", "search range"} << "paste";
+        QTest::newRow("result area") << keys::result << QStringList{"copy"} << "copy";
+    }
+    void shift_f10_opens_the_focused_elements_menu()
+    {
+        QFETCH(QString, element);
+        QFETCH(QStringList, items);
+        QFETCH(QString, item);
+        Folder folder;
+        write_small_bible(folder);
+        w = start();
+        QGuiApplication::clipboard()->setText("Jesus wept");
+        activate(platform::widget_of(w));
+        widget(w, element)->setFocus(Qt::TabFocusReason);
+        QCOMPARE(choose_from_menu([] { press(Qt::Key_F10, Qt::ShiftModifier); }, item), items);
+        QVERIFY(turn());
+        if (item == "paste")
+            QCOMPARE(line(w, keys::search_box)->text(), QStringLiteral("Jesus wept"));
+        else
+            QCOMPARE(clipboard_text(), QStringLiteral("nothing on the clipboard!"));
+        // Elements without a menu of their own get none.
+        activate(platform::widget_of(w)); // as a window manager does once the menu has gone
+        widget(w, keys::books)->setFocus(Qt::TabFocusReason);
+        QCOMPARE(choose_from_menu([] { press(Qt::Key_F10, Qt::ShiftModifier); }, QString()), QStringList());
+        QVERIFY(!platform::event_pending());
     }
 
     void a_selection_that_is_gone_is_no_selection()

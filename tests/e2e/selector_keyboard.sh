@@ -1,5 +1,6 @@
 # A choice made with the keyboard in the open book list only chooses: with
-# "exit()" in the search box the program goes on and shows the book.
+# "exit()" in the search box the program goes on and shows the book. Then
+# the result area's menu, opened with Shift+F10.
 texts=$work/texts
 make_text_folder "$texts"
 start_program "$texts" "$1"
@@ -18,6 +19,14 @@ copy_result_area
 program_running || fail 'Return in the open book list ended the program ("exit()" was searched)'
 expect_clipboard $'1:1 The first verse of exodus.\n1:2 The second verse of exodus.\n' \
     'the result area after Down and Return in the open book list'
+
+# Shift+F10 opens the focused element's right-click menu, as the Menu key
+# does: here the result area's, whose text is still all selected.
+clipboard_put 'something else'
+open_menu keys shift+F10
+pick_menu_item 1 copy
+expect_clipboard $'1:1 The first verse of exodus.\n1:2 The second verse of exodus.\n' \
+    '"copy" from the menu that Shift+F10 opened in the result area'
 
 wmctrl -F -c Versaloom
 wait_program_end 0 "closing the main window"

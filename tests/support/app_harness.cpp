@@ -252,6 +252,33 @@ void activate(QWidget *top)
 
 QStringList choose_menu_item(QWidget *target, const QString &item)
 {
+    // A right-click, as the user makes it: on a scrolling element it lands on
+    // the viewport, and the window turns the press into a context-menu event.
+    QWidget *receiver = target;
+    if (auto *scroll = qobject_cast<QAbstractScrollArea *>(target))
+        receiver = scroll->viewport();
+    const QPoint at = receiver->rect().center();
+    const QStringList offered = choose_from_menu(
+        [&] {
+            QTest::mouseMove(receiver, at);
+            QTest::mousePress(receiver, Qt::RightButton, {}, at);
+            QTest::mouseRelease(receiver, Qt::RightButton, {}, at);
+        },
+        item);
+    if (!offered.isEmpty())
+        return offered;
+    // Qt Test hands the press straight to the widget, past the window that
+    // would make the context-menu event of it; make that event here.
+    return choose_from_menu(
+        [&] {
+            QContextMenuEvent event(QContextMenuEvent::Mouse, at, receiver->mapToGlobal(at));
+            QApplication::sendEvent(receiver, &event);
+        },
+        item);
+}
+
+QStringList choose_from_menu(const std::function<void()> &open, const QString &item)
+{
     QStringList offered;
     bool chosen = false;
     // The menu runs a loop of its own once shown; the click on the item is
@@ -288,21 +315,7 @@ QStringList choose_menu_item(QWidget *target, const QString &item)
     watcher.item = item;
     watcher.chosen = &chosen;
     qApp->installEventFilter(&watcher);
-    // A right-click, as the user makes it: on a scrolling element it lands on
-    // the viewport, and the window turns the press into a context-menu event.
-    QWidget *receiver = target;
-    if (auto *scroll = qobject_cast<QAbstractScrollArea *>(target))
-        receiver = scroll->viewport();
-    const QPoint at = receiver->rect().center();
-    QTest::mouseMove(receiver, at);
-    QTest::mousePress(receiver, Qt::RightButton, {}, at);
-    QTest::mouseRelease(receiver, Qt::RightButton, {}, at);
-    if (offered.isEmpty() && !chosen) {
-        // Qt Test hands the press straight to the widget, past the window that
-        // would make the context-menu event of it; make that event here.
-        QContextMenuEvent event(QContextMenuEvent::Mouse, at, receiver->mapToGlobal(at));
-        QApplication::sendEvent(receiver, &event);
-    }
+    open();
     qApp->removeEventFilter(&watcher);
     return offered;
 }

@@ -96,6 +96,12 @@ void activate(QWidget *top);
 // texts of the menu's items as offered, in order.
 QStringList choose_menu_item(QWidget *widget, const QString &item);
 
+// Runs `open`, which is to open a right-click menu (a key, a click), and
+// clicks the menu item with that text; an empty text closes the menu without
+// a choice. Gives the texts of the menu's items as offered, in order: none
+// when no menu opened.
+QStringList choose_from_menu(const std::function<void()> &open, const QString &item);
+
 // What the next popup showed, and how it was answered.
 struct Popup {
     bool seen = false;
