@@ -87,11 +87,21 @@ void close(platform::Window *window)
     platform::close_window(window);
 }
 
+// A failure here comes from no action of the user's and would come back at
+// every turn, while the user may be typing: they are told once, in a popup
+// that leaves the keyboard to them, and again only once emptying has worked
+// in between and then fails anew.
 void empty_results_file()
 {
     QString why;
-    if (!scripture::results_file::empty(&why))
-        platform::message(QStringLiteral("The results file could not be emptied: ") + why);
+    if (scripture::results_file::empty(&why)) {
+        state().told_results_file_stuck = false;
+        return;
+    }
+    if (state().told_results_file_stuck)
+        return;
+    state().told_results_file_stuck = true;
+    platform::notice(QStringLiteral("The results file could not be emptied: ") + why);
 }
 
 } // namespace

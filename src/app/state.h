@@ -17,6 +17,7 @@ struct State {
     std::optional<int> chapterFromUser;   // the chapter last chosen
     platform::Window *window2 = nullptr;  // the open range window, if any
     QStringList multiple_results;         // the hits of the latest search
+    bool told_results_file_stuck = false; // the user knows the scratch file cannot be emptied, and it still cannot
 };
 
 // The one set of shared state.

@@ -12,6 +12,8 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QMimeData>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QStyleFactory>
 #include <QVBoxLayout>
@@ -22,14 +24,12 @@ namespace {
 
 QString g_icon_path = QStringLiteral(VERSALOOM_ICON_FILE);
 
-// Popups are plain dialogs rather than message boxes so that closing one
-// without an answer can be told from pressing Cancel.
-Answer popup(const QString &text, bool with_cancel)
+// A popup's face: the program's title and icon, the text, and OK (with
+// Cancel when asked for).
+QDialogButtonBox *furnish(QDialog &dialog, const QString &text, bool with_cancel)
 {
-    QDialog dialog(QApplication::activeWindow());
     dialog.setWindowTitle(QStringLiteral("Versaloom"));
     dialog.setWindowIcon(internal::app_icon());
-    dialog.setWindowModality(Qt::ApplicationModal);
     auto *layout = new QVBoxLayout(&dialog);
     auto *label = new QLabel(text);
     label->setWordWrap(text.size() > 80);
@@ -44,6 +44,16 @@ Answer popup(const QString &text, bool with_cancel)
         cancel->setObjectName(QStringLiteral("Cancel"));
     }
     layout->addWidget(buttons);
+    return buttons;
+}
+
+// Popups are plain dialogs rather than message boxes so that closing one
+// without an answer can be told from pressing Cancel.
+Answer popup(const QString &text, bool with_cancel)
+{
+    QDialog dialog(QApplication::activeWindow());
+    dialog.setWindowModality(Qt::ApplicationModal);
+    QDialogButtonBox *buttons = furnish(dialog, text, with_cancel);
 
     Answer answer = Answer::closed;
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&] {
@@ -57,6 +67,25 @@ Answer popup(const QString &text, bool with_cancel)
     dialog.exec();
     return answer;
 }
+
+QPointer<QDialog> g_notice;
+
+// Fusion opens a non-editable drop-down as a menu-like list that ignores the
+// number of rows the selector asks for and covers most of the screen; as a
+// plain list dropped below the box it shows exactly those rows and scrolls
+// the rest.
+class GreenStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returned) const override
+    {
+        if (hint == SH_ComboBox_Popup)
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returned);
+    }
+};
 
 } // namespace
 
@@ -83,7 +112,7 @@ void apply_theme(const QString &name)
 {
     if (name != u"green")
         return;
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setStyle(new GreenStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
     QPalette p;
     const QColor window(0xd9, 0xe8, 0xcf), text(0x1d, 0x3b, 0x1d), base(Qt::white);
     const QColor button(0x8c, 0xb8, 0x7a), highlight(0x2e, 0x6b, 0x2e);
@@ -106,6 +135,24 @@ void apply_theme(const QString &name)
 void message(const QString &text)
 {
     popup(text, false);
+}
+
+void notice(const QString &text)
+{
+    if (g_notice)
+        g_notice->close();
+    QWidget *was_active = QApplication::activeWindow();
+    auto *dialog = new QDialog(was_active);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setAttribute(Qt::WA_ShowWithoutActivating);
+    QDialogButtonBox *buttons = furnish(*dialog, text, false);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::close);
+    g_notice = dialog;
+    dialog->show();
+    // Where the platform activates every window it shows regardless, the
+    // keyboard goes back to the window the user was typing in.
+    if (was_active)
+        was_active->activateWindow();
 }
 
 Answer confirm(const QString &text)

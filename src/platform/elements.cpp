@@ -5,6 +5,8 @@
 #include "area_text.h"
 #include "gui_internal.h"
 #include "marks.h"
+#include "result_area.h"
+#include "selector.h"
 
 #include <QComboBox>
 #include <QFocusEvent>
@@ -177,8 +179,7 @@ void show_in_box(QComboBox *box, const QVariant &value)
 
 const KindOps selector_ops = {
     .build = [](Window *window, const Element &e) -> QWidget * {
-        auto *box = new QComboBox;
-        box->setEditable(false);
+        QComboBox *box = make_selector();
         fill_box(box, e.choices);
         show_in_box(box, e.shown);
         if (e.size.isValid())
@@ -200,7 +201,7 @@ const KindOps selector_ops = {
 
 const KindOps text_area_ops = {
     .build = [](Window *, const Element &e) -> QWidget * {
-        auto *area = new QPlainTextEdit;
+        auto *area = new ResultArea;
         make_markable(area);
         area->setReadOnly(true);
         area->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);

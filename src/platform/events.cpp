@@ -5,9 +5,11 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QEventLoop>
 #include <QHBoxLayout>
 #include <QPointer>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include <deque>
@@ -24,6 +26,25 @@ struct PendingEvent {
 std::deque<PendingEvent> g_pending;
 QList<QPointer<Window>> g_open;
 QEventLoop *g_wait = nullptr;
+
+// The platform turns the Menu key into a context-menu event for the focused
+// element; Shift+F10, the other usual key for it, is left to the program.
+void open_menu_by_key(Window *window)
+{
+    auto *shortcut = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), window);
+    shortcut->setContext(Qt::WindowShortcut);
+    QObject::connect(shortcut, &QShortcut::activated, window, [window] {
+        QWidget *focus = QApplication::focusWidget();
+        if (!focus || focus->window() != window)
+            return;
+        // At the text cursor, as the Menu key does, when that is in view.
+        QPoint at = focus->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+        if (!focus->rect().contains(at))
+            at = focus->rect().center();
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, at, focus->mapToGlobal(at));
+        QApplication::sendEvent(focus, &event);
+    });
+}
 
 } // namespace
 
@@ -83,6 +104,8 @@ Window *open_window(const WindowLayout &layout)
             line->addStretch(1);
         rows->addLayout(line, stretches ? 1 : 0);
     }
+
+    open_menu_by_key(window);
 
     window->resize(layout.size);
     if (!layout.resizable)

@@ -155,6 +155,13 @@ std::optional<QString> current_selection(Window *window, const QString &key);
 // when it is answered or closed.
 void message(const QString &text);
 
+// A message the user did not ask for, from no action of theirs: shown with
+// an OK button and the application icon, but neither modal nor taking the
+// keyboard, so that what the user goes on typing lands where it always
+// does. Returns at once; the popup stays until the user closes it. A new
+// one takes the place of one still open.
+void notice(const QString &text);
+
 enum class Answer { ok, cancel, closed };
 
 // A modal question with OK and Cancel and the application icon.

@@ -15,6 +15,8 @@
 #include <QFile>
 #include <QFontInfo>
 #include <QComboBox>
+#include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -285,18 +287,80 @@ private slots:
         QVERIFY(windows_titled("Versaloom").isEmpty());
     }
 
-    void a_results_file_that_cannot_be_emptied_later_is_reported()
+    void a_results_file_that_cannot_be_emptied_is_told_once_and_takes_no_keys()
     {
         Folder folder;
         write_small_bible(folder);
         platform::Window *w = start();
-        QFile::remove(folder.file_path("bibleSearchResult.txt"));
-        QDir(folder.path()).mkdir("bibleSearchResult.txt");
-        PopupAnswerer answer;
-        QTest::mouseClick(qobject_cast<QPushButton *>(widget(w, keys::clear)), Qt::LeftButton);
-        QVERIFY(turn());
-        QCOMPARE(answer.popups().size(), 1);
-        QVERIFY(answer.popups().first().text.contains("bibleSearchResult.txt"));
+        QWidget *top = platform::widget_of(w);
+        QLineEdit *box = line(w, keys::search_box);
+        box->setFocus();
+        // A folder in its place: it cannot be emptied, whoever runs the test.
+        const auto stick = [&] {
+            QFile::remove(folder.file_path("bibleSearchResult.txt"));
+            QVERIFY(QDir(folder.path()).mkdir("bibleSearchResult.txt"));
+        };
+        const auto unstick = [&] { QVERIFY(QDir(folder.path()).rmdir("bibleSearchResult.txt")); };
+        // The user types on, one loop turn a key, through whatever window
+        // has the keyboard.
+        const auto type_on = [&](const char *text) {
+            for (const char *c = text; *c; ++c) {
+                press(*c);
+                QVERIFY(turn());
+            }
+        };
+        const auto notices = [] {
+            QList<QDialog *> shown;
+            for (QWidget *top_level : QApplication::topLevelWidgets()) {
+                if (auto *dialog = qobject_cast<QDialog *>(top_level); dialog && dialog->isVisible())
+                    shown.append(dialog);
+            }
+            return shown;
+        };
+
+        // A modal popup would hold the turn until answered, and take the keys:
+        // such a one is counted and closed.
+        struct ModalWatch : QObject {
+            int seen = 0;
+            bool eventFilter(QObject *o, QEvent *e) override
+            {
+                auto *dialog = qobject_cast<QDialog *>(o);
+                if (e->type() == QEvent::Show && dialog && dialog->isModal()) {
+                    ++seen;
+                    QMetaObject::invokeMethod(dialog, &QDialog::reject, Qt::QueuedConnection);
+                }
+                return false;
+            }
+        } modal;
+        qApp->installEventFilter(&modal);
+
+        stick();
+        type_on("in the");
+        QCOMPARE(notices().size(), 1);
+        QDialog *first = notices().first();
+        QVERIFY2(first->findChild<QLabel *>()->text().contains("bibleSearchResult.txt"),
+                 qPrintable(first->findChild<QLabel *>()->text()));
+        QVERIFY(first->findChild<QPushButton *>("OK"));
+        QVERIFY(!first->isModal());
+        QCOMPARE(QApplication::activeWindow(), top);
+        // Told, but not again while it stays so.
+        type_on(" begin");
+        QCOMPARE(notices(), QList<QDialog *>{first});
+
+        // Emptying works again, then fails anew: told again.
+        QTest::mouseClick(first->findChild<QPushButton *>("OK"), Qt::LeftButton);
+        QVERIFY(notices().isEmpty());
+        unstick();
+        type_on("ning");
+        QCOMPARE(folder.read("bibleSearchResult.txt"), QByteArray());
+        QVERIFY(notices().isEmpty());
+        stick();
+        type_on(" God");
+        QCOMPARE(notices().size(), 1);
+
+        qApp->removeEventFilter(&modal);
+        QCOMPARE(modal.seen, 0);
+        QCOMPARE(box->text(), QStringLiteral("in the beginning God")); // not one key lost
         QVERIFY(!windows_titled("Versaloom").isEmpty()); // the program goes on
     }
 

@@ -2,7 +2,8 @@
 // platform, with text selected the way a user selects it.
 
 #include "app/main_window.h"
-#include "platform/gui.h"
+#include "app/state.h"
+#include "platform/gui_internal.h"
 #include "support/app_harness.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTextBlock>
 
 using namespace harness;
 namespace keys = app::keys;
@@ -136,6 +138,107 @@ private slots:
         QCOMPARE(clipboard_text(), QStringLiteral("Genesis\n1:1 Book 1 chapter one, first verse.\n"));
         menu(keys::search_box, "paste");
         QCOMPARE(line(w, keys::search_box)->text(), clipboard_text()); // passed on as it is
+    }
+
+    void a_triple_click_selects_the_line_under_the_pointer_data()
+    {
+        QTest::addColumn<QString>("shown"); // what the result area shows: "whole text", "search", "chapter"
+        QTest::newRow("the whole text at start-up") << "whole text";
+        QTest::newRow("the hits of a search") << "search";
+        QTest::newRow("a chapter") << "chapter";
+    }
+    void a_triple_click_selects_the_line_under_the_pointer()
+    {
+        QFETCH(QString, shown);
+        Folder folder;
+        QByteArray genesis;
+        for (int verse = 1; verse <= 60; ++verse)
+            genesis += "1:" + QByteArray::number(verse) + " The words of verse " + QByteArray::number(verse) + ".\n";
+        write_small_bible(folder, {{"genesis.txt", genesis}});
+        w = start();
+        if (shown == "search") {
+            QLineEdit *box = line(w, keys::search_box);
+            type(box, "verse");
+            settle();
+            QTest::keyClick(box, Qt::Key_Return);
+            QVERIFY(turn());
+            QVERIFY(app::state().multiple_results.size() > 60);
+        } else if (shown == "chapter") {
+            choose(selector(w, keys::books), "Genesis");
+            QVERIFY(turn());
+            choose(selector(w, keys::chapters), "1");
+            QVERIFY(turn());
+            QVERIFY(result_of(w).startsWith("1:1 The words of verse 1.\n1:2 "));
+        }
+        until_painted(w);
+
+        // A line well inside a block of the area's text, neither its first
+        // nor its last, and in view.
+        QPlainTextEdit *result = area(w, keys::result);
+        const QStringList lines = result_of(w).split(u'\n');
+        constexpr int target = 21;
+        const QString expected = lines[target] + u'\n';
+        int position = 0;
+        for (int i = 0; i < target; ++i)
+            position += lines[i].size() + 1;
+        position += 2;
+        const QTextBlock block = result->document()->findBlock(position);
+        QVERIFY(block.text().left(position - block.position()).contains(QChar::LineSeparator));
+        QVERIFY(block.text().mid(position - block.position()).contains(QChar::LineSeparator));
+        QTextCursor at(result->document());
+        at.setPosition(position);
+        const QPoint point = result->cursorRect(at).center();
+        QVERIFY(result->viewport()->rect().contains(point));
+
+        // A double-click still takes the word under the pointer...
+        QTest::mouseDClick(result->viewport(), Qt::LeftButton, {}, point);
+        const QString word = result->textCursor().selectedText();
+        QVERIFY(!word.isEmpty());
+        QVERIFY2(expected.contains(word) && !word.contains(u' ') && !word.contains(QChar::LineSeparator), qPrintable(word));
+        // ...a third click makes it the whole line, and dragging on from
+        // there takes whole lines.
+        QTest::mousePress(result->viewport(), Qt::LeftButton, {}, point);
+        at.movePosition(QTextCursor::Down);
+        QTest::mouseMove(result->viewport(), result->cursorRect(at).center());
+        QCOMPARE(result->textCursor().selectedText().replace(QChar::LineSeparator, u'\n').replace(QChar::ParagraphSeparator, u'\n'),
+                 expected + lines[target + 1] + u'\n');
+        QTest::mouseMove(result->viewport(), point);
+        QTest::mouseRelease(result->viewport(), Qt::LeftButton, {}, point);
+        settle();
+        menu(keys::result, "copy");
+        QCOMPARE(clipboard_text(), expected);
+    }
+
+    void shift_f10_opens_the_focused_elements_menu_data()
+    {
+        QTest::addColumn<QString>("element");
+        QTest::addColumn<QStringList>("items");
+        QTest::addColumn<QString>("item");
+        QTest::newRow("search box") << keys::search_box << QStringList{"copy", "paste", "search range"} << "paste";
+        QTest::newRow("result area") << keys::result << QStringList{"copy"} << "copy";
+    }
+    void shift_f10_opens_the_focused_elements_menu()
+    {
+        QFETCH(QString, element);
+        QFETCH(QStringList, items);
+        QFETCH(QString, item);
+        Folder folder;
+        write_small_bible(folder);
+        w = start();
+        QGuiApplication::clipboard()->setText("Jesus wept");
+        activate(platform::widget_of(w));
+        widget(w, element)->setFocus(Qt::TabFocusReason);
+        QCOMPARE(choose_from_menu([] { press(Qt::Key_F10, Qt::ShiftModifier); }, item), items);
+        QVERIFY(turn());
+        if (item == "paste")
+            QCOMPARE(line(w, keys::search_box)->text(), QStringLiteral("Jesus wept"));
+        else
+            QCOMPARE(clipboard_text(), QStringLiteral("nothing on the clipboard!"));
+        // Elements without a menu of their own get none.
+        activate(platform::widget_of(w)); // as a window manager does once the menu has gone
+        widget(w, keys::books)->setFocus(Qt::TabFocusReason);
+        QCOMPARE(choose_from_menu([] { press(Qt::Key_F10, Qt::ShiftModifier); }, QString()), QStringList());
+        QVERIFY(!platform::event_pending());
     }
 
     void a_selection_that_is_gone_is_no_selection()

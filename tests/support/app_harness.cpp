@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 namespace harness {
 
@@ -208,6 +209,35 @@ void choose(QComboBox *box, const QString &text)
     activate(box->window());
 }
 
+namespace {
+
+QWindow *focus_window()
+{
+    QWindow *target = QGuiApplication::focusWindow();
+    // An open list or menu takes the keys even where the platform left the
+    // focus on the window under it.
+    if (QWidget *popup = QApplication::activePopupWidget())
+        target = popup->windowHandle();
+    // The offscreen platform only queues the activation that activate() asks for.
+    if (!target && QApplication::activeWindow())
+        target = QApplication::activeWindow()->windowHandle();
+    if (!target)
+        qFatal("no window has the keyboard focus");
+    return target;
+}
+
+} // namespace
+
+void press(Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    QTest::keyClick(focus_window(), key, modifiers);
+}
+
+void press(char character)
+{
+    QTest::keyClick(focus_window(), character);
+}
+
 void activate(QWidget *top)
 {
     // isActiveWindow() also answers yes while a popup of the window is the
@@ -222,6 +252,33 @@ void activate(QWidget *top)
 }
 
 QStringList choose_menu_item(QWidget *target, const QString &item)
+{
+    // A right-click, as the user makes it: on a scrolling element it lands on
+    // the viewport, and the window turns the press into a context-menu event.
+    QWidget *receiver = target;
+    if (auto *scroll = qobject_cast<QAbstractScrollArea *>(target))
+        receiver = scroll->viewport();
+    const QPoint at = receiver->rect().center();
+    const QStringList offered = choose_from_menu(
+        [&] {
+            QTest::mouseMove(receiver, at);
+            QTest::mousePress(receiver, Qt::RightButton, {}, at);
+            QTest::mouseRelease(receiver, Qt::RightButton, {}, at);
+        },
+        item);
+    if (!offered.isEmpty())
+        return offered;
+    // Qt Test hands the press straight to the widget, past the window that
+    // would make the context-menu event of it; make that event here.
+    return choose_from_menu(
+        [&] {
+            QContextMenuEvent event(QContextMenuEvent::Mouse, at, receiver->mapToGlobal(at));
+            QApplication::sendEvent(receiver, &event);
+        },
+        item);
+}
+
+QStringList choose_from_menu(const std::function<void()> &open, const QString &item)
 {
     QStringList offered;
     bool chosen = false;
@@ -259,21 +316,7 @@ QStringList choose_menu_item(QWidget *target, const QString &item)
     watcher.item = item;
     watcher.chosen = &chosen;
     qApp->installEventFilter(&watcher);
-    // A right-click, as the user makes it: on a scrolling element it lands on
-    // the viewport, and the window turns the press into a context-menu event.
-    QWidget *receiver = target;
-    if (auto *scroll = qobject_cast<QAbstractScrollArea *>(target))
-        receiver = scroll->viewport();
-    const QPoint at = receiver->rect().center();
-    QTest::mouseMove(receiver, at);
-    QTest::mousePress(receiver, Qt::RightButton, {}, at);
-    QTest::mouseRelease(receiver, Qt::RightButton, {}, at);
-    if (offered.isEmpty() && !chosen) {
-        // Qt Test hands the press straight to the widget, past the window that
-        // would make the context-menu event of it; make that event here.
-        QContextMenuEvent event(QContextMenuEvent::Mouse, at, receiver->mapToGlobal(at));
-        QApplication::sendEvent(receiver, &event);
-    }
+    open();
     qApp->removeEventFilter(&watcher);
     return offered;
 }

@@ -55,8 +55,8 @@ int settle();
 // empties the scratch file and blocks as it always does, `action` runs from
 // inside that wait (so it sees what a user would see then), and the event it
 // causes is handled. Gives what turn() gives. The action runs from the first
-// event loop of the turn, so a turn that opens a popup of its own before it
-// waits (a scratch file that cannot be emptied) is driven with turn() instead.
+// event loop of the turn, so a turn that opens a modal popup of its own before
+// it waits is driven with turn() instead.
 // An action that raises no event fails the test, and the main window is closed
 // so that the wait ends rather than blocking for ever.
 bool act_at_wait(const std::function<void()> &action);
@@ -80,6 +80,14 @@ void type(QWidget *target, const QString &text);
 // opens the list with a click and clicks the entry.
 void choose(QComboBox *box, const QString &text);
 
+// Presses a key as the user does: it goes to the window that has the
+// keyboard focus (an open list or menu, when one is open), and through the
+// toolkit's whole road there, shortcuts of the window included, not straight
+// to one widget.
+void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// The same for one printable ASCII character, which it carries as its text.
+void press(char character);
+
 // Makes the window the active one, as a window manager does when a popup or
 // another window has gone.
 void activate(QWidget *top);
@@ -87,6 +95,12 @@ void activate(QWidget *top);
 // Right-clicks the widget and clicks the menu item with that text. Gives the
 // texts of the menu's items as offered, in order.
 QStringList choose_menu_item(QWidget *widget, const QString &item);
+
+// Runs `open`, which is to open a right-click menu (a key, a click), and
+// clicks the menu item with that text; an empty text closes the menu without
+// a choice. Gives the texts of the menu's items as offered, in order: none
+// when no menu opened.
+QStringList choose_from_menu(const std::function<void()> &open, const QString &item);
 
 // What the next popup showed, and how it was answered.
 struct Popup {

@@ -1,0 +1,34 @@
+#pragma once
+
+// The result area's widget: a read-only plain-text view whose text comes in
+// blocks of many lines (see as_area_text in elements.cpp), made to select
+// by lines where Qt would select by blocks.
+
+#include <QBasicTimer>
+#include <QPlainTextEdit>
+#include <QTextCursor>
+
+namespace platform::internal {
+
+class ResultArea : public QPlainTextEdit {
+public:
+    ResultArea();
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void timerEvent(QTimerEvent *event) override;
+
+private:
+    // A press soon after a double-click, near where it was, is a triple
+    // click, as Qt itself counts it.
+    QBasicTimer triple_click_timer;
+    QPoint double_click_at;
+    // The line a triple click selected, while the button is held: dragging
+    // then extends the selection by whole lines.
+    QTextCursor triple_clicked_line;
+};
+
+} // namespace platform::internal
