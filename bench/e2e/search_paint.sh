@@ -38,12 +38,18 @@ timed_search() {
     local key=$1 line ms
     keys ctrl+a
     type_text "$key"
+    local out pid
     coproc watch { exec "$watcher" time "$main_window" $field 20000; }
-    read -r -t 10 line <&"${watch[0]}" || fail "the pixel watcher did not start"
+    # Bash forgets the coprocess's descriptors as soon as it ends, which it
+    # may do before Return is sent: a copy of its output stays readable.
+    exec {out}<&"${watch[0]}"
+    pid=$watch_PID
+    read -r -t 10 line <&"$out" || fail "the pixel watcher did not start"
     [[ "$line" == ready ]] || fail "the pixel watcher said \"$line\""
     keys Return
-    read -r -t 30 ms <&"${watch[0]}" || fail "the count field did not change after the search for \"$key\""
-    wait "$watch_PID" || fail "the pixel watcher failed for \"$key\""
+    read -r -t 30 ms <&"$out" || fail "the count field did not change after the search for \"$key\""
+    exec {out}<&-
+    wait "$pid" || fail "the pixel watcher failed for \"$key\""
     expect_scratch_file_empty "$texts" "after the search for \"$key\""
     times[$key]+="$ms "
 }
