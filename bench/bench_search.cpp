@@ -1,7 +1,11 @@
 // The keyword search on the whole King James text: the handler from the
 // "enteredSEARCH" event to the filled result area, beside what bounds it from
-// below (one open, append and close of the scratch file per hit) and beside
-// grep over the same 66 book files.
+// below and beside grep over the same 66 book files, all in one run so that
+// the ratios between them hold on whatever machine it runs:
+// - the matcher alone on the texts already in memory, against a lower-cased
+//   copy searched with memmem (the least a case-blind substring search does);
+// - the appends of the scratch file, against plain open, write and close
+//   calls, one triple a hit.
 //
 // The text folder is $VERSALOOM_TEXT, or ~/.local/share/versaloom/kjv; it is
 // copied into a temporary folder first, so the runs write their scratch file
@@ -28,14 +32,20 @@
 #include <QStandardPaths>
 
 #include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
 platform::Window *g_window = nullptr;
 QStringList g_book_paths; // the copied book files, for grep
 
-const QStringList keys = {QStringLiteral("love"), QStringLiteral("LORD"), QStringLiteral("3:16"), QStringLiteral("a"),
-                          QStringLiteral(" ")};
+const QStringList keys = {QStringLiteral("love"), QStringLiteral("the"), QStringLiteral("LORD"),
+                          QStringLiteral("3:16"), QStringLiteral("a"),    QStringLiteral(" ")};
 
 // Repetitions per key: the long searches take most of a second each.
 int repetitions(const QString &key)
@@ -68,7 +78,7 @@ void search_handler(benchmark::State &state, const QString &key)
 
 // The floor the search cannot go under for "a": one open, append and close of
 // the scratch file for each of about 31,000 hits of a verse's length, through
-// the same text-file layer, and through a bare QFile.
+// the same text-file layer, through a bare QFile, and as plain system calls.
 const QString typical_hit =
     QStringLiteral("Genesis\n1:3 And God said, Let there be light: and there was light, and it was good in his sight.\n");
 constexpr int floor_hits = 31000;
@@ -101,6 +111,33 @@ void append_floor_bare(benchmark::State &state)
     state.counters["appends"] = floor_hits;
 }
 
+// The system calls alone, written as C would write them: nothing can append
+// 31,000 hits, each opened and closed on its own, in less time.
+void append_floor_posix(benchmark::State &state)
+{
+    const QByteArray utf8 = typical_hit.toUtf8();
+    const char *bytes = utf8.constData();
+    const size_t size = size_t(utf8.size());
+    const char *name = "open_write_close_floor.txt"; // in the working directory, the temporary folder
+    for (auto _ : state) {
+        state.PauseTiming();
+        unlink(name);
+        state.ResumeTiming();
+        for (int i = 0; i < floor_hits; ++i) {
+            const int fd = open(name, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+            if (fd < 0) {
+                state.SkipWithError("open failed");
+                break;
+            }
+            if (write(fd, bytes, size) != ssize_t(size))
+                state.SkipWithError("write failed");
+            close(fd);
+        }
+    }
+    unlink(name);
+    state.counters["appends"] = floor_hits;
+}
+
 // grep -i -F -c over the same 66 files, process start included.
 void grep(benchmark::State &state, const QString &key)
 {
@@ -126,6 +163,90 @@ void grep(benchmark::State &state, const QString &key)
 // The matching alone, on lines already in memory: the fast form and the rule
 // it must agree with.
 QList<QStringList> g_books;
+QList<QString> g_texts; // the same books as whole texts, as the search reads them
+
+// The matcher as the search calls it, on each whole book.
+void matching_whole_texts(benchmark::State &state, const QString &key)
+{
+    qsizetype hits = 0;
+    for (auto _ : state) {
+        hits = 0;
+        for (const QString &text : g_texts)
+            hits += keyword_search::matching_spans(text, key).size();
+    }
+    state.counters["hits"] = double(hits);
+}
+
+// What a case-blind substring search cannot do with less: lower every unit
+// of the book into a byte (ASCII letters by the ASCII rule, every other unit
+// a byte no ASCII key holds), then find the key with memmem, one hit a line.
+// It ignores what the lower-case mapping does outside ASCII, so it counts
+// slightly different hits from the rule; it is a bound, not a matcher.
+size_t lowered_memmem_hits(const char *lowered, size_t size, const std::string &needle)
+{
+    size_t hits = 0;
+    for (size_t from = 0; from < size;) {
+        const void *hit = memmem(lowered + from, size - from, needle.data(), needle.size());
+        if (!hit)
+            break;
+        const size_t at = size_t(static_cast<const char *>(hit) - lowered);
+        const void *newline = std::memchr(lowered + at, '\n', size - at);
+        const size_t end = newline ? size_t(static_cast<const char *>(newline) - lowered) + 1 : size;
+        if (at + needle.size() <= end)
+            ++hits;
+        from = at + needle.size() <= end ? end : at + 1;
+    }
+    return hits;
+}
+
+void lower_to_bytes(const char16_t *__restrict units, char *__restrict to, size_t size)
+{
+    for (size_t i = 0; i < size; ++i) {
+        const char16_t c = units[i];
+        const char16_t upper = char16_t(c - u'A') < char16_t(26) ? char16_t(32) : char16_t(0);
+        to[i] = c < 0x80 ? char(c + upper) : char(0x80);
+    }
+}
+
+std::string lowered_needle(const QString &key)
+{
+    return key.toLower().toStdString();
+}
+
+// The floor with the lowering in it, as a search must do it afresh each time.
+void memmem_floor(benchmark::State &state, const QString &key)
+{
+    const std::string needle = lowered_needle(key);
+    std::string lowered;
+    size_t hits = 0;
+    for (auto _ : state) {
+        hits = 0;
+        for (const QString &text : g_texts) {
+            lowered.resize(size_t(text.size()));
+            lower_to_bytes(reinterpret_cast<const char16_t *>(text.utf16()), lowered.data(), size_t(text.size()));
+            hits += lowered_memmem_hits(lowered.data(), lowered.size(), needle);
+        }
+    }
+    state.counters["hits"] = double(hits);
+}
+
+// memmem alone, over copies lowered before the clock starts.
+void memmem_floor_prelowered(benchmark::State &state, const QString &key)
+{
+    const std::string needle = lowered_needle(key);
+    std::vector<std::string> lowered;
+    for (const QString &text : g_texts) {
+        lowered.emplace_back(size_t(text.size()), '\0');
+        lower_to_bytes(reinterpret_cast<const char16_t *>(text.utf16()), lowered.back().data(), size_t(text.size()));
+    }
+    size_t hits = 0;
+    for (auto _ : state) {
+        hits = 0;
+        for (const std::string &book : lowered)
+            hits += lowered_memmem_hits(book.data(), book.size(), needle);
+    }
+    state.counters["hits"] = double(hits);
+}
 
 void matching_fast(benchmark::State &state, const QString &key)
 {
@@ -217,6 +338,7 @@ int main(int argc, char **argv)
     for (const QString &name : BibleFileNames::files()) {
         g_book_paths.append(folder.file_path(name));
         g_books.append(textfile::read_lines(name).value_or(QStringList()));
+        g_texts.append(textfile::read_all(name).value_or(QString()));
     }
 
     g_window = harness::start();
@@ -257,6 +379,25 @@ int main(int argc, char **argv)
         ->Iterations(1)
         ->Repetitions(7)
         ->ReportAggregatesOnly(true);
+    benchmark::RegisterBenchmark("floor/posix_open_write_close_31000", append_floor_posix)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1)
+        ->Repetitions(7)
+        ->ReportAggregatesOnly(true);
+    for (const QString &key : keys) {
+        benchmark::RegisterBenchmark(("matching_spans/" + label(key)).c_str(), matching_whole_texts, key)
+            ->Unit(benchmark::kMillisecond)
+            ->Repetitions(15)
+            ->ReportAggregatesOnly(true);
+        benchmark::RegisterBenchmark(("floor/memmem_lowered/" + label(key)).c_str(), memmem_floor, key)
+            ->Unit(benchmark::kMillisecond)
+            ->Repetitions(15)
+            ->ReportAggregatesOnly(true);
+        benchmark::RegisterBenchmark(("floor/memmem_prelowered/" + label(key)).c_str(), memmem_floor_prelowered, key)
+            ->Unit(benchmark::kMillisecond)
+            ->Repetitions(15)
+            ->ReportAggregatesOnly(true);
+    }
     for (const QString &key : keys) {
         benchmark::RegisterBenchmark(("grep/" + label(key)).c_str(), grep, key)
             ->Unit(benchmark::kMillisecond)

@@ -93,6 +93,12 @@ private slots:
         QTest::newRow("a unit whose low byte reads as a line break")
             << (u("\U00010428\n\u0001") + QChar(0xDC00) + QChar(0xD80A) + u("\n")) << u("\n")
             << QStringList{u("\U00010428\n"), u("\u0001") + QChar(0xDC00) + QChar(0xD80A) + u("\n")};
+        // The lowering takes sixteen units at a time: Kelvin signs as the last
+        // unit of one block and the first of the next, a line for the rule
+        // in a later block, and a tail shorter than a block.
+        QTest::newRow("units outside ASCII on a block's edges")
+            << u("1:1 abcdefghij \u212A\u212Aing\n1:2 king\n1:3 \u0130 kking\n1:4 kkin") << u("KKING")
+            << QStringList{u("1:1 abcdefghij \u212A\u212Aing\n"), u("1:3 \u0130 kking\n")};
     }
     void whole_text_search()
     {
