@@ -32,6 +32,7 @@
 #include <QStandardPaths>
 
 #include <cstdio>
+#include <sys/stat.h>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -83,14 +84,21 @@ const QString typical_hit =
     QStringLiteral("Genesis\n1:3 And God said, Let there be light: and there was light, and it was good in his sight.\n");
 constexpr int floor_hits = 31000;
 
+// The search's own appends: the file checked once, then per hit an open, a
+// check of what was opened, one write and a close.
 void append_floor(benchmark::State &state)
 {
     for (auto _ : state) {
         state.PauseTiming();
         scripture::results_file::empty();
+        const std::optional<textfile::appender> scratch = textfile::appender_for(scripture::results_file::name);
         state.ResumeTiming();
+        if (!scratch) {
+            state.SkipWithError("the scratch file cannot be appended to");
+            break;
+        }
         for (int i = 0; i < floor_hits; ++i)
-            textfile::append(scripture::results_file::name, typical_hit);
+            textfile::append(*scratch, typical_hit);
     }
     state.counters["appends"] = floor_hits;
 }
@@ -113,7 +121,9 @@ void append_floor_bare(benchmark::State &state)
 
 // The system calls alone, written as C would write them: nothing can append
 // 31,000 hits, each opened and closed on its own, in less time.
-void append_floor_posix(benchmark::State &state)
+// `checked`: each opened file is also asked with fstat whether it is still a
+// regular file with one name, the check the search makes before it writes.
+void append_floor_posix(benchmark::State &state, bool checked)
 {
     const QByteArray utf8 = typical_hit.toUtf8();
     const char *bytes = utf8.constData();
@@ -129,6 +139,9 @@ void append_floor_posix(benchmark::State &state)
                 state.SkipWithError("open failed");
                 break;
             }
+            struct stat st;
+            if (checked && (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1))
+                state.SkipWithError("not a file of our own");
             if (write(fd, bytes, size) != ssize_t(size))
                 state.SkipWithError("write failed");
             close(fd);
@@ -379,7 +392,12 @@ int main(int argc, char **argv)
         ->Iterations(1)
         ->Repetitions(7)
         ->ReportAggregatesOnly(true);
-    benchmark::RegisterBenchmark("floor/posix_open_write_close_31000", append_floor_posix)
+    benchmark::RegisterBenchmark("floor/posix_open_write_close_31000", append_floor_posix, false)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1)
+        ->Repetitions(7)
+        ->ReportAggregatesOnly(true);
+    benchmark::RegisterBenchmark("floor/posix_open_fstat_write_close_31000", append_floor_posix, true)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1)
         ->Repetitions(7)
