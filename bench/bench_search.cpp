@@ -32,9 +32,9 @@
 #include <QStandardPaths>
 
 #include <cstdio>
-#include <sys/stat.h>
 #include <cstring>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 #include <fcntl.h>
@@ -46,7 +46,7 @@ platform::Window *g_window = nullptr;
 QStringList g_book_paths; // the copied book files, for grep
 
 const QStringList keys = {QStringLiteral("love"), QStringLiteral("the"), QStringLiteral("LORD"),
-                          QStringLiteral("3:16"), QStringLiteral("a"),    QStringLiteral(" ")};
+                          QStringLiteral("3:16"), QStringLiteral("a"),   QStringLiteral(" ")};
 
 // Repetitions per key: the long searches take most of a second each.
 int repetitions(const QString &key)
@@ -80,8 +80,8 @@ void search_handler(benchmark::State &state, const QString &key)
 // The floor the search cannot go under for "a": one open, append and close of
 // the scratch file for each of about 31,000 hits of a verse's length, through
 // the same text-file layer, through a bare QFile, and as plain system calls.
-const QString typical_hit =
-    QStringLiteral("Genesis\n1:3 And God said, Let there be light: and there was light, and it was good in his sight.\n");
+const QString typical_hit = QStringLiteral(
+    "Genesis\n1:3 And God said, Let there be light: and there was light, and it was good in his sight.\n");
 constexpr int floor_hits = 31000;
 
 // The search's own appends: the file checked once, then per hit an open, a
@@ -154,8 +154,8 @@ void append_floor_posix(benchmark::State &state, bool checked)
 // grep -i -F -c over the same 66 files, process start included.
 void grep(benchmark::State &state, const QString &key)
 {
-    const QStringList arguments = QStringList{QStringLiteral("-i"), QStringLiteral("-F"), QStringLiteral("-c"), key}
-                                  + g_book_paths;
+    const QStringList arguments =
+        QStringList{QStringLiteral("-i"), QStringLiteral("-F"), QStringLiteral("-c"), key} + g_book_paths;
     qint64 hits = 0;
     for (auto _ : state) {
         QProcess process;

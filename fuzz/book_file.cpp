@@ -134,8 +134,7 @@ void check_chapter(const QStringList &lines, int chap, bool with_verses)
     const QStringList expected = expected_chapter(lines, chap);
     const QStringList pure = ChapterVerse::chapter_lines(lines, chap);
     check(pure == expected, "chapter_lines keeps the lines whose chapter field is the number", [&] {
-        return QStringLiteral("chapter %1: ").arg(chap) + shown(pure) + QStringLiteral(", expected ")
-               + shown(expected);
+        return QStringLiteral("chapter %1: ").arg(chap) + shown(pure) + QStringLiteral(", expected ") + shown(expected);
     });
 
     QString why;
@@ -225,14 +224,15 @@ void check_book(const QByteArray &bytes, const uint8_t *data, size_t size)
     }
     check(count == expected_count, "chapter_count is the last line's chapter field read as a number", [&] {
         const QString last = lines.isEmpty() ? QString() : lines.last();
-        return shown(last) + QStringLiteral(": %1, expected %2 (-1 for nothing)")
-                                 .arg(count ? *count : -1)
-                                 .arg(expected_count ? *expected_count : -1);
+        return shown(last)
+               + QStringLiteral(": %1, expected %2 (-1 for nothing)")
+                     .arg(count ? *count : -1)
+                     .arg(expected_count ? *expected_count : -1);
     });
     // What the last line claims, of any size: the count where it fits.
     const std::optional<QString> claimed = ChapterVerse::claimed_chapter(lines);
-    bool digits_only = !lines.isEmpty() && !chapter_field(lines.last()).isEmpty()
-                       && chapter_field(lines.last()).front() != u'0';
+    bool digits_only =
+        !lines.isEmpty() && !chapter_field(lines.last()).isEmpty() && chapter_field(lines.last()).front() != u'0';
     for (QChar c : lines.isEmpty() ? QString() : chapter_field(lines.last()))
         digits_only = digits_only && c >= u'0' && c <= u'9';
     check(claimed.has_value() == digits_only && (!claimed || *claimed == chapter_field(lines.last())),

@@ -193,11 +193,10 @@ void check_flatteners(const Value &value, const QString &printed)
           [&] { return shown(printed) + QStringLiteral(" -> ") + shown(underscored); });
 
     const QString verse = ops::verse_str(value);
-    check(verse == expected_verse_str(printed), "verse_str: the four removals in order",
-          [&] {
-              return shown(printed) + QStringLiteral(" -> ") + shown(verse) + QStringLiteral(", expected ")
-                     + shown(expected_verse_str(printed));
-          });
+    check(verse == expected_verse_str(printed), "verse_str: the four removals in order", [&] {
+        return shown(printed) + QStringLiteral(" -> ") + shown(verse) + QStringLiteral(", expected ")
+               + shown(expected_verse_str(printed));
+    });
 }
 
 void check_text(const QString &text)
@@ -218,11 +217,10 @@ void check_text(const QString &text)
     const QString cleaned = ops::clean(text);
     const QString expected_clean =
         lower_case(removed_once(each_char_replaced(text, u'_', u' '), QStringLiteral(".txt")));
-    check(cleaned == expected_clean, "clean: _ to space, .txt out, lower case",
-          [&] {
-              return shown(text) + QStringLiteral(" -> ") + shown(cleaned) + QStringLiteral(", expected ")
-                     + shown(expected_clean);
-          });
+    check(cleaned == expected_clean, "clean: _ to space, .txt out, lower case", [&] {
+        return shown(text) + QStringLiteral(" -> ") + shown(cleaned) + QStringLiteral(", expected ")
+               + shown(expected_clean);
+    });
 
     const QString file_name = ops::disclean(text);
     const QString expected_file_name = lower_case(each_char_replaced(text, u' ', u'_')) + QStringLiteral(".txt");
@@ -232,11 +230,10 @@ void check_text(const QString &text)
     // would come back as a space, no ".txt" that clean would take out.
     const QString lower = lower_case(text);
     if (!text.contains(u'_') && !lower.contains(QStringLiteral(".txt"))) {
-        check(ops::clean(file_name) == lower_case(lower), "clean undoes disclean up to letter case",
-              [&] {
-                  return shown(text) + QStringLiteral(" -> ") + shown(file_name) + QStringLiteral(" -> ")
-                         + shown(ops::clean(file_name));
-              });
+        check(ops::clean(file_name) == lower_case(lower), "clean undoes disclean up to letter case", [&] {
+            return shown(text) + QStringLiteral(" -> ") + shown(file_name) + QStringLiteral(" -> ")
+                   + shown(ops::clean(file_name));
+        });
     }
 
     const QString unspaced = ops::x_first_space(text);
@@ -248,11 +245,10 @@ void check_text(const QString &text)
 void check_list(const QStringList &list, const QString &text)
 {
     const QString printed = ops::printed(list);
-    check(printed == expected_printed(list), "the printed form of a list",
-          [&] {
-              return shown(list) + QStringLiteral(" -> ") + shown(printed) + QStringLiteral(", expected ")
-                     + shown(expected_printed(list));
-          });
+    check(printed == expected_printed(list), "the printed form of a list", [&] {
+        return shown(list) + QStringLiteral(" -> ") + shown(printed) + QStringLiteral(", expected ")
+               + shown(expected_printed(list));
+    });
     check_flatteners(list, printed);
 
     QStringList items = list.mid(0, 8);

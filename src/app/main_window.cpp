@@ -25,6 +25,8 @@ platform::Window *create_main_window()
     using platform::Element;
     using platform::Kind;
 
+    // The layout is a table, one element to a line or two; kept as written.
+    // clang-format off
     // Row 1, left to right.
     const QList<Element> row1 = {
         {.kind = Kind::label, .key = keys::intro, .text = QStringLiteral("enter search keywords: "),
@@ -59,6 +61,7 @@ platform::Window *create_main_window()
          .font = QStringLiteral("Consolas"), .menu = {menu_items::copy}},
     };
 
+    // clang-format on
     platform::Window *window = platform::open_window({
         .title = QStringLiteral("Versaloom"),
         .size = {1000, 700},

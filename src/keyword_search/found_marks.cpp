@@ -37,9 +37,7 @@ void add(QList<platform::Span> &out, qsizetype start, qsizetype end)
 
 } // namespace
 
-Occurrences::Occurrences(const QString &key) : lowered_key(key.toLower())
-{
-}
+Occurrences::Occurrences(const QString &key) : lowered_key(key.toLower()) {}
 
 void Occurrences::find(QStringView text, qsizetype offset, QList<platform::Span> &out)
 {

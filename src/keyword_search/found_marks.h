@@ -32,7 +32,7 @@ private:
     void find_by_characters(QStringView text, qsizetype offset, QList<platform::Span> &out);
 
     QString lowered_key;
-    QString lowered;                // the text being searched, lowered unit for unit
+    QString lowered;                 // the text being searched, lowered unit for unit
     QHash<char16_t, char16_t> known; // units outside ASCII and what they lower to
 };
 

@@ -14,6 +14,7 @@ platform::Window *create_range_window(const QStringList &files)
     const QVariantList books = platform::as_choices(scripture::cleanlist(files));
     // The selectors report every choice, but the loop has no row for those
     // events: only the buttons act.
+    // clang-format off
     const QList<platform::Row> rows = {
         {{.kind = Kind::label, .text = QStringLiteral("Select the book and/or chapter of the Bible to search in.")}},
         {{.kind = Kind::label, .text = QStringLiteral("starting book: ")}},
@@ -27,6 +28,7 @@ platform::Window *create_range_window(const QStringList &files)
         {{.kind = Kind::button, .key = range_keys::reset, .text = QStringLiteral("reset to defuault"), .size = {12, 2},
           .reports_events = true}},
     };
+    // clang-format on
     return platform::open_window({
         .title = QStringLiteral("select range to search"),
         .size = {384, 300},

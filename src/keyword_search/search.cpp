@@ -1,8 +1,8 @@
 #include "search.h"
 
+#include "keys/main_window.h"
 #include "keyword_search/found_marks.h"
 #include "keyword_search/matcher.h"
-#include "keys/main_window.h"
 #include "platform/textfile.h"
 #include "scripture/book_names.h"
 #include "scripture/results_file.h"

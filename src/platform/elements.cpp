@@ -191,10 +191,11 @@ const KindOps selector_ops = {
     },
     // Room for the text and the drop-down arrow.
     .size = [](QWidget *w, QSize size) { w->setFixedWidth(char_width(w, size.width()) + 36); },
-    .value = [](QWidget *w) {
-        auto *box = static_cast<QComboBox *>(w);
-        return box->currentIndex() < 0 ? QVariant(QString()) : box->currentData();
-    },
+    .value =
+        [](QWidget *w) {
+            auto *box = static_cast<QComboBox *>(w);
+            return box->currentIndex() < 0 ? QVariant(QString()) : box->currentData();
+        },
     .write = nullptr,
     .selected = nullptr,
 };
@@ -207,17 +208,17 @@ const KindOps text_area_ops = {
         area->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
         area->setUndoRedoEnabled(false);
         show_text(area, e.text);
-        QObject::connect(area, &QPlainTextEdit::selectionChanged, area, [area] {
-            track_selection(area, Kind::text_area, area->textCursor().hasSelection());
-        });
+        QObject::connect(area, &QPlainTextEdit::selectionChanged, area,
+                         [area] { track_selection(area, Kind::text_area, area->textCursor().hasSelection()); });
         return area;
     },
     // Its nominal size is far larger than a screen; it takes the room the
     // window gives it and scrolls the rest.
-    .size = [](QWidget *w, QSize) {
-        w->setMinimumSize(200, 100);
-        w->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    },
+    .size =
+        [](QWidget *w, QSize) {
+            w->setMinimumSize(200, 100);
+            w->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        },
     // Its megabytes are left out of every event record.
     .value = nullptr,
     .write = [](QWidget *w, const QString &text) { show_text(static_cast<QPlainTextEdit *>(w), text); },
@@ -227,19 +228,13 @@ const KindOps text_area_ops = {
 const KindOps &ops(Kind kind)
 {
     switch (kind) {
-    case Kind::label:
-        return label_ops;
+    case Kind::label: return label_ops;
     case Kind::input:
-    case Kind::output:
-        return line_ops;
-    case Kind::button:
-        return button_ops;
-    case Kind::image_button:
-        return image_button_ops;
-    case Kind::selector:
-        return selector_ops;
-    case Kind::text_area:
-        return text_area_ops;
+    case Kind::output: return line_ops;
+    case Kind::button: return button_ops;
+    case Kind::image_button: return image_button_ops;
+    case Kind::selector: return selector_ops;
+    case Kind::text_area: return text_area_ops;
     }
     qFatal("platform: element kind %d has no functions", int(kind));
 }

@@ -37,19 +37,19 @@ enum class Kind {
 // the number of rows its open list shows.
 struct Element {
     Kind kind = Kind::label;
-    QString key{};        // the event name it reports and the name handlers address it by
-    QString text{};       // label and button text; the start text of inputs and text areas
+    QString key{};  // the event name it reports and the name handlers address it by
+    QString text{}; // label and button text; the start text of inputs and text areas
     QSize size{};
     QString font{};       // a family from the font table below; empty: toolkit default
-    int font_size = 0;  // points; 0: the family's default size
+    int font_size = 0;    // points; 0: the family's default size
     QString background{}; // colour names as Qt reads them ("lightgrey", "#1b80b8")
     QString foreground{};
     QString tooltip{};
     bool reports_events = false;
-    QStringList menu{};      // right-click items; each reports an event named by its text
-    QVariantList choices{};  // a selector's list (texts or whole numbers)
-    QVariant shown{};        // a selector's shown value; null: nothing shown
-    QByteArray image{};      // PNG data of an image button
+    QStringList menu{};        // right-click items; each reports an event named by its text
+    QVariantList choices{};    // a selector's list (texts or whole numbers)
+    QVariant shown{};          // a selector's shown value; null: nothing shown
+    QByteArray image{};        // PNG data of an image button
     bool binds_return = false; // the Return key anywhere in the window reports this button's event
 };
 
@@ -59,7 +59,7 @@ struct WindowLayout {
     QString title{};
     QSize size{}; // pixels
     bool resizable = true;
-    bool modal = false;     // application modal: no other window takes input
+    bool modal = false; // application modal: no other window takes input
     bool maximised = false;
     QList<Row> rows{};
 };

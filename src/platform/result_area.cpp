@@ -44,9 +44,9 @@ void ResultArea::mouseDoubleClickEvent(QMouseEvent *event)
 
 void ResultArea::mousePressEvent(QMouseEvent *event)
 {
-    const bool triple = event->button() == Qt::LeftButton && triple_click_timer.isActive()
-                        && (event->position().toPoint() - double_click_at).manhattanLength()
-                               < QApplication::startDragDistance();
+    const bool triple =
+        event->button() == Qt::LeftButton && triple_click_timer.isActive()
+        && (event->position().toPoint() - double_click_at).manhattanLength() < QApplication::startDragDistance();
     triple_click_timer.stop();
     QPlainTextEdit::mousePressEvent(event);
     if (!triple)

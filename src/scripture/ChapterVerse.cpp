@@ -80,9 +80,9 @@ std::optional<QString> get_verse(const QString &book, int chap, int ver, QString
         if (why) {
             *why = textfile::where(book)
                    + QStringLiteral(" has no verse at position %1 of chapter %2 (the chapter has %3 lines).")
-                       .arg(ver)
-                       .arg(chap)
-                       .arg(chapter->size());
+                         .arg(ver)
+                         .arg(chap)
+                         .arg(chapter->size());
         }
         return std::nullopt;
     }

@@ -43,13 +43,15 @@ void on_book_chosen(const platform::Event &event, std::optional<QString> &combo)
         if (lines.isEmpty())
             why = textfile::where(file) + QStringLiteral(" is empty.");
         else if (!ChapterVerse::claimed_chapter(lines))
-            why = textfile::where(file) + QStringLiteral(" does not end with a verse line: its last line does not begin with"
-                                               " a chapter number and \":\".");
+            why = textfile::where(file)
+                  + QStringLiteral(" does not end with a verse line: its last line does not begin with"
+                                   " a chapter number and \":\".");
         else if (!count || *count > most_chapters)
             // A number past what an int holds is a count out of range too,
             // not a line without a number.
-            why = textfile::where(file) + QStringLiteral(" ends with a line of chapter %1, more chapters than a book can have.")
-                                    .arg(*ChapterVerse::claimed_chapter(lines));
+            why = textfile::where(file)
+                  + QStringLiteral(" ends with a line of chapter %1, more chapters than a book can have.")
+                        .arg(*ChapterVerse::claimed_chapter(lines));
     }
     if (!text || !count || *count > most_chapters) {
         platform::message(QStringLiteral("The book \"%1\" cannot be shown: ").arg(chosen) + why);
@@ -76,7 +78,8 @@ void on_chapter_chosen(const platform::Event &event, const std::optional<QString
     if (!is_number || !combo)
         return;
     const QString file = *combo + QStringLiteral(".txt");
-    const QString failed = QStringLiteral("Chapter %1 of \"%2\" cannot be shown: ").arg(chapter).arg(display_name(*combo));
+    const QString failed =
+        QStringLiteral("Chapter %1 of \"%2\" cannot be shown: ").arg(chapter).arg(display_name(*combo));
 
     QString why;
     const std::optional<QStringList> lines = ChapterVerse::get_chap(file, chapter, &why);

@@ -11,11 +11,11 @@
 #include "app/loop.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFontInfo>
-#include <QComboBox>
-#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -283,7 +283,8 @@ private slots:
         PopupAnswerer answer;
         QCOMPARE(app::run(), 1);
         QCOMPARE(answer.popups().size(), 1);
-        QVERIFY2(answer.popups().first().text.contains("bibleSearchResult.txt"), qPrintable(answer.popups().first().text));
+        QVERIFY2(answer.popups().first().text.contains("bibleSearchResult.txt"),
+                 qPrintable(answer.popups().first().text));
         QVERIFY(windows_titled("Versaloom").isEmpty());
     }
 
@@ -361,7 +362,7 @@ private slots:
         qApp->removeEventFilter(&modal);
         QCOMPARE(modal.seen, 0);
         QCOMPARE(box->text(), QStringLiteral("in the beginning God")); // not one key lost
-        QVERIFY(!windows_titled("Versaloom").isEmpty()); // the program goes on
+        QVERIFY(!windows_titled("Versaloom").isEmpty());               // the program goes on
     }
 
     void a_missing_icon_leaves_windows_without_one()

@@ -52,10 +52,7 @@ class Clipboard : public QObject {
     }
 
 private slots:
-    void init()
-    {
-        QGuiApplication::clipboard()->clear();
-    }
+    void init() { QGuiApplication::clipboard()->clear(); }
 
     void copy_without_a_selection_data()
     {
@@ -80,7 +77,7 @@ private slots:
 
     void copy_takes_the_one_current_selection_data()
     {
-        QTest::addColumn<QString>("selected_in");  // "result", "box", "result then box", "box then result"
+        QTest::addColumn<QString>("selected_in"); // "result", "box", "result then box", "box then result"
         QTest::addColumn<QString>("menu_of");
         QTest::addColumn<QString>("expected");
         QTest::newRow("result area, from the search box's menu") << "result" << keys::search_box << "Genesis";
@@ -194,13 +191,17 @@ private slots:
         QTest::mouseDClick(result->viewport(), Qt::LeftButton, {}, point);
         const QString word = result->textCursor().selectedText();
         QVERIFY(!word.isEmpty());
-        QVERIFY2(expected.contains(word) && !word.contains(u' ') && !word.contains(QChar::LineSeparator), qPrintable(word));
+        QVERIFY2(expected.contains(word) && !word.contains(u' ') && !word.contains(QChar::LineSeparator),
+                 qPrintable(word));
         // ...a third click makes it the whole line, and dragging on from
         // there takes whole lines.
         QTest::mousePress(result->viewport(), Qt::LeftButton, {}, point);
         at.movePosition(QTextCursor::Down);
         QTest::mouseMove(result->viewport(), result->cursorRect(at).center());
-        QCOMPARE(result->textCursor().selectedText().replace(QChar::LineSeparator, u'\n').replace(QChar::ParagraphSeparator, u'\n'),
+        QCOMPARE(result->textCursor()
+                     .selectedText()
+                     .replace(QChar::LineSeparator, u'\n')
+                     .replace(QChar::ParagraphSeparator, u'\n'),
                  expected + lines[target + 1] + u'\n');
         QTest::mouseMove(result->viewport(), point);
         QTest::mouseRelease(result->viewport(), Qt::LeftButton, {}, point);
@@ -258,10 +259,14 @@ private slots:
     {
         QTest::addColumn<QString>("clipboard"); // "<image>" for an image, "<empty>" for nothing
         QTest::addColumn<QString>("expected");
-        QTest::newRow("text") << "Jesus wept" << "Jesus wept";
-        QTest::newRow("text with spaces kept") << "  in the beginning " << "  in the beginning ";
-        QTest::newRow("empty clipboard") << "<empty>" << "";
-        QTest::newRow("an image only") << "<image>" << "";
+        QTest::newRow("text") << "Jesus wept"
+                              << "Jesus wept";
+        QTest::newRow("text with spaces kept") << "  in the beginning "
+                                               << "  in the beginning ";
+        QTest::newRow("empty clipboard") << "<empty>"
+                                         << "";
+        QTest::newRow("an image only") << "<image>"
+                                       << "";
     }
     void paste_replaces_the_whole_box()
     {

@@ -207,7 +207,8 @@ private slots:
         expected.remove(replaced);
         QCOMPARE(text_files(folder, replaced), expected);
         if (is_results_kind(kind)) {
-            const QString entry = kind.contains(u"another case") ? QStringLiteral("BIBLESEARCHRESULT.TXT") : results_file;
+            const QString entry =
+                kind.contains(u"another case") ? QStringLiteral("BIBLESEARCHRESULT.TXT") : results_file;
             QCOMPARE(hostile::kind(folder.file_path(entry)),
                      kind.contains(u"hard link") ? QStringLiteral("regular") : QStringLiteral("link"));
         }

@@ -88,7 +88,11 @@ class LongSession : public QObject {
     QMap<QString, int> done; // how often each kind of action ran
 
     int pick(int n) { return int(rng.bounded(n)); }
-    template <typename T> const T &pick_of(const QList<T> &list) { return list.at(pick(int(list.size()))); }
+    template <typename T>
+    const T &pick_of(const QList<T> &list)
+    {
+        return list.at(pick(int(list.size())));
+    }
 
     // Runs a user action inside the program's wait, noting first whether the
     // scratch file is empty there, then handles every event it raised.
@@ -108,8 +112,8 @@ class LongSession : public QObject {
     QString random_key()
     {
         static const QStringList keys = {
-            "the",   "LORD", "3:16", "a",   " ",    "   ",   "İ",      "Σ",     "\u212a", "é",   "EXIT()",
-            " exit()", "zzzz", "1",  ":",   "ß",    "Book 1", "verse.", "σ",    "in the",  "2:1", "ǅ",
+            "the",     "LORD", "3:16", "a", " ", "   ",    "İ",      "Σ", "\u212a", "é",   "EXIT()",
+            " exit()", "zzzz", "1",    ":", "ß", "Book 1", "verse.", "σ", "in the", "2:1", "ǅ",
         };
         return pick_of(keys);
     }
@@ -122,9 +126,7 @@ class LongSession : public QObject {
         QLineEdit *box = line(w, keys::search_box);
         QPlainTextEdit *result = area(w, keys::result);
         switch (pick(12)) {
-        case 0:
-            act("book", [&] { choose(books, books->itemText(pick(books->count()))); });
-            break;
+        case 0: act("book", [&] { choose(books, books->itemText(pick(books->count()))); }); break;
         case 1:
             if (chapters->count() > 0)
                 act("chapter", [&] { choose(chapters, chapters->itemText(pick(chapters->count()))); });
@@ -144,7 +146,8 @@ class LongSession : public QObject {
                 type(box, key);
             });
             if (box->text() == QStringLiteral("exit()"))
-                act("clear", [&] { QTest::mouseClick(qobject_cast<QPushButton *>(widget(w, keys::clear)), Qt::LeftButton); });
+                act("clear",
+                    [&] { QTest::mouseClick(qobject_cast<QPushButton *>(widget(w, keys::clear)), Qt::LeftButton); });
             PopupAnswerer answer(pick_of(QStringList{"OK", "Cancel", ""}));
             if (pick(2))
                 act("search (Return)", [&] {
@@ -154,14 +157,11 @@ class LongSession : public QObject {
                     QTest::keyClick(box, Qt::Key_Return);
                 });
             else
-                act("search (button)", [&] {
-                    QTest::mouseClick(qobject_cast<QPushButton *>(widget(w, keys::search)), Qt::LeftButton);
-                });
+                act("search (button)",
+                    [&] { QTest::mouseClick(qobject_cast<QPushButton *>(widget(w, keys::search)), Qt::LeftButton); });
             break;
         }
-        case 5:
-            act("open range", [&] { choose_menu_item(box, QStringLiteral("search range")); });
-            break;
+        case 5: act("open range", [&] { choose_menu_item(box, QStringLiteral("search range")); }); break;
         case 6: {
             // Select something in the result area or the search box, then copy.
             if (pick(2)) {
@@ -178,13 +178,15 @@ class LongSession : public QObject {
                     QTest::keyClick(box, Qt::Key_Left, Qt::ShiftModifier);
             }
             settle();
-            act("copy", [&] { choose_menu_item(pick(2) ? static_cast<QWidget *>(box) : result, QStringLiteral("copy")); });
+            act("copy",
+                [&] { choose_menu_item(pick(2) ? static_cast<QWidget *>(box) : result, QStringLiteral("copy")); });
             break;
         }
         case 7: {
             // Another program may have put anything on the clipboard.
             if (pick(3) == 0)
-                QGuiApplication::clipboard()->setText(random_key() + (pick(2) ? QStringLiteral("\nsecond line") : QString()));
+                QGuiApplication::clipboard()->setText(random_key()
+                                                      + (pick(2) ? QStringLiteral("\nsecond line") : QString()));
             else if (pick(4) == 0)
                 QGuiApplication::clipboard()->clear();
             act("paste", [&] { choose_menu_item(box, QStringLiteral("paste")); });
@@ -194,7 +196,8 @@ class LongSession : public QObject {
             act("home", [&] { QTest::mouseClick(qobject_cast<QToolButton *>(widget(w, keys::home)), Qt::LeftButton); });
             break;
         case 9:
-            act("clear", [&] { QTest::mouseClick(qobject_cast<QPushButton *>(widget(w, keys::clear)), Qt::LeftButton); });
+            act("clear",
+                [&] { QTest::mouseClick(qobject_cast<QPushButton *>(widget(w, keys::clear)), Qt::LeftButton); });
             break;
         case 10:
             act("empty search", [&] {
@@ -203,9 +206,7 @@ class LongSession : public QObject {
                 QTest::keyClick(box, Qt::Key_Return);
             });
             break;
-        default:
-            act("type", [&] { QTest::keyClicks(box, QStringLiteral("x")); });
-            break;
+        default: act("type", [&] { QTest::keyClicks(box, QStringLiteral("x")); }); break;
         }
     }
 
@@ -215,12 +216,8 @@ class LongSession : public QObject {
         QComboBox *start = selector(range, keyword_search::range_keys::start);
         QComboBox *end = selector(range, keyword_search::range_keys::end);
         switch (pick(6)) {
-        case 0:
-            act("range start", [&] { choose(start, start->itemText(pick(start->count()))); });
-            break;
-        case 1:
-            act("range end", [&] { choose(end, end->itemText(pick(end->count()))); });
-            break;
+        case 0: act("range start", [&] { choose(start, start->itemText(pick(start->count()))); }); break;
+        case 1: act("range end", [&] { choose(end, end->itemText(pick(end->count()))); }); break;
         case 2:
         case 3: {
             PopupAnswerer answer;
@@ -236,32 +233,35 @@ class LongSession : public QObject {
                                   Qt::LeftButton);
             });
             break;
-        default:
-            act("close range", [&] { platform::widget_of(range)->close(); });
-            break;
+        default: act("close range", [&] { platform::widget_of(range)->close(); }); break;
         }
     }
 
 private slots:
     void thousands_of_actions_keep_every_promise()
     {
-        const quint32 seed = qEnvironmentVariableIsSet("VERSALOOM_SEED") ? qEnvironmentVariableIntValue("VERSALOOM_SEED")
-                                                                          : 20261218u;
-        const int wanted = qEnvironmentVariableIsSet("VERSALOOM_ACTIONS") ? qEnvironmentVariableIntValue("VERSALOOM_ACTIONS")
-                                                                           : 5000;
+        const quint32 seed =
+            qEnvironmentVariableIsSet("VERSALOOM_SEED") ? qEnvironmentVariableIntValue("VERSALOOM_SEED") : 20261218u;
+        const int wanted =
+            qEnvironmentVariableIsSet("VERSALOOM_ACTIONS") ? qEnvironmentVariableIntValue("VERSALOOM_ACTIONS") : 5000;
         qInfo("seed %u, %d actions", seed, wanted);
         rng.seed(seed);
 
         Folder here;
         folder = &here;
-        write_small_bible(here, {
-            {"genesis.txt", "1:1 In the beginning God created the heaven and the earth.\n1:2 And the LORD God said.\n"
-                            "2:1 Thus the heavens \xce\xa3\xcf\x83 and the earth were finished.\n"
-                            "2:2 \xe2\x84\xaa\xc3\xa9 \xc4\xb0stanbul stra\xc3\x9f" "e.\n"},
-            {"psalms.txt", "1:1 Blessed is the man.\n3:16 a line of three sixteen.\n150:1 Praise ye the LORD.\n"},
-            {"obadiah.txt", "1:1 The vision of Obadiah.\n1:2 Behold, I have made thee small."},
-            {"john.txt", "3:16 For God so loved the world.\n11:35 Jesus wept.\ntitle line without a colon\n11:36 Then said the Jews.\n"},
-        });
+        write_small_bible(
+            here,
+            {
+                {"genesis.txt",
+                 "1:1 In the beginning God created the heaven and the earth.\n1:2 And the LORD God said.\n"
+                 "2:1 Thus the heavens \xce\xa3\xcf\x83 and the earth were finished.\n"
+                 "2:2 \xe2\x84\xaa\xc3\xa9 \xc4\xb0stanbul stra\xc3\x9f"
+                 "e.\n"},
+                {"psalms.txt", "1:1 Blessed is the man.\n3:16 a line of three sixteen.\n150:1 Praise ye the LORD.\n"},
+                {"obadiah.txt", "1:1 The vision of Obadiah.\n1:2 Behold, I have made thee small."},
+                {"john.txt", "3:16 For God so loved the world.\n11:35 Jesus wept.\ntitle line without a colon\n11:36 "
+                             "Then said the Jews.\n"},
+            });
         const QByteArray before = folder_hash(here);
 
         w = start();
@@ -297,9 +297,9 @@ private slots:
             tally += QStringLiteral("%1 %2, ").arg(it.key()).arg(it.value());
         qInfo("%d actions in %lld ms: %s", actions, clock.elapsed(), qPrintable(tally));
         // Every kind of action took place, so the checks above covered them all.
-        for (const char *kind : {"book", "chapter", "verse", "search (Return)", "search (button)", "open range",
-                                 "range start", "range end", "set range", "reset range", "close range", "copy", "paste",
-                                 "home", "clear", "empty search"})
+        for (const char *kind :
+             {"book", "chapter", "verse", "search (Return)", "search (button)", "open range", "range start",
+              "range end", "set range", "reset range", "close range", "copy", "paste", "home", "clear", "empty search"})
             QVERIFY2(done.value(QString::fromLatin1(kind)) > 0, kind);
     }
 };

@@ -9,6 +9,7 @@
 #include "platform/gui_internal.h"
 #include "support/app_harness.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
@@ -17,7 +18,6 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
-#include <QAbstractTextDocumentLayout>
 
 using namespace harness;
 namespace keys = app::keys;
@@ -74,9 +74,12 @@ private slots:
         QTest::newRow("a line exactly as long as a block line") << QString(longest_block_line, u'x') + u'\n';
         QTest::newRow("one unit longer") << QString(longest_block_line + 1, u'x') + u'\n';
         QTest::newRow("a megabyte without a space") << QString(1 << 20, u'x');
-        QTest::newRow("a megabyte of words, then verses") << repeated(QStringLiteral("and the "), 1 << 20) + u'\n' + verse + verse;
-        QTest::newRow("surrogate pairs across every cut") << repeated(QStringLiteral("\U0001F600"), 3 * longest_block_line + 7);
-        QTest::newRow("line breaks between long lines") << QString(10000, u'a') + u'\n' + u'\n' + QString(9000, u'b') + u'\n';
+        QTest::newRow("a megabyte of words, then verses")
+            << repeated(QStringLiteral("and the "), 1 << 20) + u'\n' + verse + verse;
+        QTest::newRow("surrogate pairs across every cut")
+            << repeated(QStringLiteral("\U0001F600"), 3 * longest_block_line + 7);
+        QTest::newRow("line breaks between long lines")
+            << QString(10000, u'a') + u'\n' + u'\n' + QString(9000, u'b') + u'\n';
         QTest::newRow("no-break spaces") << QStringLiteral("a\u00A0b\n") + QString(5000, QChar(0x00A0));
     }
     void held_in_bounded_blocks_and_given_back_whole()
@@ -193,7 +196,8 @@ private slots:
             for (const QTextLayout::FormatRange &range : b.layout()->formats()) {
                 for (int i = range.start; i < range.start + range.length; ++i) {
                     const qsizetype at = b.position() + i;
-                    const qsizetype before = std::lower_bound(inserted.cbegin(), inserted.cend(), at) - inserted.cbegin();
+                    const qsizetype before =
+                        std::lower_bound(inserted.cbegin(), inserted.cend(), at) - inserted.cbegin();
                     const QChar c = shown_to_user.at(at - before);
                     QVERIFY2(c == u'f' || c == u'g' || c == u'h', qPrintable(QString(c)));
                     ++marked;

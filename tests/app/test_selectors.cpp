@@ -90,10 +90,7 @@ class Selectors : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        std::atexit(fail_on_unexpected_end);
-    }
+    void initTestCase() { std::atexit(fail_on_unexpected_end); }
 
     void return_in_an_open_list_only_chooses_data()
     {
@@ -101,7 +98,7 @@ private slots:
         QTest::addColumn<bool>("keypad");
         QTest::addColumn<QString>("chosen");
         const QList<std::pair<QString, QString>> lists = {
-            {keys::books, "Exodus"},       // from "Genesis", shown at start
+            {keys::books, "Exodus"}, // from "Genesis", shown at start
             // Nothing shown: the list opens on its first entry.
             {keys::chapters, "2"},
             {keys::verses, "2"},

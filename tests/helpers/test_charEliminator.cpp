@@ -14,10 +14,7 @@ namespace {
 // relative to it; the earlier one comes back at the end.
 class WorkingFolder {
 public:
-    WorkingFolder() : previous_(QDir::currentPath())
-    {
-        entered_ = dir_.isValid() && QDir::setCurrent(dir_.path());
-    }
+    WorkingFolder() : previous_(QDir::currentPath()) { entered_ = dir_.isValid() && QDir::setCurrent(dir_.path()); }
     ~WorkingFolder() { QDir::setCurrent(previous_); }
 
     bool entered() const { return entered_; }
@@ -69,8 +66,7 @@ private slots:
         QTest::newRow("fullwidth digit") << QStringLiteral("\uFF11") << 1;
         QTest::newRow("circled digit one") << QStringLiteral("\u2460") << 1;
         QTest::newRow("ethiopic digit one") << QStringLiteral("\u1369") << 1;
-        QTest::newRow("bold digit zero beyond the BMP counts once")
-            << QStringLiteral("a\U0001D7CEb") << 1;
+        QTest::newRow("bold digit zero beyond the BMP counts once") << QStringLiteral("a\U0001D7CEb") << 1;
         QTest::newRow("non-digit beyond the BMP") << QStringLiteral("\U0001F600") << 0;
         QTest::newRow("aegean number one is no digit") << QStringLiteral("\U00010107") << 0;
         QTest::newRow("lone surrogate, then a digit") << QString(QChar(0xD835)) + QChar(u'7') << 1;
@@ -110,17 +106,15 @@ private slots:
         const QString plain = QStringLiteral("no digits here\n");
         const QString one = QStringLiteral("chapter 7 ends\n");
         const QStringList picked = repeated(verse, 3) << one;
-        QTest::newRow("verse, plain line, one digit")
-            << (verse + plain + one).toUtf8() << picked;
+        QTest::newRow("verse, plain line, one digit") << (verse + plain + one).toUtf8() << picked;
         QTest::newRow("CR LF line ends read as line breaks")
-            << QByteArray("1:10 And God called the dry land Earth\r\nno digits here\r\nchapter 7 ends\r\n")
-            << picked;
+            << QByteArray("1:10 And God called the dry land Earth\r\nno digits here\r\nchapter 7 ends\r\n") << picked;
         QTest::newRow("CR line ends read as line breaks")
-            << QByteArray("1:10 And God called the dry land Earth\rno digits here\rchapter 7 ends\r")
-            << picked;
+            << QByteArray("1:10 And God called the dry land Earth\rno digits here\rchapter 7 ends\r") << picked;
         QTest::newRow("last line without a line break")
             << QByteArray("1:1 a\n2:2 b") << (repeated("1:1 a\n", 2) << repeated("2:2 b", 2));
-        QTest::newRow("superscript in UTF-8") << QByteArray("x\xC2\xB2 y\n") << QStringList{QStringLiteral("x\u00B2 y\n")};
+        QTest::newRow("superscript in UTF-8")
+            << QByteArray("x\xC2\xB2 y\n") << QStringList{QStringLiteral("x\u00B2 y\n")};
         QTest::newRow("empty file") << QByteArray() << QStringList{};
     }
 

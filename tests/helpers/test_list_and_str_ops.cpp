@@ -56,10 +56,8 @@ private slots:
         QTest::newRow("DEL") << QStringList{"\x7f"} << "['\\x7f']";
         QTest::newRow("C1 control") << QStringList{QString(QChar(0x85))} << "['\\x85']";
         QTest::newRow("letters beyond ASCII stay")
-            << QStringList{QStringLiteral("\u00E9\u05D0 \U0001D7CE")}
-            << QStringLiteral("['\u00E9\u05D0 \U0001D7CE']");
-        QTest::newRow("commas and brackets inside stay")
-            << QStringList{"[x, y]"} << "['[x, y]']";
+            << QStringList{QStringLiteral("\u00E9\u05D0 \U0001D7CE")} << QStringLiteral("['\u00E9\u05D0 \U0001D7CE']");
+        QTest::newRow("commas and brackets inside stay") << QStringList{"[x, y]"} << "['[x, y]']";
     }
 
     void printed_list()
@@ -92,11 +90,16 @@ private slots:
     {
         QTest::addColumn<QString>("string");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("book name") << "song of solomon" << "songofsolomon";
-        QTest::newRow("spaces only") << "    " << "";
-        QTest::newRow("no spaces") << "genesis" << "genesis";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("tabs and line breaks stay") << " a\tb \nc " << "a\tb\nc";
+        QTest::newRow("book name") << "song of solomon"
+                                   << "songofsolomon";
+        QTest::newRow("spaces only") << "    "
+                                     << "";
+        QTest::newRow("no spaces") << "genesis"
+                                   << "genesis";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("tabs and line breaks stay") << " a\tb \nc "
+                                                   << "a\tb\nc";
         QTest::newRow("no-break space stays") << QStringLiteral("a\u00A0b c") << QStringLiteral("a\u00A0bc");
     }
 
@@ -114,20 +117,28 @@ private slots:
         QTest::addColumn<QString>("joined");
         QTest::addColumn<QString>("underscored");
         QTest::addColumn<QString>("verse");
-        QTest::newRow("empty list") << QStringList{} << "  " << "__" << "";
-        QTest::newRow("a and b") << QStringList{"a", "b"} << "  a    b  " << "__a____b__" << "'a', 'b'";
-        QTest::newRow("comma inside an element")
-            << QStringList{"x,y"} << "  x y  " << "__x_y__" << "'x,y'";
-        QTest::newRow("quote inside an element")
-            << QStringList{"it's"} << "  it\\ s  " << "__it\\_s__" << "'it\\'s'";
-        QTest::newRow("single-space element loses its quotes")
-            << QStringList{"x", " ", "y"} << "  x         y  " << "__x_________y__" << "'x', , 'y'";
+        QTest::newRow("empty list") << QStringList{} << "  "
+                                    << "__"
+                                    << "";
+        QTest::newRow("a and b") << QStringList{"a", "b"} << "  a    b  "
+                                 << "__a____b__"
+                                 << "'a', 'b'";
+        QTest::newRow("comma inside an element") << QStringList{"x,y"} << "  x y  "
+                                                 << "__x_y__"
+                                                 << "'x,y'";
+        QTest::newRow("quote inside an element") << QStringList{"it's"} << "  it\\ s  "
+                                                 << "__it\\_s__"
+                                                 << "'it\\'s'";
+        QTest::newRow("single-space element loses its quotes") << QStringList{"x", " ", "y"} << "  x         y  "
+                                                               << "__x_________y__"
+                                                               << "'x', , 'y'";
         QTest::newRow("line breaks stay as backslash n")
-            << QStringList{"1:1 In\n", "1:2 And\n"}
-            << "  1:1 In\\n    1:2 And\\n  " << "__1:1_In\\n____1:2_And\\n__"
+            << QStringList{"1:1 In\n", "1:2 And\n"} << "  1:1 In\\n    1:2 And\\n  "
+            << "__1:1_In\\n____1:2_And\\n__"
             << "'1:1 In\\n', '1:2 And\\n'";
-        QTest::newRow("run formed by a bracket's removal stays")
-            << QStringList{" ["} << "      " << "______" << "' '";
+        QTest::newRow("run formed by a bracket's removal stays") << QStringList{" ["} << "      "
+                                                                 << "______"
+                                                                 << "' '";
     }
 
     void flatten_list()
@@ -150,22 +161,46 @@ private slots:
         QTest::addColumn<QString>("joined");
         QTest::addColumn<QString>("underscored");
         QTest::addColumn<QString>("verse");
-        QTest::newRow("empty") << "" << "" << "" << "";
-        QTest::newRow("a,b") << "a,b" << "a b" << "a_b" << "a,b";
-        QTest::newRow("book name") << "song of solomon" << "song of solomon" << "song_of_solomon"
+        QTest::newRow("empty") << ""
+                               << ""
+                               << ""
+                               << "";
+        QTest::newRow("a,b") << "a,b"
+                             << "a b"
+                             << "a_b"
+                             << "a,b";
+        QTest::newRow("book name") << "song of solomon"
+                                   << "song of solomon"
+                                   << "song_of_solomon"
                                    << "song of solomon";
-        QTest::newRow("a printed list as text") << "['a', 'b']" << "  a    b  " << "__a____b__" << "'a', 'b'";
-        QTest::newRow("tab is no space") << "a\tb c" << "a\tb c" << "a\tb_c" << "a\tb c";
-        QTest::newRow("real line breaks go, lines run together")
-            << "1:1 In\n1:2 And\n" << "1:1 In\n1:2 And\n" << "1:1_In\n1:2_And\n" << "1:1 In1:2 And";
-        QTest::newRow("line break goes before quote-space-quote")
-            << "'\n '" << " \n  " << "_\n__" << "";
-        QTest::newRow("five characters quote space quote space quote")
-            << "' ' '" << "     " << "_____" << " '";
-        QTest::newRow("run formed by removing a run stays")
-            << "'' ' '" << "      " << "______" << "' '";
-        QTest::newRow("run formed by removing a bracket stays")
-            << "'[ ']" << "     " << "_____" << "' '";
+        QTest::newRow("a printed list as text") << "['a', 'b']"
+                                                << "  a    b  "
+                                                << "__a____b__"
+                                                << "'a', 'b'";
+        QTest::newRow("tab is no space") << "a\tb c"
+                                         << "a\tb c"
+                                         << "a\tb_c"
+                                         << "a\tb c";
+        QTest::newRow("real line breaks go, lines run together") << "1:1 In\n1:2 And\n"
+                                                                 << "1:1 In\n1:2 And\n"
+                                                                 << "1:1_In\n1:2_And\n"
+                                                                 << "1:1 In1:2 And";
+        QTest::newRow("line break goes before quote-space-quote") << "'\n '"
+                                                                  << " \n  "
+                                                                  << "_\n__"
+                                                                  << "";
+        QTest::newRow("five characters quote space quote space quote") << "' ' '"
+                                                                       << "     "
+                                                                       << "_____"
+                                                                       << " '";
+        QTest::newRow("run formed by removing a run stays") << "'' ' '"
+                                                            << "      "
+                                                            << "______"
+                                                            << "' '";
+        QTest::newRow("run formed by removing a bracket stays") << "'[ ']"
+                                                                << "     "
+                                                                << "_____"
+                                                                << "' '";
     }
 
     void flatten_text()
@@ -185,10 +220,14 @@ private slots:
     {
         QTest::addColumn<QString>("str");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("book file name") << "first_samuel.txt" << "first samuel.txt";
-        QTest::newRow("underscores only") << "__" << "  ";
-        QTest::newRow("none") << "genesis" << "genesis";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("book file name") << "first_samuel.txt"
+                                        << "first samuel.txt";
+        QTest::newRow("underscores only") << "__"
+                                          << "  ";
+        QTest::newRow("none") << "genesis"
+                              << "genesis";
+        QTest::newRow("empty") << ""
+                               << "";
     }
 
     void replace()
@@ -205,8 +244,7 @@ private slots:
         QTest::addColumn<QString>("item");
         QTest::addColumn<bool>("found");
         QTest::newRow("present") << QStringList{"genesis.txt", "exodus.txt"} << "exodus.txt" << true;
-        QTest::newRow("differs in letter case")
-            << QStringList{"genesis.txt", "exodus.txt"} << "Exodus.txt" << false;
+        QTest::newRow("differs in letter case") << QStringList{"genesis.txt", "exodus.txt"} << "Exodus.txt" << false;
         QTest::newRow("absent") << QStringList{"genesis.txt"} << "exodus" << false;
         QTest::newRow("empty list") << QStringList{} << "genesis.txt" << false;
         QTest::newRow("empty list, empty item") << QStringList{} << "" << false;
@@ -228,15 +266,23 @@ private slots:
     {
         QTest::addColumn<QString>("str");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("book file name") << "First_Samuel.txt" << "first samuel";
-        QTest::newRow("catalogue entry") << "song_of_solomon.txt" << "song of solomon";
-        QTest::newRow("every .txt goes") << "a.txt.txt" << "a";
-        QTest::newRow(".txt in the middle") << "notes.txt.bak" << "notes.bak";
-        QTest::newRow("only lower-case .txt, lower-cased after") << "GENESIS.TXT" << "genesis.txt";
-        QTest::newRow(".txt formed by the removal stays") << ".t.txtxt" << ".txt";
-        QTest::newRow("no extension") << "first_samuel" << "first samuel";
+        QTest::newRow("book file name") << "First_Samuel.txt"
+                                        << "first samuel";
+        QTest::newRow("catalogue entry") << "song_of_solomon.txt"
+                                         << "song of solomon";
+        QTest::newRow("every .txt goes") << "a.txt.txt"
+                                         << "a";
+        QTest::newRow(".txt in the middle") << "notes.txt.bak"
+                                            << "notes.bak";
+        QTest::newRow("only lower-case .txt, lower-cased after") << "GENESIS.TXT"
+                                                                 << "genesis.txt";
+        QTest::newRow(".txt formed by the removal stays") << ".t.txtxt"
+                                                          << ".txt";
+        QTest::newRow("no extension") << "first_samuel"
+                                      << "first samuel";
         QTest::newRow("letters beyond ASCII") << QStringLiteral("\u00C4B_C.txt") << QStringLiteral("\u00E4b c");
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("empty") << ""
+                               << "";
     }
 
     void clean()
@@ -250,14 +296,22 @@ private slots:
     {
         QTest::addColumn<QString>("display_name");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("display name") << "Song Of Solomon" << "song_of_solomon.txt";
-        QTest::newRow("all lower case") << "song of solomon" << "song_of_solomon.txt";
-        QTest::newRow("all capitals") << "SONG OF SOLOMON" << "song_of_solomon.txt";
-        QTest::newRow("one word") << "Genesis" << "genesis.txt";
-        QTest::newRow("leading space kept") << " Genesis" << "_genesis.txt";
-        QTest::newRow("trailing space kept") << "Genesis " << "genesis_.txt";
-        QTest::newRow("double space not merged") << "First  Samuel" << "first__samuel.txt";
-        QTest::newRow("empty") << "" << ".txt";
+        QTest::newRow("display name") << "Song Of Solomon"
+                                      << "song_of_solomon.txt";
+        QTest::newRow("all lower case") << "song of solomon"
+                                        << "song_of_solomon.txt";
+        QTest::newRow("all capitals") << "SONG OF SOLOMON"
+                                      << "song_of_solomon.txt";
+        QTest::newRow("one word") << "Genesis"
+                                  << "genesis.txt";
+        QTest::newRow("leading space kept") << " Genesis"
+                                            << "_genesis.txt";
+        QTest::newRow("trailing space kept") << "Genesis "
+                                             << "genesis_.txt";
+        QTest::newRow("double space not merged") << "First  Samuel"
+                                                 << "first__samuel.txt";
+        QTest::newRow("empty") << ""
+                               << ".txt";
     }
 
     void disclean()
@@ -271,12 +325,18 @@ private slots:
     {
         QTest::addColumn<QString>("str");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("one leading space") << " first" << "first";
-        QTest::newRow("only one of two goes") << "  first" << " first";
-        QTest::newRow("single space") << " " << "";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("no leading space") << "first " << "first ";
-        QTest::newRow("leading tab stays") << "\tfirst" << "\tfirst";
+        QTest::newRow("one leading space") << " first"
+                                           << "first";
+        QTest::newRow("only one of two goes") << "  first"
+                                              << " first";
+        QTest::newRow("single space") << " "
+                                      << "";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("no leading space") << "first "
+                                          << "first ";
+        QTest::newRow("leading tab stays") << "\tfirst"
+                                           << "\tfirst";
     }
 
     void x_first_space()
@@ -291,11 +351,10 @@ private slots:
         QTest::addColumn<QList<qint64>>("list");
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("empty") << QList<qint64>{} << QStringList{};
-        QTest::newRow("in order, repeats kept")
-            << QList<qint64>{3, 0, -42, 3} << QStringList{"3", "0", "-42", "3"};
-        QTest::newRow("extremes")
-            << QList<qint64>{std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max()}
-            << QStringList{"-9223372036854775808", "9223372036854775807"};
+        QTest::newRow("in order, repeats kept") << QList<qint64>{3, 0, -42, 3} << QStringList{"3", "0", "-42", "3"};
+        QTest::newRow("extremes") << QList<qint64>{std::numeric_limits<qint64>::min(),
+                                                   std::numeric_limits<qint64>::max()}
+                                  << QStringList{"-9223372036854775808", "9223372036854775807"};
     }
 
     void strlist_of_numbers()

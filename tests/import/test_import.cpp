@@ -26,13 +26,13 @@ struct Run {
 // Runs the importer; with an empty `library` it sees the system's modules.
 // A `file_size_limit` makes every write past that size fail, as a full disk
 // would.
-Run import(const QStringList &args, const QString &library = QString(),
-           const QString &cwd = QDir::tempPath(), rlim_t file_size_limit = 0)
+Run import(const QStringList &args, const QString &library = QString(), const QString &cwd = QDir::tempPath(),
+           rlim_t file_size_limit = 0)
 {
     QProcess p;
     if (file_size_limit > 0) {
         p.setChildProcessModifier([file_size_limit] {
-            std::signal(SIGXFSZ, SIG_IGN);  // the write fails instead of killing the process
+            std::signal(SIGXFSZ, SIG_IGN); // the write fails instead of killing the process
             const rlimit limit{file_size_limit, file_size_limit};
             ::setrlimit(RLIMIT_FSIZE, &limit);
         });
@@ -75,16 +75,14 @@ QMap<QString, QByteArray> snapshot(const QString &dir)
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        all.insert(QDir(dir).relativeFilePath(path),
-                   it.fileInfo().isDir() ? QByteArray("<folder>") : read(path));
+        all.insert(QDir(dir).relativeFilePath(path), it.fileInfo().isDir() ? QByteArray("<folder>") : read(path));
     }
     return all;
 }
 
 QStringList entries(const QString &dir)
 {
-    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                               QDir::Name);
+    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 QStringList text_folder_names()
@@ -122,8 +120,7 @@ void lay_out(const QString &scene, const QString &setup)
 }
 
 const QByteArray fixture_verse = "1:1 In the beginning God created.\n";
-const QByteArray fixture_genesis =
-    fixture_verse + "1:3 And there was light.\n2:1 Thus the heavens were finished.\n";
+const QByteArray fixture_genesis = fixture_verse + "1:3 And there was light.\n2:1 Thus the heavens were finished.\n";
 
 } // namespace
 
@@ -193,23 +190,30 @@ void TestImport::kjv_lines_data()
     QTest::addColumn<QString>("where");
     QTest::addColumn<QString>("line");
 
-    QTest::newRow("first verse") << "genesis.txt" << "first"
+    QTest::newRow("first verse") << "genesis.txt"
+                                 << "first"
                                  << "1:1 In the beginning God created the heaven and the earth.";
-    QTest::newRow("shortest verse") << "john.txt" << "any" << "11:35 Jesus wept.";
+    QTest::newRow("shortest verse") << "john.txt"
+                                    << "any"
+                                    << "11:35 Jesus wept.";
     // The module has a paragraph mark and a footnote in this verse.
     QTest::newRow("no mark, no footnote")
-        << "genesis.txt" << "any"
+        << "genesis.txt"
+        << "any"
         << "1:6 And God said, Let there be a firmament in the midst of the waters, and let it "
            "divide the waters from the waters.";
     // ... a psalm title before this one ...
-    QTest::newRow("no heading") << "psalms.txt" << "any"
+    QTest::newRow("no heading") << "psalms.txt"
+                                << "any"
                                 << "3:1 LORD, how are they increased that trouble me! many are "
                                    "they that rise up against me.";
     // ... and a closing note after this one.
-    QTest::newRow("no colophon") << "romans.txt" << "last"
+    QTest::newRow("no colophon") << "romans.txt"
+                                 << "last"
                                  << "16:27 To God only wise, be glory through Jesus Christ for "
                                     "ever. Amen.";
-    QTest::newRow("last verse") << "revelation.txt" << "last"
+    QTest::newRow("last verse") << "revelation.txt"
+                                << "last"
                                 << "22:21 The grace of our Lord Jesus Christ be with you all. Amen.";
 }
 
@@ -220,7 +224,7 @@ void TestImport::kjv_lines()
     QFETCH(QString, line);
     const QStringList lines = QString::fromUtf8(read(kjv_ + '/' + file)).split('\n');
     QVERIFY(lines.size() > 1);
-    QCOMPARE(lines.last(), QString());  // the file ends in a terminator
+    QCOMPARE(lines.last(), QString()); // the file ends in a terminator
     if (where == QLatin1String("first"))
         QCOMPARE(lines.first(), line);
     else if (where == QLatin1String("last"))
@@ -231,8 +235,7 @@ void TestImport::kjv_lines()
 
 void TestImport::kjv_line_form()
 {
-    static const QRegularExpression verse_line(
-        QStringLiteral("^([1-9][0-9]*):([1-9][0-9]*) (\\S.*)\n$"));
+    static const QRegularExpression verse_line(QStringLiteral("^([1-9][0-9]*):([1-9][0-9]*) (\\S.*)\n$"));
     QStringList faults;
     for (const QString &name : BibleFileNames::files()) {
         const QByteArray book = read(kjv_ + '/' + name);
@@ -277,9 +280,8 @@ void TestImport::kjv_whole_text()
 void TestImport::markup_is_stripped()
 {
     const QString out = tmp_.filePath(QStringLiteral("whole"));
-    const Run run = import({QStringLiteral("--out"), out, QStringLiteral("--module"),
-                            QStringLiteral("whole")},
-                           library_);
+    const Run run =
+        import({QStringLiteral("--out"), out, QStringLiteral("--module"), QStringLiteral("whole")}, library_);
     QVERIFY2(run.status == 0, qPrintable(run.err));
     // Genesis 1:2 holds nothing but a footnote, so it is left out.
     QCOMPARE(read(out + "/genesis.txt"), fixture_genesis);
@@ -294,9 +296,12 @@ void TestImport::puts_folder_in_place_data()
     QTest::addColumn<QString>("out");
     QTest::addColumn<QStringList>("options");
 
-    QTest::newRow("new nested folder") << "nothing" << "a/b/out" << QStringList();
-    QTest::newRow("empty folder") << "empty" << "out" << QStringList();
-    QTest::newRow("earlier import, --force") << "old import" << "out" << QStringList{"--force"};
+    QTest::newRow("new nested folder") << "nothing"
+                                       << "a/b/out" << QStringList();
+    QTest::newRow("empty folder") << "empty"
+                                  << "out" << QStringList();
+    QTest::newRow("earlier import, --force") << "old import"
+                                             << "out" << QStringList{"--force"};
 }
 
 void TestImport::puts_folder_in_place()
@@ -307,8 +312,7 @@ void TestImport::puts_folder_in_place()
     QTemporaryDir scene;
     lay_out(scene.path(), setup);
 
-    const Run run = import(QStringList{"--out", scene.filePath(out), "--module", "Whole"} + options,
-                           library_);
+    const Run run = import(QStringList{"--out", scene.filePath(out), "--module", "Whole"} + options, library_);
     QVERIFY2(run.status == 0, qPrintable(run.err));
     QCOMPARE(entries(scene.filePath(out)), text_folder_names());
     QCOMPARE(read(scene.filePath(out) + "/genesis.txt"), fixture_genesis);
@@ -323,41 +327,36 @@ void TestImport::puts_folder_in_place()
 void TestImport::failures_data()
 {
     QTest::addColumn<QString>("setup");
-    QTest::addColumn<QStringList>("args");  // "@" stands for the case's folder
+    QTest::addColumn<QStringList>("args"); // "@" stands for the case's folder
     QTest::addColumn<bool>("own_library");
     QTest::addColumn<int>("status");
     QTest::addColumn<QStringList>("message");
 
-    QTest::newRow("unknown module")
-        << "nothing" << QStringList{"--out", "@/out", "--module", "NoSuchText"} << false << 1
-        << QStringList{"unknown module \"NoSuchText\"", "Installed Bible text modules:",
-                       "engKJV2006eb  KJV  King James Version"};
-    QTest::newRow("no KJV to take by default")
-        << "nothing" << QStringList{"--out", "@/out"} << true << 1
-        << QStringList{"no Bible text abbreviated KJV", "Whole"};
-    QTest::newRow("not a Bible text")
-        << "nothing" << QStringList{"--out", "@/out", "--module", "Notes"} << true << 1
-        << QStringList{"Notes (A commentary) is not a Bible text", "Whole"};
-    QTest::newRow("not all 66 books")
-        << "nothing" << QStringList{"--out", "@/out", "--module", "Partial"} << true << 1
-        << QStringList{"Partial does not hold the 66 books", "Exodus"};
-    QTest::newRow("text folder there, no --force")
-        << "old import" << QStringList{"--out", "@/out"} << false << 1
-        << QStringList{"already holds a text folder", "--force"};
+    QTest::newRow("unknown module") << "nothing" << QStringList{"--out", "@/out", "--module", "NoSuchText"} << false
+                                    << 1
+                                    << QStringList{"unknown module \"NoSuchText\"", "Installed Bible text modules:",
+                                                   "engKJV2006eb  KJV  King James Version"};
+    QTest::newRow("no KJV to take by default") << "nothing" << QStringList{"--out", "@/out"} << true << 1
+                                               << QStringList{"no Bible text abbreviated KJV", "Whole"};
+    QTest::newRow("not a Bible text") << "nothing" << QStringList{"--out", "@/out", "--module", "Notes"} << true << 1
+                                      << QStringList{"Notes (A commentary) is not a Bible text", "Whole"};
+    QTest::newRow("not all 66 books") << "nothing" << QStringList{"--out", "@/out", "--module", "Partial"} << true << 1
+                                      << QStringList{"Partial does not hold the 66 books", "Exodus"};
+    QTest::newRow("text folder there, no --force") << "old import" << QStringList{"--out", "@/out"} << false << 1
+                                                   << QStringList{"already holds a text folder", "--force"};
     QTest::newRow("other files there, even with --force")
-        << "old import and more" << QStringList{"--out", "@/out", "--force", "--module", "Whole"}
-        << true << 1 << QStringList{"notes.odt", "left as it is"};
+        << "old import and more" << QStringList{"--out", "@/out", "--force", "--module", "Whole"} << true << 1
+        << QStringList{"notes.odt", "left as it is"};
     // The tests run as root, for whom no permission bit stops a write; a
     // path through a regular file stops everyone.
-    QTest::newRow("unwritable folder")
-        << "file" << QStringList{"--out", "@/file.txt/out"} << false << 1
-        << QStringList{"cannot make", "file.txt is not a folder"};
-    QTest::newRow("out is a file") << "file" << QStringList{"--out", "@/file.txt", "--force"}
-                                   << false << 1 << QStringList{"exists and is not a folder"};
+    QTest::newRow("unwritable folder") << "file" << QStringList{"--out", "@/file.txt/out"} << false << 1
+                                       << QStringList{"cannot make", "file.txt is not a folder"};
+    QTest::newRow("out is a file") << "file" << QStringList{"--out", "@/file.txt", "--force"} << false << 1
+                                   << QStringList{"exists and is not a folder"};
     QTest::newRow("no --out") << "nothing" << QStringList{"--module", "Whole"} << true << 2
                               << QStringList{"--out DIR is needed", "--help"};
-    QTest::newRow("unknown option") << "nothing" << QStringList{"--out", "@/out", "--fast"} << true
-                                    << 2 << QStringList{"unknown argument \"--fast\""};
+    QTest::newRow("unknown option") << "nothing" << QStringList{"--out", "@/out", "--fast"} << true << 2
+                                    << QStringList{"unknown argument \"--fast\""};
 }
 
 void TestImport::failures()
@@ -390,11 +389,10 @@ void TestImport::failed_write_keeps_old_folder()
     // Every book file of the small module fits in 100 bytes; Bible.txt,
     // written last, does not.
     QVERIFY(fixture_genesis.size() <= 100);
-    const Run run = import({"--out", scene.filePath("out"), "--force", "--module", "Whole"},
-                           library_, scene.path(), 100);
+    const Run run =
+        import({"--out", scene.filePath("out"), "--force", "--module", "Whole"}, library_, scene.path(), 100);
     QCOMPARE(run.status, 1);
-    QVERIFY2(run.err.contains(QStringLiteral("cannot write ")) && run.err.contains("Bible.txt"),
-             qPrintable(run.err));
+    QVERIFY2(run.err.contains(QStringLiteral("cannot write ")) && run.err.contains("Bible.txt"), qPrintable(run.err));
     QCOMPARE(snapshot(scene.path()), before);
 }
 
@@ -403,7 +401,7 @@ void TestImport::lists_bible_modules()
     const Run run = import({QStringLiteral("--list")}, library_);
     QCOMPARE(run.status, 0);
     const QStringList lines = run.out.split('\n', Qt::SkipEmptyParts);
-    QCOMPARE(lines.size(), 2);  // the commentary is no Bible text
+    QCOMPARE(lines.size(), 2); // the commentary is no Bible text
     QVERIFY(lines[0].startsWith(QStringLiteral("Partial ")));
     QVERIFY(lines[0].endsWith(QStringLiteral("  Genesis alone")));
     QCOMPARE(lines[1], QStringLiteral("Whole    WHL  Every book in one verse"));

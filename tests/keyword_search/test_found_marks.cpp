@@ -3,9 +3,9 @@
 // shown, against the text the area holds.
 
 #include "app/main_window.h"
-#include "platform/gui_internal.h"
 #include "keyword_search/found_marks.h"
 #include "keyword_search/matcher.h"
+#include "platform/gui_internal.h"
 #include "support/app_harness.h"
 
 #include <QAccessible>
@@ -35,7 +35,8 @@ const QList<QPair<QString, QByteArray>> books = {
                  "3:17 For God sent not his Son"}, // no terminator after the last line
     {"acts.txt", "1:1 the son of man\n"
                  "1:2 baaab\n"},
-    {"romans.txt", "1:1 \xC4\xB0STANBUL and \xE2\x84\xAA" "elvin\n" // dotted capital I, Kelvin sign
+    {"romans.txt", "1:1 \xC4\xB0STANBUL and \xE2\x84\xAA"
+                   "elvin\n" // dotted capital I, Kelvin sign
                    "1:2 C\xC3\xA6sar and \xC3\x86neas\n"},
 };
 
@@ -134,7 +135,8 @@ private slots:
         QTest::addColumn<QString>("marked");
 
         QTest::newRow("every occurrence in a line, and nothing around it")
-            << "love" << "John\n3:16 For God so [love]d the world, [love] without end\n";
+            << "love"
+            << "John\n3:16 For God so [love]d the world, [love] without end\n";
         QTest::newRow("capitals mark every case")
             << "LORD"
             << QString::fromUtf8("Genesis\n1:2 And the [LORD]\xE2\x80\x99s spirit moved; the [Lord] is God, and the "
@@ -144,28 +146,35 @@ private slots:
             << QString::fromUtf8("Genesis\n1:2 And the [LORD\xE2\x80\x99s s]pirit moved; the Lord is God, and the "
                                  "lord of all.\n");
         QTest::newRow("across an ash, in another case")
-            << QString::fromUtf8("R AND \xC3\x86N") << QString::fromUtf8("Romans\n1:2 C\xC3\xA6sa[r and \xC3\x86n]eas\n");
-        QTest::newRow("an ash in a word") << QString::fromUtf8("C\xC3\x86SAR")
-                                          << QString::fromUtf8("Romans\n1:2 [C\xC3\xA6sar] and \xC3\x86neas\n");
+            << QString::fromUtf8("R AND \xC3\x86N")
+            << QString::fromUtf8("Romans\n1:2 C\xC3\xA6sa[r and \xC3\x86n]eas\n");
+        QTest::newRow("an ash in a word")
+            << QString::fromUtf8("C\xC3\x86SAR") << QString::fromUtf8("Romans\n1:2 [C\xC3\xA6sar] and \xC3\x86neas\n");
         QTest::newRow("across spaces") << "so loved the"
                                        << "John\n3:16 For God [so loved the] world, love without end\n";
         QTest::newRow("hits in several books, each at its place")
             << "god"
             << "Genesis\n1:1 In the beginning [God] created the heaven and the earth.\n"
-               + QString::fromUtf8("Genesis\n1:2 And the LORD\xE2\x80\x99s spirit moved; the Lord is [God], and the "
-                                   "lord of all.\n")
-               + "John\n3:16 For [God] so loved the world, love without end\n"
-                 "John\n3:17 For [God] sent not his Son";
-        QTest::newRow("a book name holding the key is marked too")
-            << "mark" << "[Mark]\n1:1 the [mark] of the beast\n";
+                   + QString::fromUtf8(
+                       "Genesis\n1:2 And the LORD\xE2\x80\x99s spirit moved; the Lord is [God], and the "
+                       "lord of all.\n")
+                   + "John\n3:16 For [God] so loved the world, love without end\n"
+                     "John\n3:17 For [God] sent not his Son";
+        QTest::newRow("a book name holding the key is marked too") << "mark"
+                                                                   << "[Mark]\n1:1 the [mark] of the beast\n";
         QTest::newRow("nothing across a line without terminator and the next name")
-            << "son" << "John\n3:17 For God sent not his [Son]Acts\n1:1 the [son] of man\n";
-        QTest::newRow("overlapping occurrences") << "aa" << "Acts\n1:2 b[aaa]b\n";
+            << "son"
+            << "John\n3:17 For God sent not his [Son]Acts\n1:1 the [son] of man\n";
+        QTest::newRow("overlapping occurrences") << "aa"
+                                                 << "Acts\n1:2 b[aaa]b\n";
         QTest::newRow("a capital that lowers to two units, marked whole")
             << QString::fromUtf8("\xC4\xB0s")
-            << QString::fromUtf8("Romans\n1:1 [\xC4\xB0S]TANBUL and \xE2\x84\xAA" "elvin\n");
+            << QString::fromUtf8("Romans\n1:1 [\xC4\xB0S]TANBUL and \xE2\x84\xAA"
+                                 "elvin\n");
         QTest::newRow("the Kelvin sign by its small letter")
-            << "kel" << QString::fromUtf8("Romans\n1:1 \xC4\xB0STANBUL and [\xE2\x84\xAA" "el]vin\n");
+            << "kel"
+            << QString::fromUtf8("Romans\n1:1 \xC4\xB0STANBUL and [\xE2\x84\xAA"
+                                 "el]vin\n");
     }
     void each_occurrence_is_marked()
     {
@@ -185,7 +194,8 @@ private slots:
             const QColor background = format.background().color();
             QVERIFY2(background.hsvSaturationF() > 0.25, qPrintable(background.name()));
             QCOMPARE(format.foreground().color(), QColor(Qt::black));
-            QVERIFY2(contrast(background, Qt::black) >= 4.5, qPrintable(QString::number(contrast(background, Qt::black))));
+            QVERIFY2(contrast(background, Qt::black) >= 4.5,
+                     qPrintable(QString::number(contrast(background, Qt::black))));
         }
     }
 
@@ -259,7 +269,8 @@ private slots:
         }
         until_painted(w);
         if (action == "new search")
-            QCOMPARE(marked_text(w), QStringLiteral("Genesis\n1:1 In the beginning God created the [heaven] and the earth.\n"));
+            QCOMPARE(marked_text(w),
+                     QStringLiteral("Genesis\n1:1 In the beginning God created the [heaven] and the earth.\n"));
         else
             QCOMPARE(marked_text(w), result_of(w));
         QVERIFY(answer.popups().isEmpty());
@@ -315,16 +326,29 @@ private slots:
         QTest::addColumn<QString>("key");
         const QStringList texts = {
             QString::fromUtf8("1:2 And the LORD\xE2\x80\x99s spirit\n"),
-            QString::fromUtf8("\xC4\xB0STANBUL and \xE2\x84\xAA" "elvin\n"),
+            QString::fromUtf8("\xC4\xB0STANBUL and \xE2\x84\xAA"
+                              "elvin\n"),
             QString::fromUtf8("\xCE\xA3\xCE\x9F\xCE\xA6\xCE\x9F\xCE\xA3 smile \xF0\x9F\x98\x80\n"),
             QString::fromUtf8("C\xC3\xA6sar"),
             QStringLiteral("plain ascii, aaa\n"),
         };
         const QStringList keys = {
-            "lord", QString::fromUtf8("\xE2\x80\x99s"), "i", QString::fromUtf8("\xC4\xB0"),
-            QString::fromUtf8("i\xCC\x87s"), "k", "K", QString::fromUtf8("\xCF\x83\xCE\xBF"),
-            QString::fromUtf8("\xCF\x82"), QString::fromUtf8("\xF0\x9F\x98\x80"), QString::fromUtf8("\xC3\x86"),
-            "aa", "\n", "s\n", " ", "absent",
+            "lord",
+            QString::fromUtf8("\xE2\x80\x99s"),
+            "i",
+            QString::fromUtf8("\xC4\xB0"),
+            QString::fromUtf8("i\xCC\x87s"),
+            "k",
+            "K",
+            QString::fromUtf8("\xCF\x83\xCE\xBF"),
+            QString::fromUtf8("\xCF\x82"),
+            QString::fromUtf8("\xF0\x9F\x98\x80"),
+            QString::fromUtf8("\xC3\x86"),
+            "aa",
+            "\n",
+            "s\n",
+            " ",
+            "absent",
         };
         for (qsizetype t = 0; t < texts.size(); ++t) {
             for (qsizetype k = 0; k < keys.size(); ++k)

@@ -1,7 +1,7 @@
 // The letter-case rule of the search, and its fast form against the rule.
 
-#include <algorithm>
 #include "keyword_search/matcher.h"
+#include <algorithm>
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -50,8 +50,10 @@ private slots:
         QTest::newRow("accented capitals") << u("\u00C9LAN") << u("\u00E9lan") << true;
         QTest::newRow("accent is not the plain letter") << u("ELAN") << u("\u00E9") << false;
         QTest::newRow("accented key, ASCII line") << u("Elan") << u("\u00C9") << false;
-        QTest::newRow("sigma lowers to the middle form") << u("\u03A3\u039F\u03A6\u039F\u03A3") << u("\u03C3\u03BF\u03C6\u03BF\u03C3") << true;
-        QTest::newRow("...not to the final form") << u("\u03A3\u039F\u03A6\u039F\u03A3") << u("\u03C3\u03BF\u03C6\u03BF\u03C2") << false;
+        QTest::newRow("sigma lowers to the middle form")
+            << u("\u03A3\u039F\u03A6\u039F\u03A3") << u("\u03C3\u03BF\u03C6\u03BF\u03C3") << true;
+        QTest::newRow("...not to the final form")
+            << u("\u03A3\u039F\u03A6\u039F\u03A3") << u("\u03C3\u03BF\u03C6\u03BF\u03C2") << false;
         QTest::newRow("capital sharp s") << u("STRA\u1E9EE") << u("stra\u00DFe") << true;
         QTest::newRow("sharp s is not ss") << u("STRASSE") << u("\u00DF") << false;
         QTest::newRow("Angstrom sign") << u("\u212B") << u("\u00E5") << true;
@@ -84,12 +86,12 @@ private slots:
                                      << QStringList{u("1:1 Love\n"), u("1:3 love love")};
         QTest::newRow("key with its line break") << u("a\nb\nc") << u("\n") << QStringList{u("a\n"), u("b\n")};
         QTest::newRow("no match across lines") << u("ab\ncd\n") << u("b\nc") << QStringList{};
-        QTest::newRow("curly apostrophes beside") << u("1:1 Jacob\u2019s well\n1:2 well\n") << u("s well")
-                                                  << QStringList{u("1:1 Jacob\u2019s well\n")};
-        QTest::newRow("Kelvin sign in a text") << u("\u212Aing\nking\nring\n") << u("KING")
-                                               << QStringList{u("\u212Aing\n"), u("king\n")};
-        QTest::newRow("dotted capital I grows") << u("\u0130stanbul\nistanbul\n") << u("i\u0307s")
-                                                << QStringList{u("\u0130stanbul\n")};
+        QTest::newRow("curly apostrophes beside")
+            << u("1:1 Jacob\u2019s well\n1:2 well\n") << u("s well") << QStringList{u("1:1 Jacob\u2019s well\n")};
+        QTest::newRow("Kelvin sign in a text")
+            << u("\u212Aing\nking\nring\n") << u("KING") << QStringList{u("\u212Aing\n"), u("king\n")};
+        QTest::newRow("dotted capital I grows")
+            << u("\u0130stanbul\nistanbul\n") << u("i\u0307s") << QStringList{u("\u0130stanbul\n")};
         QTest::newRow("a unit whose low byte reads as a line break")
             << (u("\U00010428\n\u0001") + QChar(0xDC00) + QChar(0xD80A) + u("\n")) << u("\n")
             << QStringList{u("\U00010428\n"), u("\u0001") + QChar(0xDC00) + QChar(0xD80A) + u("\n")};
@@ -117,9 +119,9 @@ private slots:
         // path goes wrong: those that lower-case to ASCII or to two units,
         // case pairs outside ASCII, surrogate pairs, a lone surrogate.
         const QList<char32_t> alphabet = {
-            U'a', U'b', U'k', U'i', U'A', U'B', U'K', U'I', U's', U'S', U' ', U':', U'1', U'3', U'\n', U'@', U'[',
-            U'`', U'{', 0x212A, 0x0130, 0x0131, 0x0307, 0x00C9, 0x00E9, 0x03A3, 0x03C3, 0x03C2, 0x1E9E, 0x00DF,
-            0x212B, 0x00E5, 0x10400, 0x10428, 0xD801,
+            U'a',   U'b',   U'k',   U'i',   U'A',   U'B',   U'K',   U'I',   U's',    U'S',    U' ',   U':',
+            U'1',   U'3',   U'\n',  U'@',   U'[',   U'`',   U'{',   0x212A, 0x0130,  0x0131,  0x0307, 0x00C9,
+            0x00E9, 0x03A3, 0x03C3, 0x03C2, 0x1E9E, 0x00DF, 0x212B, 0x00E5, 0x10400, 0x10428, 0xD801,
         };
         QRandomGenerator random(20240607);
         auto text = [&](int length, bool ascii_only) {

@@ -133,14 +133,21 @@ private slots:
         QCOMPARE(labels[0]->text(), QStringLiteral("Select the book and/or chapter of the Bible to search in."));
         QCOMPARE(labels[1]->text(), QStringLiteral("starting book: "));
         QCOMPARE(labels[2]->text(), QStringLiteral("ending book: "));
-        QCOMPARE(labels[3]->text(),
-                 QStringLiteral("All the searches you perform will be in the above selected\nrange until you change it."));
+        QCOMPARE(
+            labels[3]->text(),
+            QStringLiteral("All the searches you perform will be in the above selected\nrange until you change it."));
         QCOMPARE(qobject_cast<QPushButton *>(widget(range, set_range))->text(), QStringLiteral("set range"));
         QCOMPARE(qobject_cast<QPushButton *>(widget(range, reset))->text(), QStringLiteral("reset to defuault"));
 
         // Eight rows, one element each, top to bottom.
-        const QList<QWidget *> rows = {labels[0], labels[1], widget(range, book1), labels[2],
-                                       widget(range, book2), widget(range, set_range), labels[3], widget(range, reset)};
+        const QList<QWidget *> rows = {labels[0],
+                                       labels[1],
+                                       widget(range, book1),
+                                       labels[2],
+                                       widget(range, book2),
+                                       widget(range, set_range),
+                                       labels[3],
+                                       widget(range, reset)};
         for (qsizetype i = 1; i < rows.size(); ++i)
             QVERIFY2(rows[i - 1]->geometry().bottom() < rows[i]->geometry().top(), qPrintable(QString::number(i)));
 
@@ -174,8 +181,9 @@ private slots:
 
         search(w, "God");
         QVERIFY(turn());
-        QCOMPARE(area(w, keys::result)->toPlainText(),
-                 QStringLiteral("John\n3:16 For God so loved the world\nJude\n1:25 To the only wise God our Saviour\n"));
+        QCOMPARE(
+            area(w, keys::result)->toPlainText(),
+            QStringLiteral("John\n3:16 For God so loved the world\nJude\n1:25 To the only wise God our Saviour\n"));
 
         // The window lists only the books of the range now.
         platform::Window *range = open_range(w);
@@ -203,10 +211,12 @@ private slots:
         QTest::addColumn<QString>("to");
         QTest::addColumn<QString>("popup");
         QTest::newRow("end before start")
-            << "Romans" << "Matthew"
+            << "Romans"
+            << "Matthew"
             << "The end of the range comes before the start of the range.\nFor best results, please change this.";
         QTest::newRow("no end") << "Matthew" << QString() << "You must fill in all the choices!";
-        QTest::newRow("no start") << QString() << "Matthew" << "You must fill in all the choices!";
+        QTest::newRow("no start") << QString() << "Matthew"
+                                  << "You must fill in all the choices!";
         QTest::newRow("neither") << QString() << QString() << "You must select a book!";
     }
     void refused_choices()
@@ -383,12 +393,18 @@ private slots:
         QTest::addColumn<QString>("to");
         QTest::addColumn<QString>("first_file"); // empty: refused
         QTest::addColumn<QString>("named");      // what the refusal names
-        QTest::newRow("misspelt") << "Mathew" << "Revelation" << QString() << "\"Mathew\"";
-        QTest::newRow("a space after") << "Matthew" << "Revelation " << QString() << "\"Revelation \"";
-        QTest::newRow("outside the range") << "Genesis" << "Jude" << QString() << "\"Genesis\"";
-        QTest::newRow("another letter case") << "matthew" << "JUDE" << "matthew.txt" << QString();
-        QTest::newRow("underscores between words") << "First_Corinthians" << "Jude" << "first_corinthians.txt"
-                                                   << QString();
+        QTest::newRow("misspelt") << "Mathew"
+                                  << "Revelation" << QString() << "\"Mathew\"";
+        QTest::newRow("a space after") << "Matthew"
+                                       << "Revelation " << QString() << "\"Revelation \"";
+        QTest::newRow("outside the range") << "Genesis"
+                                           << "Jude" << QString() << "\"Genesis\"";
+        QTest::newRow("another letter case") << "matthew"
+                                             << "JUDE"
+                                             << "matthew.txt" << QString();
+        QTest::newRow("underscores between words") << "First_Corinthians"
+                                                   << "Jude"
+                                                   << "first_corinthians.txt" << QString();
     }
     void names_the_lists_do_not_offer()
     {
@@ -428,15 +444,21 @@ private slots:
         QTest::addColumn<QStringList>("listoffiles");
         QTest::addColumn<QStringList>("expected");
         const QStringList letters = {"romans.txt", "first_corinthians.txt", "second_corinthians.txt", "galatians.txt"};
-        QTest::newRow("positions within the list given") << "First Corinthians" << "Second Corinthians" << letters
-                                                         << QStringList{"first_corinthians.txt", "second_corinthians.txt"};
-        QTest::newRow("the whole list") << "Romans" << "Galatians" << letters << letters;
-        QTest::newRow("one book") << "Galatians" << "Galatians" << letters << QStringList{"galatians.txt"};
+        QTest::newRow("positions within the list given")
+            << "First Corinthians"
+            << "Second Corinthians" << letters << QStringList{"first_corinthians.txt", "second_corinthians.txt"};
+        QTest::newRow("the whole list") << "Romans"
+                                        << "Galatians" << letters << letters;
+        QTest::newRow("one book") << "Galatians"
+                                  << "Galatians" << letters << QStringList{"galatians.txt"};
         QTest::newRow("the first occurrence counts")
-            << "Romans" << "Galatians" << QStringList{"acts.txt", "romans.txt", "galatians.txt", "romans.txt", "galatians.txt"}
+            << "Romans"
+            << "Galatians" << QStringList{"acts.txt", "romans.txt", "galatians.txt", "romans.txt", "galatians.txt"}
             << QStringList{"romans.txt", "galatians.txt"};
-        QTest::newRow("out of order: the list as it was") << "Galatians" << "Romans" << letters << letters;
-        QTest::newRow("not in the list: the list as it was") << "Genesis" << "Romans" << letters << letters;
+        QTest::newRow("out of order: the list as it was") << "Galatians"
+                                                          << "Romans" << letters << letters;
+        QTest::newRow("not in the list: the list as it was") << "Genesis"
+                                                             << "Romans" << letters << letters;
     }
     void setsearchrange()
     {
@@ -448,7 +470,6 @@ private slots:
         QCOMPARE(keyword_search::setsearchrange(startbook, endbook, listoffiles), expected);
         QCOMPARE(listoffiles, given);
     }
-
 };
 
 QTEST_MAIN(Range)

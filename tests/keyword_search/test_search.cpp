@@ -4,8 +4,8 @@
 #include "app/loop.h"
 #include "app/main_window.h"
 #include "app/state.h"
-#include "keyword_search/search.h"
 #include "keyword_search/range.h"
+#include "keyword_search/search.h"
 #include "platform/gui_internal.h"
 #include "scripture/BibleFileNames.h"
 #include "support/app_harness.h"
@@ -50,7 +50,8 @@ const QList<QPair<QString, QByteArray>> books = {
                  "1:3 two  spaces\n"
                  "1:4 see # sign\n"
                  "1:5 smile \xF0\x9F\x98\x80\n"},
-    {"romans.txt", "1:1 \xC4\xB0STANBUL and \xE2\x84\xAA" "elvin\n"     // dotted capital I, Kelvin sign
+    {"romans.txt", "1:1 \xC4\xB0STANBUL and \xE2\x84\xAA"
+                   "elvin\n"                                             // dotted capital I, Kelvin sign
                    "1:2 \xCE\xA3\xCE\x9F\xCE\xA6\xCE\x9F\xCE\xA3 wise\n" // capital sigmas
                    "1:3 caf\xC3\x89 au lait\n"},
 };
@@ -98,8 +99,7 @@ void narrow(platform::Window *w, const QString &from, const QString &to)
     choose(selector(range, keyword_search::range_keys::start), from);
     choose(selector(range, keyword_search::range_keys::end), to);
     settle();
-    QTest::mouseClick(qobject_cast<QPushButton *>(widget(range, keyword_search::range_keys::set)),
-                      Qt::LeftButton);
+    QTest::mouseClick(qobject_cast<QPushButton *>(widget(range, keyword_search::range_keys::set)), Qt::LeftButton);
     QVERIFY(turn());
     QVERIFY(!app::state().window2);
 }
@@ -139,37 +139,40 @@ private slots:
         QTest::newRow("capitals, shown as typed") << "GOD" << god << "3 results found for 'GOD'" << true;
         QTest::newRow("one hit is singular") << "beginning" << genesis_1_1 << "1 result found for 'beginning'" << false;
         QTest::newRow("each hit of a book under its name")
-            << "the earth"
-            << genesis_1_1 + "Genesis\n1:2 And the earth was without form, and void.\n"
+            << "the earth" << genesis_1_1 + "Genesis\n1:2 And the earth was without form, and void.\n"
             << "2 results found for 'the earth'" << true;
-        QTest::newRow("a space before the letters counts") << " God so" << john_3_16 << "1 result found for ' God so'"
-                                                           << false;
+        QTest::newRow("a space before the letters counts")
+            << " God so" << john_3_16 << "1 result found for ' God so'" << false;
         QTest::newRow("two words as they stand together")
             << "God  so" << no_results << "no results found for 'God  so'" << false;
         QTest::newRow("verse numbers, also inside longer ones")
             << "3:16"
             << "Genesis\n3:16 Unto the woman he said\nMatthew\n13:16 But blessed are your eyes\n" + john_3_16
             << "3 results found for '3:16'" << true;
-        QTest::newRow("no match across lines") << "loved the world 3:17" << no_results
-                                               << "no results found for 'loved the world 3:17'" << false;
-        QTest::newRow("no match across books") << "his Son1:1" << no_results << "no results found for 'his Son1:1'"
-                                               << false;
-        QTest::newRow("display names are not searched") << "Genesis" << no_results
-                                                        << "no results found for 'Genesis'" << false;
+        QTest::newRow("no match across lines")
+            << "loved the world 3:17" << no_results << "no results found for 'loved the world 3:17'" << false;
+        QTest::newRow("no match across books")
+            << "his Son1:1" << no_results << "no results found for 'his Son1:1'" << false;
+        QTest::newRow("display names are not searched")
+            << "Genesis" << no_results << "no results found for 'Genesis'" << false;
         QTest::newRow("a last line without terminator, last hit")
             << "his son" << john_3_17 << "1 result found for 'his son'" << false;
         QTest::newRow("a last line without terminator, the next name follows on")
-            << "son" << john_3_17 + "Acts\n1:1 the son of man\n" << "2 results found for 'son'" << true;
+            << "son" << john_3_17 + "Acts\n1:1 the son of man\n"
+            << "2 results found for 'son'" << true;
         QTest::newRow("a quote in the key, shown as it is")
             << "isn't" << no_results << "no results found for 'isn't'" << false;
         QTest::newRow("dotted capital I holds i and a dot")
-            << QString::fromUtf8("\xC4\xB0s") << QString::fromUtf8("Romans\n1:1 \xC4\xB0STANBUL and \xE2\x84\xAA" "elvin\n")
+            << QString::fromUtf8("\xC4\xB0s")
+            << QString::fromUtf8("Romans\n1:1 \xC4\xB0STANBUL and \xE2\x84\xAA"
+                                 "elvin\n")
             << QString::fromUtf8("1 result found for '\xC4\xB0s'") << false;
-        QTest::newRow("...so it is not a plain i") << "istanbul" << no_results << "no results found for 'istanbul'"
-                                                   << false;
-        QTest::newRow("Kelvin sign found by k")
-            << "kelvin" << QString::fromUtf8("Romans\n1:1 \xC4\xB0STANBUL and \xE2\x84\xAA" "elvin\n")
-            << "1 result found for 'kelvin'" << false;
+        QTest::newRow("...so it is not a plain i")
+            << "istanbul" << no_results << "no results found for 'istanbul'" << false;
+        QTest::newRow("Kelvin sign found by k") << "kelvin"
+                                                << QString::fromUtf8("Romans\n1:1 \xC4\xB0STANBUL and \xE2\x84\xAA"
+                                                                     "elvin\n")
+                                                << "1 result found for 'kelvin'" << false;
         QTest::newRow("capital sigma found by the middle form")
             << QString::fromUtf8("\xCF\x83\xCE\xBF\xCF\x86\xCE\xBF\xCF\x83")
             << QString::fromUtf8("Romans\n1:2 \xCE\xA3\xCE\x9F\xCE\xA6\xCE\x9F\xCE\xA3 wise\n")
@@ -177,10 +180,11 @@ private slots:
         QTest::newRow("...not by the final form")
             << QString::fromUtf8("\xCF\x83\xCE\xBF\xCF\x86\xCE\xBF\xCF\x82") << no_results
             << QString::fromUtf8("no results found for '\xCF\x83\xCE\xBF\xCF\x86\xCE\xBF\xCF\x82'") << false;
-        QTest::newRow("accented capitals") << QString::fromUtf8("CAF\xC3\x89") << QString::fromUtf8("Romans\n1:3 caf\xC3\x89 au lait\n")
-                                           << QString::fromUtf8("1 result found for 'CAF\xC3\x89'") << false;
-        QTest::newRow("an accent is not the plain letter") << "cafe" << no_results << "no results found for 'cafe'"
-                                                           << false;
+        QTest::newRow("accented capitals")
+            << QString::fromUtf8("CAF\xC3\x89") << QString::fromUtf8("Romans\n1:3 caf\xC3\x89 au lait\n")
+            << QString::fromUtf8("1 result found for 'CAF\xC3\x89'") << false;
+        QTest::newRow("an accent is not the plain letter")
+            << "cafe" << no_results << "no results found for 'cafe'" << false;
     }
     void hits()
     {
@@ -273,18 +277,24 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("button"); // empty: the popup is closed without an answer
         QTest::addColumn<bool>("asks");
-        QTest::addColumn<QString>("count");  // empty: the search did not run
+        QTest::addColumn<QString>("count"); // empty: the search did not run
 
-        QTest::newRow("one character, OK") << "#" << "OK" << true << "1 result found for '#'";
-        QTest::newRow("one character, Cancel") << "#" << "Cancel" << true << QString();
+        QTest::newRow("one character, OK") << "#"
+                                           << "OK" << true << "1 result found for '#'";
+        QTest::newRow("one character, Cancel") << "#"
+                                               << "Cancel" << true << QString();
         QTest::newRow("one character, closed") << "#" << QString() << true << QString();
         QTest::newRow("one character outside the BMP") << QString::fromUtf8("\xF0\x9F\x98\x80") << "OK" << true
                                                        << QString::fromUtf8("1 result found for '\xF0\x9F\x98\x80'");
-        QTest::newRow("two spaces, OK") << "  " << "OK" << true << "1 result found for '  '";
+        QTest::newRow("two spaces, OK") << "  "
+                                        << "OK" << true << "1 result found for '  '";
         QTest::newRow("three spaces, closed") << "   " << QString() << true << QString();
-        QTest::newRow("three spaces, Cancel") << "   " << "Cancel" << true << QString();
-        QTest::newRow("two characters go at once") << "# " << "Cancel" << false << "1 result found for '# '";
-        QTest::newRow("a space and letters go at once") << " wise" << "Cancel" << false << "1 result found for ' wise'";
+        QTest::newRow("three spaces, Cancel") << "   "
+                                              << "Cancel" << true << QString();
+        QTest::newRow("two characters go at once") << "# "
+                                                   << "Cancel" << false << "1 result found for '# '";
+        QTest::newRow("a space and letters go at once") << " wise"
+                                                        << "Cancel" << false << "1 result found for ' wise'";
     }
     void the_long_search_warning()
     {
@@ -382,9 +392,12 @@ private slots:
     {
         QTest::addColumn<QString>("fault");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("missing") << "missing" << "is missing";
-        QTest::newRow("not UTF-8") << "bytes" << "is not UTF-8 text";
-        QTest::newRow("a folder") << "folder" << "is a folder";
+        QTest::newRow("missing") << "missing"
+                                 << "is missing";
+        QTest::newRow("not UTF-8") << "bytes"
+                                   << "is not UTF-8 text";
+        QTest::newRow("a folder") << "folder"
+                                  << "is a folder";
     }
     void unreadable_books_are_named_and_the_rest_searched()
     {
@@ -424,8 +437,10 @@ private slots:
     {
         QTest::addColumn<QString>("fault");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("a link to a device") << "link" << "is a symbolic link";
-        QTest::newRow("a write the system refuses") << "limit" << "cannot be written (File too large)";
+        QTest::newRow("a link to a device") << "link"
+                                            << "is a symbolic link";
+        QTest::newRow("a write the system refuses") << "limit"
+                                                    << "cannot be written (File too large)";
     }
     void a_scratch_file_that_fails_keeps_what_was_shown()
     {

@@ -81,12 +81,18 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("missing") << "genesis.txt" << "is missing";
-        QTest::newRow("not UTF-8") << "latin1.txt" << "is not UTF-8 text";
-        QTest::newRow("a folder") << "folder.txt" << "is a folder";
-        QTest::newRow("path separator") << "../genesis.txt" << "is not a plain file name";
-        QTest::newRow("absolute path") << "/etc/passwd" << "is not a plain file name";
-        QTest::newRow("empty name") << "" << "is not a plain file name";
+        QTest::newRow("missing") << "genesis.txt"
+                                 << "is missing";
+        QTest::newRow("not UTF-8") << "latin1.txt"
+                                   << "is not UTF-8 text";
+        QTest::newRow("a folder") << "folder.txt"
+                                  << "is a folder";
+        QTest::newRow("path separator") << "../genesis.txt"
+                                        << "is not a plain file name";
+        QTest::newRow("absolute path") << "/etc/passwd"
+                                       << "is not a plain file name";
+        QTest::newRow("empty name") << ""
+                                    << "is not a plain file name";
     }
     void failures_name_the_file_and_the_reason()
     {
@@ -131,14 +137,22 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("FIFO") << "fifo" << "is not a regular file: it is a FIFO";
-        QTest::newRow("link to /dev/zero") << "zero" << "is not a regular file: it is a character device";
-        QTest::newRow("socket") << "socket" << "is not a regular file: it is a socket";
-        QTest::newRow("folder") << "folder" << "is not a regular file: it is a folder";
-        QTest::newRow("one byte over the limit") << "oversized" << "is 67108865 bytes long";
-        QTest::newRow("link to nothing") << "dangling" << "is a symbolic link to a file that is missing";
-        QTest::newRow("at the limit") << "at limit" << "";
-        QTest::newRow("link to a text file") << "link" << "";
+        QTest::newRow("FIFO") << "fifo"
+                              << "is not a regular file: it is a FIFO";
+        QTest::newRow("link to /dev/zero") << "zero"
+                                           << "is not a regular file: it is a character device";
+        QTest::newRow("socket") << "socket"
+                                << "is not a regular file: it is a socket";
+        QTest::newRow("folder") << "folder"
+                                << "is not a regular file: it is a folder";
+        QTest::newRow("one byte over the limit") << "oversized"
+                                                 << "is 67108865 bytes long";
+        QTest::newRow("link to nothing") << "dangling"
+                                         << "is a symbolic link to a file that is missing";
+        QTest::newRow("at the limit") << "at limit"
+                                      << "";
+        QTest::newRow("link to a text file") << "link"
+                                             << "";
     }
     void reading_takes_regular_files_only()
     {
@@ -189,13 +203,27 @@ private slots:
         QTest::addColumn<QString>("entry"); // the name the results file is found under
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("symbolic link") << "bibleSearchResult.txt" << "symlink" << "is a symbolic link";
-        QTest::newRow("symbolic link, other case") << "BIBLESEARCHRESULT.TXT" << "symlink" << "is a symbolic link";
-        QTest::newRow("link to nothing") << "bibleSearchResult.txt" << "dangling" << "is a symbolic link";
-        QTest::newRow("hard link") << "bibleSearchResult.txt" << "hard link" << "has 2 names (hard links)";
-        QTest::newRow("hard link, other case") << "BibleSearchResult.TXT" << "hard link" << "has 2 names (hard links)";
-        QTest::newRow("FIFO") << "bibleSearchResult.txt" << "fifo" << "is not a regular file: it is a FIFO";
-        QTest::newRow("folder") << "bibleSearchResult.txt" << "folder" << "is not a regular file: it is a folder";
+        QTest::newRow("symbolic link") << "bibleSearchResult.txt"
+                                       << "symlink"
+                                       << "is a symbolic link";
+        QTest::newRow("symbolic link, other case") << "BIBLESEARCHRESULT.TXT"
+                                                   << "symlink"
+                                                   << "is a symbolic link";
+        QTest::newRow("link to nothing") << "bibleSearchResult.txt"
+                                         << "dangling"
+                                         << "is a symbolic link";
+        QTest::newRow("hard link") << "bibleSearchResult.txt"
+                                   << "hard link"
+                                   << "has 2 names (hard links)";
+        QTest::newRow("hard link, other case") << "BibleSearchResult.TXT"
+                                               << "hard link"
+                                               << "has 2 names (hard links)";
+        QTest::newRow("FIFO") << "bibleSearchResult.txt"
+                              << "fifo"
+                              << "is not a regular file: it is a FIFO";
+        QTest::newRow("folder") << "bibleSearchResult.txt"
+                                << "folder"
+                                << "is not a regular file: it is a folder";
     }
     void writing_takes_its_own_file_only()
     {
@@ -234,8 +262,8 @@ private slots:
             if (entry != name)
                 QVERIFY2(why.contains(u'"' + entry + u'"'), qPrintable(why));
             QCOMPARE(hostile::kind(at), kind == "symlink" || kind == "dangling" ? QStringLiteral("link")
-                                        : kind == "hard link"                  ? QStringLiteral("regular")
-                                                                               : QStringLiteral("other"));
+                                        : kind == "hard link"                   ? QStringLiteral("regular")
+                                                                                : QStringLiteral("other"));
         }
         // Nothing was made beside the two, through a link or otherwise.
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size(), 2);
@@ -251,9 +279,12 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("symbolic link") << "symlink" << "is a symbolic link";
-        QTest::newRow("hard link") << "hard link" << "has 2 names (hard links)";
-        QTest::newRow("FIFO") << "fifo" << "is not a regular file";
+        QTest::newRow("symbolic link") << "symlink"
+                                       << "is a symbolic link";
+        QTest::newRow("hard link") << "hard link"
+                                   << "has 2 names (hard links)";
+        QTest::newRow("FIFO") << "fifo"
+                              << "is not a regular file";
     }
     void each_append_checks_the_file_it_opens()
     {

@@ -63,8 +63,8 @@ private slots:
         QTest::newRow("CR LF") << QByteArray("1:1 a\r\n2:1 b\r\n1:2 c\r\n") << 1 << QStringList{"1:1 a\n", "1:2 c\n"};
         QTest::newRow("CR") << QByteArray("1:1 a\r2:1 b\r1:2 c\r") << 1 << QStringList{"1:1 a\n", "1:2 c\n"};
         QTest::newRow("LF") << QByteArray("1:1 a\n2:1 b\n1:2 c\n") << 1 << QStringList{"1:1 a\n", "1:2 c\n"};
-        QTest::newRow("mixed line ends")
-            << QByteArray("1:1 a\r\n1:2 b\r1:3 c\n") << 1 << QStringList{"1:1 a\n", "1:2 b\n", "1:3 c\n"};
+        QTest::newRow("mixed line ends") << QByteArray("1:1 a\r\n1:2 b\r1:3 c\n") << 1
+                                         << QStringList{"1:1 a\n", "1:2 b\n", "1:3 c\n"};
         QTest::newRow("UTF-8 text kept as it is")
             << QByteArray("1:1 \xe1\xbc\x90\xce\xbd \xe1\xbc\x80\xcf\x81\xcf\x87\xe1\xbf\x87\n") << 1
             << QStringList{QString::fromUtf8("1:1 \xe1\xbc\x90\xce\xbd \xe1\xbc\x80\xcf\x81\xcf\x87\xe1\xbf\x87\n")};
@@ -132,8 +132,7 @@ private slots:
         QTest::newRow("verse of a book not UTF-8")
             << "file" << QByteArray("1:1 \xff\n") << 1 << 1 << true << "is not UTF-8";
         QTest::newRow("position beyond the chapter")
-            << "file" << QByteArray("1:1 a\n1:2 b\n2:1 c\n") << 1 << 3 << true
-            << "no verse at position 3 of chapter 1";
+            << "file" << QByteArray("1:1 a\n1:2 b\n2:1 c\n") << 1 << 3 << true << "no verse at position 3 of chapter 1";
         QTest::newRow("position 0") << "file" << QByteArray("1:1 a\n") << 1 << 0 << true << "no verse at position 0";
         QTest::newRow("negative position")
             << "file" << QByteArray("1:1 a\n") << 1 << -1 << true << "no verse at position -1";
@@ -246,7 +245,8 @@ private slots:
         QTest::newRow("step past INT_MAX") << INT_MAX - 5 << INT_MAX << 4 << QList<int>{INT_MAX - 5, INT_MAX - 1};
         QTest::newRow("step of INT_MAX") << 0 << INT_MAX << INT_MAX << QList<int>{0, INT_MAX};
         QTest::newRow("from INT_MIN") << INT_MIN << INT_MIN + 2 << 1 << QList<int>{INT_MIN, INT_MIN + 1, INT_MIN + 2};
-        QTest::newRow("whole span in one step") << INT_MIN << INT_MAX << INT_MAX << QList<int>{INT_MIN, -1, INT_MAX - 1};
+        QTest::newRow("whole span in one step")
+            << INT_MIN << INT_MAX << INT_MAX << QList<int>{INT_MIN, -1, INT_MAX - 1};
     }
 
     void nums()
@@ -258,10 +258,7 @@ private slots:
         QCOMPARE(ChapterVerse::nums(first, last, step), expected);
     }
 
-    void nums_steps_by_one_unless_told()
-    {
-        QCOMPARE(ChapterVerse::nums(1, 3), (QList<int>{1, 2, 3}));
-    }
+    void nums_steps_by_one_unless_told() { QCOMPARE(ChapterVerse::nums(1, 3), (QList<int>{1, 2, 3})); }
 };
 
 QTEST_GUILESS_MAIN(ChapterVerseTest)

@@ -48,16 +48,26 @@ private slots:
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("display");
-        QTest::newRow("two words") << "first_samuel.txt" << "First Samuel";
-        QTest::newRow("short middle word") << "song_of_solomon.txt" << "Song Of Solomon";
-        QTest::newRow("third") << "third_john.txt" << "Third John";
-        QTest::newRow("odd spelling kept") << "eccliasiastes.txt" << "Eccliasiastes";
-        QTest::newRow("no dot: all of it") << "first_kings" << "First Kings";
-        QTest::newRow("several dots: before the first") << "a.b.txt" << "A";
-        QTest::newRow("capitals lowered after a letter") << "GENESIS.TXT" << "Genesis";
-        QTest::newRow("letter after digit is upper") << "2john.txt" << "2John";
-        QTest::newRow("letter after apostrophe is upper") << "o'brien.txt" << "O'Brien";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("two words") << "first_samuel.txt"
+                                   << "First Samuel";
+        QTest::newRow("short middle word") << "song_of_solomon.txt"
+                                           << "Song Of Solomon";
+        QTest::newRow("third") << "third_john.txt"
+                               << "Third John";
+        QTest::newRow("odd spelling kept") << "eccliasiastes.txt"
+                                           << "Eccliasiastes";
+        QTest::newRow("no dot: all of it") << "first_kings"
+                                           << "First Kings";
+        QTest::newRow("several dots: before the first") << "a.b.txt"
+                                                        << "A";
+        QTest::newRow("capitals lowered after a letter") << "GENESIS.TXT"
+                                                         << "Genesis";
+        QTest::newRow("letter after digit is upper") << "2john.txt"
+                                                     << "2John";
+        QTest::newRow("letter after apostrophe is upper") << "o'brien.txt"
+                                                          << "O'Brien";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void clean()
     {
@@ -70,13 +80,20 @@ private slots:
     {
         QTest::addColumn<QString>("display");
         QTest::addColumn<QString>("file");
-        QTest::newRow("display name") << "Song Of Solomon" << "song_of_solomon.txt";
-        QTest::newRow("all lower case") << "song of solomon" << "song_of_solomon.txt";
-        QTest::newRow("all capitals") << "SONG OF SOLOMON" << "song_of_solomon.txt";
-        QTest::newRow("leading space kept") << " Genesis" << "_genesis.txt";
-        QTest::newRow("trailing space kept") << "Genesis " << "genesis_.txt";
-        QTest::newRow("double space kept") << "First  Samuel" << "first__samuel.txt";
-        QTest::newRow("empty") << "" << ".txt";
+        QTest::newRow("display name") << "Song Of Solomon"
+                                      << "song_of_solomon.txt";
+        QTest::newRow("all lower case") << "song of solomon"
+                                        << "song_of_solomon.txt";
+        QTest::newRow("all capitals") << "SONG OF SOLOMON"
+                                      << "song_of_solomon.txt";
+        QTest::newRow("leading space kept") << " Genesis"
+                                            << "_genesis.txt";
+        QTest::newRow("trailing space kept") << "Genesis "
+                                             << "genesis_.txt";
+        QTest::newRow("double space kept") << "First  Samuel"
+                                           << "first__samuel.txt";
+        QTest::newRow("empty") << ""
+                               << ".txt";
     }
     void disclean()
     {

@@ -92,7 +92,8 @@ QString snapshot(platform::Window *w, const QString &skip_shown = {}, bool with_
         QStringList items;
         for (int i = 0; i < box->count(); ++i)
             items.append(box->itemText(i));
-        parts << key + QStringLiteral(" offers ") + (key == keys::books ? QString::number(box->count()) : items.join(u','));
+        parts << key + QStringLiteral(" offers ")
+                     + (key == keys::books ? QString::number(box->count()) : items.join(u','));
         if (key != skip_shown)
             parts << key + QStringLiteral(" shows ") + shown(box);
     }
@@ -116,8 +117,9 @@ bool pick(const Folder &folder, platform::Window *w, const QString &key, const Q
         choose(selector(w, key), text);
     });
     if (!scratch.isEmpty()) {
-        QTest::qFail(qPrintable(QStringLiteral("the scratch file held \"%1\" at the wait").arg(QString::fromUtf8(scratch))),
-                     __FILE__, __LINE__);
+        QTest::qFail(
+            qPrintable(QStringLiteral("the scratch file held \"%1\" at the wait").arg(QString::fromUtf8(scratch))),
+            __FILE__, __LINE__);
         return false;
     }
     return going;
@@ -336,17 +338,24 @@ private slots:
         QTest::newRow("a folder, not a file") << "folder" << QByteArray() << "is not a regular file: it is a folder";
         QTest::newRow("a folder named in small letters")
             << "small folder" << QByteArray() << "is not a regular file: it is a folder";
-        QTest::newRow("not UTF-8") << "bytes" << QByteArray("1:1 The vision of Obad\xee" "ah.\n") << "is not UTF-8";
+        QTest::newRow("not UTF-8") << "bytes"
+                                   << QByteArray("1:1 The vision of Obad\xee"
+                                                 "ah.\n")
+                                   << "is not UTF-8";
         QTest::newRow("empty") << "bytes" << QByteArray() << "is empty";
-        QTest::newRow("a blank last line") << "bytes" << QByteArray("1:1 The vision.\n\n") << "does not end with a verse line";
-        QTest::newRow("a title last") << "bytes" << QByteArray("1:1 The vision.\nThe End") << "does not end with a verse line";
-        QTest::newRow("a leading zero") << "bytes" << QByteArray("01:1 The vision.\n") << "does not end with a verse line";
-        QTest::newRow("a number alone with line end") << "bytes" << QByteArray("1:1 The vision.\n1\n")
-                                                      << "does not end with a verse line";
-        QTest::newRow("a chapter beyond reason") << "bytes" << QByteArray("1:1 The vision.\n2000000000:1 No.\n")
-                                                 << "more chapters than a book can have";
-        QTest::newRow("a chapter past any int") << "bytes" << QByteArray("1:1 The vision.\n999999999999:1 No.\n")
-                                               << "ends with a line of chapter 999999999999, more chapters than a book can have";
+        QTest::newRow("a blank last line")
+            << "bytes" << QByteArray("1:1 The vision.\n\n") << "does not end with a verse line";
+        QTest::newRow("a title last") << "bytes" << QByteArray("1:1 The vision.\nThe End")
+                                      << "does not end with a verse line";
+        QTest::newRow("a leading zero") << "bytes" << QByteArray("01:1 The vision.\n")
+                                        << "does not end with a verse line";
+        QTest::newRow("a number alone with line end")
+            << "bytes" << QByteArray("1:1 The vision.\n1\n") << "does not end with a verse line";
+        QTest::newRow("a chapter beyond reason")
+            << "bytes" << QByteArray("1:1 The vision.\n2000000000:1 No.\n") << "more chapters than a book can have";
+        QTest::newRow("a chapter past any int")
+            << "bytes" << QByteArray("1:1 The vision.\n999999999999:1 No.\n")
+            << "ends with a line of chapter 999999999999, more chapters than a book can have";
     }
 
     // Refused both as the first choice and after a book, chapter and verse:
@@ -403,7 +412,8 @@ private slots:
         QTest::newRow("chapter of a book not UTF-8")
             << keys::chapters << false << QByteArray("3:1 \xff\n") << "is not UTF-8";
         QTest::newRow("verse of a missing book") << keys::verses << true << QByteArray() << "is missing";
-        QTest::newRow("verse of a book not UTF-8") << keys::verses << false << QByteArray("2:1 \xff\n") << "is not UTF-8";
+        QTest::newRow("verse of a book not UTF-8")
+            << keys::verses << false << QByteArray("2:1 \xff\n") << "is not UTF-8";
         QTest::newRow("verse beyond a chapter grown shorter")
             << keys::verses << false << QByteArray("2:1 Only one now.\n3:1 x\n")
             << "no verse at position 3 of chapter 2";
@@ -458,7 +468,8 @@ private slots:
                 chapter_popups.append(p.text);
         }
         QCOMPARE(chapter_popups.size(), 1);
-        QVERIFY2(chapter_popups.first().contains(QStringLiteral("\"%1\"").arg(name)), qPrintable(chapter_popups.first()));
+        QVERIFY2(chapter_popups.first().contains(QStringLiteral("\"%1\"").arg(name)),
+                 qPrintable(chapter_popups.first()));
         QCOMPARE(snapshot(w, keys::chapters), before);
         QVERIFY(!app::state().fileFromUser);
         QVERIFY(!app::state().chapterFromUser);

@@ -81,9 +81,13 @@ void write_small_bible(const Folder &folder, const QList<QPair<QString, QByteArr
         }
         if (!given) {
             const QByteArray n = QByteArray::number(i + 1);
-            text = "1:1 Book " + n + " chapter one, first verse.\n"
-                   "1:2 Book " + n + " chapter one, second verse.\n"
-                   "2:1 Book " + n + " chapter two, only verse.\n";
+            text = "1:1 Book " + n
+                   + " chapter one, first verse.\n"
+                     "1:2 Book "
+                   + n
+                   + " chapter one, second verse.\n"
+                     "2:1 Book "
+                   + n + " chapter two, only verse.\n";
         }
         folder.write(name, text);
         if (i)

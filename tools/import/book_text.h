@@ -10,8 +10,8 @@
 namespace importer {
 
 struct Book {
-    QString file_name;   // its catalogue entry, "first_samuel.txt"
-    QStringList verses;  // "C:V text" lines, in canonical order, without "\n"
+    QString file_name;  // its catalogue entry, "first_samuel.txt"
+    QStringList verses; // "C:V text" lines, in canonical order, without "\n"
 };
 
 // A verse's text as the book files carry it: every run of white space becomes

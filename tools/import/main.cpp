@@ -14,31 +14,30 @@
 
 namespace {
 
-const char usage[] =
-    "Usage: versaloom-import --out DIR [--module NAME] [--force]\n"
-    "       versaloom-import --list\n"
-    "       versaloom-import --help\n"
-    "\n"
-    "Writes a text folder for Versaloom from an installed SWORD Bible text\n"
-    "module: the 66 book files (genesis.txt ... revelation.txt), one verse a\n"
-    "line as \"C:V text\", and Bible.txt, the whole text for reading.\n"
-    "\n"
-    "  --out DIR      the folder to write; missing parent folders are made.\n"
-    "                 The folder is written beside DIR first and moved into\n"
-    "                 place only when it is complete.\n"
-    "  --module NAME  the module to read, by its name or its abbreviation\n"
-    "                 (see --list); by default the one abbreviated KJV, which\n"
-    "                 Debian's sword-text-kjv installs.\n"
-    "  --force        replace DIR when it already holds a text folder. A\n"
-    "                 folder holding other files is never replaced.\n"
-    "  --list         list the installed Bible text modules: name,\n"
-    "                 abbreviation, description.\n"
-    "  --help         show this text.\n"
-    "\n"
-    "Modules are looked for where SWORD keeps them: $SWORD_PATH, the folders\n"
-    "named in /etc/sword.conf (Debian's is /usr/share/sword) and ~/.sword.\n"
-    "Exit status: 0 on success, 1 when the import fails (nothing is written),\n"
-    "2 for a wrong command line, 130 when interrupted.\n";
+const char usage[] = "Usage: versaloom-import --out DIR [--module NAME] [--force]\n"
+                     "       versaloom-import --list\n"
+                     "       versaloom-import --help\n"
+                     "\n"
+                     "Writes a text folder for Versaloom from an installed SWORD Bible text\n"
+                     "module: the 66 book files (genesis.txt ... revelation.txt), one verse a\n"
+                     "line as \"C:V text\", and Bible.txt, the whole text for reading.\n"
+                     "\n"
+                     "  --out DIR      the folder to write; missing parent folders are made.\n"
+                     "                 The folder is written beside DIR first and moved into\n"
+                     "                 place only when it is complete.\n"
+                     "  --module NAME  the module to read, by its name or its abbreviation\n"
+                     "                 (see --list); by default the one abbreviated KJV, which\n"
+                     "                 Debian's sword-text-kjv installs.\n"
+                     "  --force        replace DIR when it already holds a text folder. A\n"
+                     "                 folder holding other files is never replaced.\n"
+                     "  --list         list the installed Bible text modules: name,\n"
+                     "                 abbreviation, description.\n"
+                     "  --help         show this text.\n"
+                     "\n"
+                     "Modules are looked for where SWORD keeps them: $SWORD_PATH, the folders\n"
+                     "named in /etc/sword.conf (Debian's is /usr/share/sword) and ~/.sword.\n"
+                     "Exit status: 0 on success, 1 when the import fails (nothing is written),\n"
+                     "2 for a wrong command line, 130 when interrupted.\n";
 
 volatile std::sig_atomic_t g_interrupted = 0;
 
@@ -165,8 +164,8 @@ int main(int argc, char **argv)
     }
 
     const bool terminal = ::isatty(STDERR_FILENO);
-    const QByteArray label = module.abbreviation.isEmpty() ? module.name.toLocal8Bit()
-                                                           : module.abbreviation.toLocal8Bit();
+    const QByteArray label =
+        module.abbreviation.isEmpty() ? module.name.toLocal8Bit() : module.abbreviation.toLocal8Bit();
     const auto progress = [&](int done) {
         if (terminal)
             std::fprintf(stderr, "\rReading %s: %d of 66 books", label.constData(), done);
@@ -184,9 +183,8 @@ int main(int argc, char **argv)
     qsizetype verses = 0;
     for (const importer::Book &b : books)
         verses += b.verses.size();
-    std::printf("Imported %s (%s): 66 books, %lld verses, into %s in %.1f s\n",
-                module.name.toLocal8Bit().constData(), module.description.toLocal8Bit().constData(),
-                static_cast<long long>(verses), target.path.toLocal8Bit().constData(),
-                double(timer.elapsed()) / 1000.0);
+    std::printf("Imported %s (%s): 66 books, %lld verses, into %s in %.1f s\n", module.name.toLocal8Bit().constData(),
+                module.description.toLocal8Bit().constData(), static_cast<long long>(verses),
+                target.path.toLocal8Bit().constData(), double(timer.elapsed()) / 1000.0);
     return 0;
 }

@@ -30,22 +30,20 @@ namespace {
 
 // The OSIS names of the catalogue's books, in the catalogue's order.
 const char *const osis_names[] = {
-    "Gen", "Exod", "Lev", "Num", "Deut", "Josh", "Judg", "Ruth", "1Sam", "2Sam",
-    "1Kgs", "2Kgs", "1Chr", "2Chr", "Ezra", "Neh", "Esth", "Job", "Ps", "Prov",
-    "Eccl", "Song", "Isa", "Jer", "Lam", "Ezek", "Dan", "Hos", "Joel", "Amos",
-    "Obad", "Jonah", "Mic", "Nah", "Hab", "Zeph", "Hag", "Zech", "Mal", "Matt",
-    "Mark", "Luke", "John", "Acts", "Rom", "1Cor", "2Cor", "Gal", "Eph", "Phil",
-    "Col", "1Thess", "2Thess", "1Tim", "2Tim", "Titus", "Phlm", "Heb", "Jas", "1Pet",
-    "2Pet", "1John", "2John", "3John", "Jude", "Rev",
+    "Gen",   "Exod", "Lev",  "Num",  "Deut", "Josh", "Judg",  "Ruth",   "1Sam",   "2Sam",  "1Kgs",
+    "2Kgs",  "1Chr", "2Chr", "Ezra", "Neh",  "Esth", "Job",   "Ps",     "Prov",   "Eccl",  "Song",
+    "Isa",   "Jer",  "Lam",  "Ezek", "Dan",  "Hos",  "Joel",  "Amos",   "Obad",   "Jonah", "Mic",
+    "Nah",   "Hab",  "Zeph", "Hag",  "Zech", "Mal",  "Matt",  "Mark",   "Luke",   "John",  "Acts",
+    "Rom",   "1Cor", "2Cor", "Gal",  "Eph",  "Phil", "Col",   "1Thess", "2Thess", "1Tim",  "2Tim",
+    "Titus", "Phlm", "Heb",  "Jas",  "1Pet", "2Pet", "1John", "2John",  "3John",  "Jude",  "Rev",
 };
 constexpr int book_count = int(std::size(osis_names));
 
 // Filters that add matter to the text when on. Options a module does not
 // have are ignored by libsword.
 const char *const added_matter[] = {
-    "Footnotes", "Cross-references", "Strong's Numbers", "Morphological Tags",
-    "Lemmas", "Headings", "Words of Christ in Red", "Morpheme Segmentation",
-    "Transliteration",
+    "Footnotes", "Cross-references",       "Strong's Numbers",      "Morphological Tags", "Lemmas",
+    "Headings",  "Words of Christ in Red", "Morpheme Segmentation", "Transliteration",
 };
 
 QString text(const char *s)
@@ -58,8 +56,7 @@ QString installed_list(const QList<ModuleInfo> &bibles)
     if (bibles.isEmpty())
         return QStringLiteral("No Bible text module is installed "
                               "(Debian's sword-text-kjv holds the King James Version).");
-    return QStringLiteral("Installed Bible text modules:\n  ")
-        + module_table(bibles).join(QStringLiteral("\n  "));
+    return QStringLiteral("Installed Bible text modules:\n  ") + module_table(bibles).join(QStringLiteral("\n  "));
 }
 
 ModuleInfo info_of(const SWModule *m)
@@ -69,9 +66,9 @@ ModuleInfo info_of(const SWModule *m)
 
 // Where one catalogue book is in the module's versification.
 struct Plan {
-    int catalogue;  // index in the catalogue
-    int number;     // index in the versification's book list
-    long verses;    // verses the versification gives it
+    int catalogue; // index in the catalogue
+    int number;    // index in the versification's book list
+    long verses;   // verses the versification gives it
 };
 
 QStringList read_book(SWModule *module, VerseKey *key, const System *system, int number)
@@ -137,18 +134,16 @@ void stop_workers(QList<Worker> &workers)
 // millisecond a verse for the KJV), and libsword is no library to share
 // between threads; so the books are read by forked copies of this process,
 // each with its own file handles, and sent back through pipes.
-bool read_forked(SWModule *module, VerseKey *key, const System *system,
-                 const QList<Plan> &plans, int count, const std::function<void(int)> &progress,
-                 const std::function<bool()> &interrupted, QList<QStringList> *lines,
-                 QString *error)
+bool read_forked(SWModule *module, VerseKey *key, const System *system, const QList<Plan> &plans, int count,
+                 const std::function<void(int)> &progress, const std::function<bool()> &interrupted,
+                 QList<QStringList> *lines, QString *error)
 {
     // Longest book first to the least loaded worker keeps the last one from
     // finishing long after the others.
     QList<int> order(plans.size());
     for (int i = 0; i < plans.size(); ++i)
         order[i] = i;
-    std::stable_sort(order.begin(), order.end(),
-                     [&](int a, int b) { return plans[a].verses > plans[b].verses; });
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return plans[a].verses > plans[b].verses; });
     QList<QList<int>> shares(count);
     QList<long> load(count, 0);
     for (int i : order) {
@@ -185,8 +180,7 @@ bool read_forked(SWModule *module, VerseKey *key, const System *system,
             // offsets with the other readers would mix up the reads.
             sword::FileMgr::getSystemFileMgr()->flush();
             for (int i : shares[w]) {
-                const QByteArray payload =
-                    read_book(module, key, system, plans[i].number).join('\n').toUtf8();
+                const QByteArray payload = read_book(module, key, system, plans[i].number).join('\n').toUtf8();
                 const Frame frame{std::uint32_t(i), std::uint32_t(payload.size())};
                 if (!write_all(ends[1], reinterpret_cast<const char *>(&frame), sizeof frame)
                     || !write_all(ends[1], payload.constData(), size_t(payload.size())))
@@ -243,8 +237,7 @@ bool read_forked(SWModule *module, VerseKey *key, const System *system,
                 const qsizetype whole = qsizetype(sizeof frame) + qsizetype(frame.size);
                 if (worker.pending.size() < whole)
                     break;
-                const QString payload =
-                    QString::fromUtf8(worker.pending.constData() + sizeof frame, frame.size);
+                const QString payload = QString::fromUtf8(worker.pending.constData() + sizeof frame, frame.size);
                 if (frame.plan < std::uint32_t(plans.size()) && !payload.isEmpty())
                     (*lines)[plans[int(frame.plan)].catalogue] = payload.split('\n');
                 worker.pending.remove(0, whole);
@@ -272,8 +265,7 @@ bool read_forked(SWModule *module, VerseKey *key, const System *system,
 int reader_count()
 {
     cpu_set_t set;
-    long cores = ::sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set)
-                                                               : ::sysconf(_SC_NPROCESSORS_ONLN);
+    long cores = ::sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : ::sysconf(_SC_NPROCESSORS_ONLN);
     return int(std::clamp(cores, 1L, 12L));
 }
 
@@ -320,9 +312,8 @@ QList<ModuleInfo> SwordLibrary::bibles() const
         if (qstrcmp(m->getType(), sword::SWMgr::MODTYPE_BIBLES) == 0)
             found << info_of(m);
     }
-    std::sort(found.begin(), found.end(), [](const ModuleInfo &a, const ModuleInfo &b) {
-        return a.name.compare(b.name, Qt::CaseInsensitive) < 0;
-    });
+    std::sort(found.begin(), found.end(),
+              [](const ModuleInfo &a, const ModuleInfo &b) { return a.name.compare(b.name, Qt::CaseInsensitive) < 0; });
     return found;
 }
 
@@ -351,18 +342,16 @@ bool SwordLibrary::find(const QString &name, ModuleInfo *found, QString *error) 
     }
     if (!m) {
         *error = name.isEmpty()
-            ? QStringLiteral("no Bible text abbreviated %1 is installed; name one with --module\n%2")
-                  .arg(default_abbreviation, installed_list(installed))
-            : QStringLiteral("unknown module \"%1\"\n%2").arg(name, installed_list(installed));
+                     ? QStringLiteral("no Bible text abbreviated %1 is installed; name one with --module\n%2")
+                           .arg(default_abbreviation, installed_list(installed))
+                     : QStringLiteral("unknown module \"%1\"\n%2").arg(name, installed_list(installed));
         return false;
     }
 
     std::unique_ptr<sword::SWKey> key(m->createKey());
-    if (qstrcmp(m->getType(), sword::SWMgr::MODTYPE_BIBLES) != 0
-        || !dynamic_cast<VerseKey *>(key.get())) {
+    if (qstrcmp(m->getType(), sword::SWMgr::MODTYPE_BIBLES) != 0 || !dynamic_cast<VerseKey *>(key.get())) {
         *error = QStringLiteral("%1 (%2) is not a Bible text but of the kind \"%3\"\n%4")
-                     .arg(text(m->getName()), text(m->getDescription()), text(m->getType()),
-                          installed_list(installed));
+                     .arg(text(m->getName()), text(m->getDescription()), text(m->getType()), installed_list(installed));
         return false;
     }
     *found = info_of(m);
@@ -370,8 +359,7 @@ bool SwordLibrary::find(const QString &name, ModuleInfo *found, QString *error) 
 }
 
 bool SwordLibrary::read_books(const ModuleInfo &info, const std::function<void(int)> &progress,
-                              const std::function<bool()> &interrupted, QList<Book> *books,
-                              QString *error) const
+                              const std::function<bool()> &interrupted, QList<Book> *books, QString *error) const
 {
     SWModule *m = module(info.name);
     std::unique_ptr<sword::SWKey> owned_key(m ? m->createKey() : nullptr);
@@ -381,8 +369,8 @@ bool SwordLibrary::read_books(const ModuleInfo &info, const std::function<void(i
         return false;
     }
     key->setIntros(false);
-    const System *system = sword::VersificationMgr::getSystemVersificationMgr()
-                               ->getVersificationSystem(key->getVersificationSystem());
+    const System *system =
+        sword::VersificationMgr::getSystemVersificationMgr()->getVersificationSystem(key->getVersificationSystem());
     const QStringList catalogue = BibleFileNames::files();
 
     QList<Plan> plans;
@@ -427,8 +415,7 @@ bool SwordLibrary::read_books(const ModuleInfo &info, const std::function<void(i
         QString names = missing.mid(0, shown).join(QStringLiteral(", "));
         if (missing.size() > shown)
             names += QStringLiteral(" and %1 more").arg(missing.size() - shown);
-        *error = QStringLiteral("%1 does not hold the 66 books of the catalogue: no text for %2")
-                     .arg(info.name, names);
+        *error = QStringLiteral("%1 does not hold the 66 books of the catalogue: no text for %2").arg(info.name, names);
         return false;
     }
 

@@ -12,15 +12,15 @@
 namespace sword {
 class SWMgr;
 class SWModule;
-}
+} // namespace sword
 
 // The installed SWORD modules, as far as the importer needs them.
 namespace importer {
 
 struct ModuleInfo {
-    QString name;          // the module's own name, "engKJV2006eb"
-    QString abbreviation;  // "KJV"; may be empty
-    QString description;   // "King James Version"
+    QString name;         // the module's own name, "engKJV2006eb"
+    QString abbreviation; // "KJV"; may be empty
+    QString description;  // "King James Version"
 };
 
 // One line a module, in aligned columns: name, abbreviation, description.
@@ -54,8 +54,7 @@ public:
     // import. `progress` is told how many books are done; when `interrupted`
     // turns true the reading stops and fails.
     bool read_books(const ModuleInfo &module, const std::function<void(int)> &progress,
-                    const std::function<bool()> &interrupted, QList<Book> *books,
-                    QString *error) const;
+                    const std::function<bool()> &interrupted, QList<Book> *books, QString *error) const;
 
 private:
     sword::SWModule *module(const QString &name) const;

@@ -100,7 +100,7 @@ void sync_folder(const QString &path)
 // What write_folder has made so far; removed again unless it is kept.
 struct Made {
     QString temporary;
-    QStringList parents;  // outermost first
+    QStringList parents; // outermost first
 
     ~Made()
     {
@@ -190,8 +190,8 @@ bool check_target(const QString &dir, bool force, Target *target, QString *error
             return false;
         }
         QStringList text_files, others;
-        const QFileInfoList entries = QDir(real).entryInfoList(
-            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+        const QFileInfoList entries =
+            QDir(real).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
         for (const QFileInfo &entry : entries) {
             const QString name = entry.fileName();
             const bool plain_file = entry.isFile() && !entry.isSymLink();
@@ -207,8 +207,7 @@ bool check_target(const QString &dir, bool force, Target *target, QString *error
             return false;
         }
         if (!text_files.isEmpty() && !force) {
-            *error = QStringLiteral("%1 already holds a text folder; give --force to replace it")
-                         .arg(real);
+            *error = QStringLiteral("%1 already holds a text folder; give --force to replace it").arg(real);
             return false;
         }
         if (!writable_folder(QFileInfo(real).absolutePath(), error))
@@ -232,8 +231,8 @@ bool check_target(const QString &dir, bool force, Target *target, QString *error
     return true;
 }
 
-bool write_folder(const Target &target, const QList<Book> &books,
-                  const std::function<bool()> &interrupted, QString *error)
+bool write_folder(const Target &target, const QList<Book> &books, const std::function<bool()> &interrupted,
+                  QString *error)
 {
     const QFileInfo info(target.path);
     const QString parent = info.absolutePath();

@@ -10,8 +10,8 @@
 namespace importer {
 
 struct Target {
-    QString path;          // absolute; symbolic links resolved when it exists
-    bool replace = false;  // a folder is there now and is swapped out
+    QString path;         // absolute; symbolic links resolved when it exists
+    bool replace = false; // a folder is there now and is swapped out
 };
 
 // Checks, writing nothing, that `dir` can take a text folder: it is missing
@@ -28,7 +28,7 @@ bool check_target(const QString &dir, bool force, Target *target, QString *error
 // moment of the rename and put back if the rename fails; the old one is then
 // removed. On failure, or when `interrupted` turns true between files,
 // everything it made is removed again and the target is as it was.
-bool write_folder(const Target &target, const QList<Book> &books,
-                  const std::function<bool()> &interrupted, QString *error);
+bool write_folder(const Target &target, const QList<Book> &books, const std::function<bool()> &interrupted,
+                  QString *error);
 
 } // namespace importer

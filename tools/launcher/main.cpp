@@ -71,8 +71,7 @@ int fail(const QString &message)
     std::unique_ptr<QApplication> own;
     if (!qApp)
         own = std::make_unique<QApplication>(g_argc, g_argv);
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Versaloom cannot start"), message,
-                    QMessageBox::Close);
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Versaloom cannot start"), message, QMessageBox::Close);
     box.setTextFormat(Qt::PlainText);
     box.exec();
     return 1;
@@ -85,7 +84,7 @@ int start_program(const QString &folder, const QString &program)
         return fail(QStringLiteral("The folder %1 cannot be entered: %2.")
                         .arg(folder, QString::fromLocal8Bit(std::strerror(errno))));
     const QByteArray path = QFile::encodeName(program);
-    std::fflush(nullptr);  // what the importer reported, before exec drops it
+    std::fflush(nullptr); // what the importer reported, before exec drops it
     char *const args[] = {const_cast<char *>(path.constData()), nullptr};
     ::execv(path.constData(), args);
     return fail(QStringLiteral("The program %1 cannot be started: %2.")
@@ -97,8 +96,8 @@ bool no_bible_installed(const QString &importer)
 {
     QProcess list;
     list.start(importer, {QStringLiteral("--list")});
-    return list.waitForFinished(60 * 1000) && list.exitStatus() == QProcess::NormalExit
-        && list.exitCode() == 0 && list.readAllStandardOutput().trimmed().isEmpty();
+    return list.waitForFinished(60 * 1000) && list.exitStatus() == QProcess::NormalExit && list.exitCode() == 0
+           && list.readAllStandardOutput().trimmed().isEmpty();
 }
 
 // Imports the King James text into `folder`, with a window that says so;
@@ -113,7 +112,7 @@ QString import_text(const QString &folder, const QString &importer)
                                   "This is done once, on the first start.")
                        .arg(folder));
     dialog.setLabel(label);
-    dialog.setRange(0, 0);  // the importer gives no measure of its progress
+    dialog.setRange(0, 0); // the importer gives no measure of its progress
     dialog.setMinimumDuration(0);
     dialog.setAutoClose(false);
     dialog.setAutoReset(false);
@@ -122,7 +121,7 @@ QString import_text(const QString &folder, const QString &importer)
     bool cancelled = false;
     QObject::connect(&dialog, &QProgressDialog::canceled, &process, [&] {
         cancelled = true;
-        process.terminate();  // the importer then leaves nothing behind
+        process.terminate(); // the importer then leaves nothing behind
     });
     QEventLoop loop;
     QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
