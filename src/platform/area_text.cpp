@@ -42,31 +42,30 @@ QList<qsizetype> inserted_of(const QPlainTextEdit *area)
 
 AreaText as_area_text(QString text)
 {
-    // The common case, lines far shorter than a block, is changed in place.
-    qsizetype line_start = 0;
+    // Line ends are found with indexOf, which scans many units at a time: the
+    // whole Bible is passed over twice in about the time of one plain loop.
+    const qsizetype n = text.size();
     bool has_long_line = false;
-    for (qsizetype i = 0, n = text.size(); i <= n; ++i) {
-        if (i == n || text.at(i) == u'\n') {
-            if (i - line_start > longest_block_line) {
-                has_long_line = true;
-                break;
-            }
-            line_start = i + 1;
+    for (qsizetype from = 0;;) {
+        const qsizetype line_end = text.indexOf(u'\n', from);
+        if ((line_end < 0 ? n : line_end) - from > longest_block_line) {
+            has_long_line = true;
+            break;
         }
+        if (line_end < 0)
+            break;
+        from = line_end + 1;
     }
 
     AreaText result;
     if (!has_long_line) {
+        // The common case, lines far shorter than a block, is changed in place.
         int lines = 0;
         qsizetype block_start = 0;
-        QChar *const begin = text.data();
-        QChar *const end = begin + text.size();
-        for (QChar *c = begin; c != end; ++c) {
-            if (*c != u'\n')
-                continue;
-            const qsizetype at = c - begin;
+        QChar *const units = text.data();
+        for (qsizetype at = text.indexOf(u'\n'); at >= 0; at = text.indexOf(u'\n', at + 1)) {
             if (++lines < lines_per_block && at - block_start < chars_per_block) {
-                *c = QChar::LineSeparator;
+                units[at] = QChar::LineSeparator;
             } else {
                 lines = 0;
                 block_start = at + 1;
@@ -81,7 +80,6 @@ AreaText as_area_text(QString text)
     int lines = 0;
     qsizetype block_start = 0; // in `shown`
     qsizetype i = 0;
-    const qsizetype n = text.size();
     while (i < n) {
         qsizetype end = text.indexOf(u'\n', i);
         const bool has_break = end >= 0;
