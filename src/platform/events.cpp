@@ -46,6 +46,15 @@ void open_menu_by_key(Window *window)
     });
 }
 
+// A window that holds all others up is left with Escape, as a dialog is: the
+// key does what its close control does.
+void close_by_escape(Window *window)
+{
+    auto *shortcut = new QShortcut(QKeySequence(Qt::Key_Escape), window);
+    shortcut->setContext(Qt::WindowShortcut);
+    QObject::connect(shortcut, &QShortcut::activated, window, [window] { internal::record(window, std::nullopt); });
+}
+
 } // namespace
 
 void Window::closeEvent(QCloseEvent *event)
@@ -87,8 +96,10 @@ Window *open_window(const WindowLayout &layout)
     window->setAttribute(Qt::WA_DeleteOnClose, false);
     window->setWindowTitle(layout.title);
     window->setWindowIcon(internal::app_icon());
-    if (layout.modal)
+    if (layout.modal) {
         window->setWindowModality(Qt::ApplicationModal);
+        close_by_escape(window);
+    }
 
     auto *rows = new QVBoxLayout(window);
     for (const Row &row : layout.rows) {

@@ -10,6 +10,7 @@
 #include "scripture/book_names.h"
 #include "support/app_harness.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -307,6 +308,37 @@ private slots:
         range = open_range(w);
         QVERIFY(range);
         QCOMPARE(entries(selector(range, book1)), scripture::cleanlist(catalogue()));
+    }
+
+    // Escape leaves the range window as its close control does; in an open
+    // list it only closes the list.
+    void escape_closes_the_range_window_but_first_an_open_list()
+    {
+        Folder folder;
+        write_small_bible(folder, books);
+        platform::Window *w = start();
+        QVERIFY(narrow(w, "Exodus", "Jude"));
+        const QStringList before = app::state().files;
+        platform::Window *range = open_range(w);
+        QVERIFY(range);
+        activate(top(range));
+
+        QComboBox *start_book = selector(range, book1);
+        start_book->setFocus(Qt::TabFocusReason);
+        harness::press(Qt::Key_Down, Qt::AltModifier);
+        QVERIFY(start_book->view()->isVisible());
+        harness::press(Qt::Key_Escape);
+        QVERIFY(!start_book->view()->isVisible());
+        QCOMPARE(settle(), 0); // the list closed; the window reported nothing
+        QCOMPARE(app::state().window2, range);
+        QVERIFY(!windows_titled(title).isEmpty());
+
+        activate(top(range));
+        harness::press(Qt::Key_Escape);
+        QVERIFY(turn());
+        QVERIFY(!app::state().window2);
+        QVERIFY(windows_titled(title).isEmpty());
+        QCOMPARE(app::state().files, before);
     }
 
     void choosing_and_closing_leaves_the_range()
