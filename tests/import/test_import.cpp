@@ -1,7 +1,7 @@
 // versaloom-import, run as a user runs it: on Debian's KJV module, and on a
 // small SWORD library that make_module builds in a temporary folder.
-#include "scripture/BibleFileNames.h"
-#include "scripture/book_names.h"
+#include "scripture/core/bible_file_names.h"
+#include "scripture/core/book_names.h"
 
 #include <QDir>
 #include <QDirIterator>

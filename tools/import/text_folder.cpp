@@ -1,6 +1,6 @@
 #include "text_folder.h"
 
-#include "scripture/BibleFileNames.h"
+#include "scripture/core/bible_file_names.h"
 
 #include <QDir>
 #include <QFile>
