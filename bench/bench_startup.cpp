@@ -1,5 +1,9 @@
-// Start-up to the first painted main window, and the home button, with a
-// whole text of about 4.3 MB in the result area.
+// The main window built and painted, and the home button, with a whole text
+// of about 4.3 MB in the result area, inside one process whose toolkit is
+// already up, on the offscreen platform, its fonts warm. This is not start-up
+// as a person sees it: exec, linking, the toolkit's and the display's set-up
+// and the window manager's maximising are all left out. That is timed from
+// outside, beside a bare Qt program, by bench/e2e_startup.sh.
 
 #include "app/home.h"
 #include "app/loop.h"
@@ -38,7 +42,7 @@ QByteArray whole_text()
     return made;
 }
 
-void startup_to_first_paint(benchmark::State &state)
+void main_window_in_process(benchmark::State &state)
 {
     harness::Folder folder;
     harness::write_small_bible(folder);
@@ -70,7 +74,7 @@ void home_button(benchmark::State &state)
     platform::close_all_windows();
 }
 
-BENCHMARK(startup_to_first_paint)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(main_window_in_process)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(home_button)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
 } // namespace
