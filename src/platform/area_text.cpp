@@ -1,6 +1,15 @@
 #include "area_text.h"
 
+#include <QAccessible>
+#include <QBasicTimer>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QAbstractTextDocumentLayout>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QTimer>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -38,65 +47,194 @@ QList<qsizetype> inserted_of(const QPlainTextEdit *area)
     return area->property(inserted_property).value<QList<qsizetype>>();
 }
 
+// How a long text comes in: a first stretch at once, far more lines than the
+// tallest screen shows; then, once that is painted, one stretch a step from
+// the event loop, each step about 4 ms, well short of a frame, so that a key
+// or a paint never waits longer. A step's stretch is sized by the pace of the
+// step before (the first step's is a guess). An area that is never painted
+// (its window hidden) begins its steps after a while all the same.
+constexpr qsizetype first_stretch = 64 * 1024;
+constexpr qsizetype first_step_stretch = 256 * 1024;
+constexpr qint64 step_nanoseconds = 4'000'000;
+constexpr int unpainted_wait_ms = 200;
+
+const char *const filling_name = "versaloom_filling";
+
+// What of a text the area still has to take in, and the steps that bring it.
+class Filling final : public QObject {
+public:
+    Filling(QPlainTextEdit *area, QString text, qsizetype next, qsizetype shown_size)
+        : QObject(area), area(area), text(std::move(text)), next(next), shown_size(shown_size)
+    {
+        setObjectName(QString::fromLatin1(filling_name));
+        QTimer::singleShot(unpainted_wait_ms, this, [this] {
+            if (!done() && !timer.isActive())
+                timer.start(0, this);
+        });
+        for (QObject *part : {static_cast<QObject *>(area), static_cast<QObject *>(area->viewport()),
+                              static_cast<QObject *>(area->verticalScrollBar()),
+                              static_cast<QObject *>(area->horizontalScrollBar())})
+            part->installEventFilter(this);
+    }
+
+    bool done() const { return next >= text.size(); }
+
+    // Takes in the rest at once.
+    void complete()
+    {
+        while (!done())
+            take(text.size());
+        end();
+    }
+
+protected:
+    void timerEvent(QTimerEvent *event) override
+    {
+        if (event->timerId() != timer.timerId())
+            return;
+        QElapsedTimer clock;
+        clock.start();
+        take(stretch_size);
+        const qint64 took = std::max<qint64>(clock.nsecsElapsed(), 1);
+        stretch_size = std::clamp<qsizetype>(qsizetype(double(stretch_size) * step_nanoseconds / took),
+                                             first_stretch, text.size());
+        if (done())
+            end();
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (done())
+            return false;
+        if (is_input(event))
+            complete();
+        else if (event->type() == QEvent::Paint && watched == area->viewport() && !timer.isActive())
+            // The steps begin once the first screen is on its way: after
+            // this paint, in the same turn of the event loop, the window is
+            // flushed to the screen.
+            timer.start(0, this);
+        return false;
+    }
+
+private:
+    static bool is_input(const QEvent *event)
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::InputMethod:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TabletPress:
+        case QEvent::DragEnter:
+        case QEvent::Drop:
+            return true;
+        case QEvent::MouseMove:
+            // Only a drag: the pointer merely passing over asks nothing.
+            return static_cast<const QMouseEvent *>(event)->buttons() != Qt::NoButton;
+        default:
+            return false;
+        }
+    }
+
+    // One stretch. The area is not told of it as it would be of an edit:
+    // what is added lies below what it shows (the first stretch fills more
+    // than a screen, and any scrolling takes in the rest first), so it need
+    // not paint itself anew; and its scroll bar, which it sizes by laying out
+    // its last lines (a good part of a step's time), is sized once, at the
+    // end.
+    void take(qsizetype at_least)
+    {
+        AreaStretch stretch = area_stretch(text, next, at_least, shown_size);
+        if (!stretch.inserted.isEmpty())
+            area->setProperty(inserted_property, QVariant::fromValue(inserted_of(area) + stretch.inserted));
+        {
+            const QSignalBlocker quiet(area->document()->documentLayout());
+            QTextCursor end_of_text(area->document());
+            end_of_text.movePosition(QTextCursor::End);
+            end_of_text.insertText(stretch.shown);
+        }
+        // Where the end is in view after all (a screen taller than the first
+        // stretch), it is painted as it grows.
+        const QScrollBar *bar = area->verticalScrollBar();
+        if (bar->value() + bar->pageStep() >= bar->maximum())
+            area->viewport()->update();
+        next = stretch.end;
+        shown_size += stretch.shown.size();
+    }
+
+    void end()
+    {
+        QAbstractTextDocumentLayout *layout = area->document()->documentLayout();
+        emit layout->documentSizeChanged(layout->documentSize());
+        timer.stop();
+        text = QString();
+        deleteLater();
+    }
+
+    QPlainTextEdit *area;
+    QString text;         // the whole text, as given
+    qsizetype next;       // where in it the next stretch starts
+    qsizetype shown_size; // how much the area holds of it, as shown
+    QBasicTimer timer;
+    qsizetype stretch_size = first_step_stretch; // of the next step
+};
+
+Filling *filling_of(const QPlainTextEdit *area)
+{
+    auto *filling = static_cast<Filling *>(
+        area->findChild<QObject *>(QString::fromLatin1(filling_name), Qt::FindDirectChildrenOnly));
+    return filling && !filling->done() ? filling : nullptr;
+}
+
 } // namespace
 
 AreaText as_area_text(QString text)
 {
-    // Line ends are found with indexOf, which scans many units at a time: the
-    // whole Bible is passed over twice in about the time of one plain loop.
+    AreaStretch whole = area_stretch(text, 0, text.size(), 0);
+    return {std::move(whole.shown), std::move(whole.inserted)};
+}
+
+AreaStretch area_stretch(const QString &text, qsizetype from, qsizetype at_least, qsizetype offset)
+{
+    // Line by line, each line copied whole (a line too long for a block cut
+    // into pieces), ended by a line separator or, every so many lines or
+    // characters, by a block break; the walk stops at the first block break
+    // past `at_least`. What it keeps from line to line starts afresh at every
+    // block break, so a stretch begun at one goes on as the whole walk would.
+    AreaStretch stretch;
+    QString &shown = stretch.shown;
     const qsizetype n = text.size();
-    bool has_long_line = false;
-    for (qsizetype from = 0;;) {
-        const qsizetype line_end = text.indexOf(u'\n', from);
-        if ((line_end < 0 ? n : line_end) - from > longest_block_line) {
-            has_long_line = true;
-            break;
-        }
-        if (line_end < 0)
-            break;
-        from = line_end + 1;
-    }
-
-    AreaText result;
-    if (!has_long_line) {
-        // The common case, lines far shorter than a block, is changed in place.
-        int lines = 0;
-        qsizetype block_start = 0;
-        QChar *const units = text.data();
-        for (qsizetype at = text.indexOf(u'\n'); at >= 0; at = text.indexOf(u'\n', at + 1)) {
-            if (++lines < lines_per_block && at - block_start < chars_per_block) {
-                units[at] = QChar::LineSeparator;
-            } else {
-                lines = 0;
-                block_start = at + 1;
-            }
-        }
-        result.shown = std::move(text);
-        return result;
-    }
-
-    QString &shown = result.shown;
-    shown.reserve(text.size() + text.size() / longest_block_line + 1);
+    const qsizetype enough = at_least >= n - from ? n : from + at_least;
+    shown.reserve(std::min(n - from, enough - from + chars_per_block) + 16);
     int lines = 0;
     qsizetype block_start = 0; // in `shown`
-    qsizetype i = 0;
+    qsizetype i = from;
     while (i < n) {
         qsizetype end = text.indexOf(u'\n', i);
         const bool has_break = end >= 0;
         if (!has_break)
             end = n;
-        // The line, cut into pieces no longer than a block line.
-        qsizetype from = i;
-        while (end - from > longest_block_line) {
-            const qsizetype cut = cut_point(text, from, from + longest_block_line);
-            shown.append(QStringView(text).sliced(from, cut - from));
-            result.inserted.append(shown.size());
+        qsizetype line_from = i;
+        while (end - line_from > longest_block_line) {
+            const qsizetype cut = cut_point(text, line_from, line_from + longest_block_line);
+            shown.append(QStringView(text).sliced(line_from, cut - line_from));
+            stretch.inserted.append(offset + shown.size());
             shown.append(QChar::ParagraphSeparator);
             block_start = shown.size();
             lines = 0;
-            from = cut;
+            line_from = cut;
+            if (cut >= enough) {
+                stretch.end = cut;
+                return stretch;
+            }
         }
-        shown.append(QStringView(text).sliced(from, end - from));
+        shown.append(QStringView(text).sliced(line_from, end - line_from));
         if (has_break) {
             if (++lines < lines_per_block && shown.size() - block_start < chars_per_block) {
                 shown.append(QChar::LineSeparator);
@@ -104,11 +242,16 @@ AreaText as_area_text(QString text)
                 shown.append(u'\n');
                 lines = 0;
                 block_start = shown.size();
+                if (end + 1 >= enough) {
+                    stretch.end = end + 1;
+                    return stretch;
+                }
             }
         }
         i = end + 1;
     }
-    return result;
+    stretch.end = n;
+    return stretch;
 }
 
 QString as_user_text(QString piece, qsizetype start, const QList<qsizetype> &inserted)
@@ -127,13 +270,29 @@ QString as_user_text(QString piece, qsizetype start, const QList<qsizetype> &ins
 
 void show_text(QPlainTextEdit *area, const QString &text)
 {
-    AreaText held = as_area_text(text);
-    area->setProperty(inserted_property, QVariant::fromValue(held.inserted));
-    area->setPlainText(held.shown);
+    // A text still coming in belongs to the content this one replaces.
+    if (QObject *old = area->findChild<QObject *>(QString::fromLatin1(filling_name), Qt::FindDirectChildrenOnly))
+        delete old;
+    AreaStretch first = area_stretch(text, 0, first_stretch, 0);
+    area->setProperty(inserted_property, QVariant::fromValue(first.inserted));
+    area->setPlainText(first.shown);
+    if (first.end >= text.size())
+        return;
+    auto *rest = new Filling(area, text, first.end, first.shown.size());
+    // A screen reader would read the text as it stands between two steps.
+    if (QAccessible::isActive())
+        rest->complete();
+}
+
+void complete_text(QPlainTextEdit *area)
+{
+    if (Filling *filling = filling_of(area))
+        filling->complete();
 }
 
 QString selected_text(const QPlainTextEdit *area)
 {
+    complete_text(const_cast<QPlainTextEdit *>(area));
     const QTextCursor cursor = area->textCursor();
     // Qt gives every line and block break inside a selection as a separator.
     return as_user_text(cursor.selectedText(), cursor.selectionStart(), inserted_of(area));
@@ -141,6 +300,7 @@ QString selected_text(const QPlainTextEdit *area)
 
 QString whole_text(const QPlainTextEdit *area)
 {
+    complete_text(const_cast<QPlainTextEdit *>(area));
     // The raw text: toPlainText would also turn no-break spaces into spaces.
     return as_user_text(area->document()->toRawText(), 0, inserted_of(area));
 }
@@ -163,6 +323,7 @@ qsizetype shown_position(const QList<qsizetype> &inserted, qsizetype offset)
 
 QList<qsizetype> inserted_breaks(const QPlainTextEdit *area)
 {
+    complete_text(const_cast<QPlainTextEdit *>(area));
     return inserted_of(area);
 }
 

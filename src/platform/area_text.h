@@ -12,6 +12,15 @@
 // - a line too long for one block is cut by block breaks of our own, after a
 //   space where there is one near; their positions are kept, and they are
 //   left out of whatever the user copies.
+//
+// A long text is also given to the area in steps: the blocks that fill the
+// first screen at once, so that the window shows at the speed of a short
+// text, and the rest a piece at a time from the event loop, each step far
+// shorter than a frame. Until the last step the area behaves as though the
+// text were all there: any input it takes (a key, a click, the wheel, its
+// scroll bar, its menu) and anything the program asks of it (its text, the
+// selection, marks) first takes in the rest, and an accessibility bridge
+// gets the whole text at once.
 
 #include <QList>
 #include <QString>
@@ -34,12 +43,27 @@ inline constexpr qsizetype longest_block_line = 4096;
 
 AreaText as_area_text(QString text);
 
+// A stretch of the text as as_area_text gives it: the blocks from `from`,
+// which starts a block (0 does), to `end`, at least `at_least` characters of
+// the text unless it ends first. Its inserted block breaks are counted from
+// `offset`, the place of the stretch in the whole shown text. The stretches
+// from 0 to the end, one after another, are as_area_text's.
+struct AreaStretch {
+    QString shown;
+    QList<qsizetype> inserted;
+    qsizetype end = 0;
+};
+AreaStretch area_stretch(const QString &text, qsizetype from, qsizetype at_least, qsizetype offset);
+
 // The user's text from a piece of `shown` that starts at `start`: the
 // inserted block breaks left out, every other line or block break "\n".
 QString as_user_text(QString piece, qsizetype start, const QList<qsizetype> &inserted);
 
-// Replaces the area's whole content with `text`.
+// Replaces the area's whole content with `text`; a long text comes in steps.
 void show_text(QPlainTextEdit *area, const QString &text);
+
+// Takes in at once whatever of the area's text is still to come.
+void complete_text(QPlainTextEdit *area);
 
 // What the user has selected in the area, as they would copy it.
 QString selected_text(const QPlainTextEdit *area);

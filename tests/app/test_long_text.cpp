@@ -15,7 +15,11 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTest>
+#include <QToolButton>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -111,6 +115,111 @@ private slots:
             const QString piece = as_user_text(held.shown.mid(start, length), start, held.inserted);
             QVERIFY(text.contains(piece));
         }
+    }
+
+    // A long text comes into the area a stretch at a time; the stretches,
+    // one after another, are the text as the area holds it, however small.
+    void stretches_make_the_whole_text_data()
+    {
+        QTest::addColumn<QString>("text");
+        const QString verse = QStringLiteral("1:1 In the beginning God created the heaven and the earth.\n");
+        QTest::newRow("200 lines") << repeated(verse, verse.size() * 200);
+        QTest::newRow("long lines between verses")
+            << verse + QString(10000, u'a') + u'\n' + u'\n' + repeated(QStringLiteral("and the "), 9000) + u'\n' + verse;
+        QTest::newRow("a long last line, no line break") << verse + QString(3 * longest_block_line + 5, u'x');
+        QTest::newRow("surrogate pairs across every cut")
+            << repeated(QStringLiteral("\U0001F600"), 3 * longest_block_line + 7);
+    }
+    void stretches_make_the_whole_text()
+    {
+        QFETCH(QString, text);
+        const platform::internal::AreaText whole = as_area_text(text);
+        for (const qsizetype at_least : {qsizetype(1), qsizetype(100), qsizetype(5000)}) {
+            QString shown;
+            QList<qsizetype> inserted;
+            qsizetype from = 0;
+            while (from < text.size()) {
+                const platform::internal::AreaStretch stretch =
+                    platform::internal::area_stretch(text, from, at_least, shown.size());
+                QVERIFY(stretch.end > from);
+                shown += stretch.shown;
+                inserted += stretch.inserted;
+                from = stretch.end;
+            }
+            QCOMPARE(shown, whole.shown);
+            QCOMPARE(inserted, whole.inserted);
+        }
+    }
+
+    // A text of many screens is taken in by steps once its first screen is
+    // shown; whatever the user does in the result area finds it all there
+    // at once. Nothing runs the event loop between the view and the user's
+    // action here, so no step has run when the action comes.
+    void a_long_text_is_all_there_for_the_user_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QString>("action");
+        for (const char *where : {"home", "book"}) {
+            for (const char *action : {"jump to the end", "select all and copy", "drag the scroll bar down"})
+                QTest::addRow("%s, %s", where, action) << where << action;
+        }
+    }
+    void a_long_text_is_all_there_for_the_user()
+    {
+        QFETCH(QString, where);
+        QFETCH(QString, action);
+        Folder folder;
+        QByteArray genesis;
+        for (int verse = 1; verse <= 20000; ++verse)
+            genesis += "1:" + QByteArray::number(verse) + " And God said, Let there be light: and there was light.\n";
+        write_small_bible(folder, {{QStringLiteral("genesis.txt"), genesis}});
+        w = start();
+        QString expected;
+        if (where == "home") {
+            QTest::mouseClick(qobject_cast<QToolButton *>(widget(w, main_window::keys::home)), Qt::LeftButton);
+            QVERIFY(turn());
+            expected = QString::fromUtf8(folder.read(QStringLiteral("Bible.txt")));
+        } else {
+            choose(selector(w, main_window::keys::books), QStringLiteral("Genesis"));
+            QVERIFY(turn());
+            expected = QString::fromUtf8(genesis);
+        }
+        QPlainTextEdit *result = area(w, main_window::keys::result);
+        QScrollBar *bar = result->verticalScrollBar();
+        if (action == "jump to the end") {
+            result->setFocus();
+            QTest::keyClick(result, Qt::Key_End, Qt::ControlModifier);
+            // The cursor stands after the text's last character, and the
+            // view has gone down with it.
+            QCOMPARE(result->textCursor().position(), expected.size());
+            until_painted(w);
+            QVERIFY(result->viewport()->rect().contains(result->cursorRect().center()));
+        } else if (action == "select all and copy") {
+            QCOMPARE(copy_all(w), expected);
+        } else {
+            // The handle's top, which stays where it is however long the
+            // text turns out to be, dragged past the bottom of the bar.
+            QStyleOptionSlider handle;
+            handle.initFrom(bar);
+            handle.orientation = Qt::Vertical;
+            handle.minimum = bar->minimum();
+            handle.maximum = bar->maximum();
+            handle.sliderPosition = handle.sliderValue = bar->value();
+            handle.pageStep = bar->pageStep();
+            handle.singleStep = bar->singleStep();
+            const QRect on =
+                bar->style()->subControlRect(QStyle::CC_ScrollBar, &handle, QStyle::SC_ScrollBarSlider, bar);
+            const QPoint grip(on.center().x(), on.top() + 2);
+            QTest::mousePress(bar, Qt::LeftButton, {}, grip);
+            QTest::mouseMove(bar, QPoint(grip.x(), bar->height() + 100));
+            QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(grip.x(), bar->height() + 100));
+            until_painted(w);
+            // The view has gone down to the text's last line.
+            const QTextCursor bottom = result->cursorForPosition(QPoint(4, result->viewport()->height() - 4));
+            const qsizetype last_line = expected.lastIndexOf(u'\n', expected.size() - 2) + 1;
+            QVERIFY2(bottom.position() >= last_line, qPrintable(QString::number(bottom.position())));
+        }
+        QVERIFY(result_of(w) == expected);
     }
 
     // A book file or Bible.txt with one line of a megabyte: shown, and copied

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -178,6 +179,21 @@ bool put(const QString &name, const QString &path, const QByteArray &encoded, co
     return true;
 }
 
+// How many of the `size` bytes at `bytes` end where a UTF-8 character ends:
+// all of them, unless they end inside a character (a lead byte followed by
+// fewer continuation bytes than it announces), which is then left out.
+qsizetype whole_characters(const char *bytes, qsizetype size)
+{
+    for (qsizetype back = 1; back <= std::min<qsizetype>(3, size); ++back) {
+        const auto byte = static_cast<unsigned char>(bytes[size - back]);
+        if ((byte & 0xC0) == 0x80)
+            continue; // a continuation byte: its lead comes earlier
+        const qsizetype length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+        return length > back ? size - back : size;
+    }
+    return size;
+}
+
 bool refuse_name(const QString &name, QString *why)
 {
     say(why, QStringLiteral("\"%1\" is not a plain file name.").arg(name));
@@ -263,11 +279,22 @@ std::optional<QString> read_all(const QString &name, QString *why)
     }
 
     // Up to the size found, and no further: a file that grows meanwhile is
-    // read as it was, one that shrinks as far as it goes.
-    QByteArray bytes(qsizetype(st.st_size), Qt::Uninitialized);
-    qsizetype got = 0;
-    while (got < bytes.size()) {
-        const ssize_t n = ::read(file.fd, bytes.data() + got, size_t(bytes.size() - got));
+    // read as it was, one that shrinks as far as it goes. It is decoded
+    // piece by piece as it comes in, straight into the text: the bytes are
+    // never held whole, and a large file costs one pass over memory of its
+    // size fewer (at start-up, with the whole text, that is milliseconds).
+    const qsizetype size = qsizetype(st.st_size);
+    QString text(size, Qt::Uninitialized); // UTF-8 never takes fewer bytes than UTF-16 units
+    QChar *out = text.data();
+    QStringDecoder decode(QStringDecoder::Utf8);
+    constexpr qsizetype piece = 64 * 1024;
+    // A character cut off by the end of a piece waits for the next one: at
+    // most three bytes of it.
+    char buffer[piece + 3];
+    qsizetype carried = 0;
+    bool has_cr = false;
+    for (qsizetype got = 0; got < size;) {
+        const ssize_t n = ::read(file.fd, buffer + carried, size_t(std::min(piece, size - got)));
         if (n < 0) {
             const int error = errno;
             if (error == EINTR)
@@ -278,17 +305,21 @@ std::optional<QString> read_all(const QString &name, QString *why)
         if (n == 0)
             break;
         got += n;
+        has_cr = has_cr || std::memchr(buffer + carried, '\r', size_t(n));
+        const qsizetype held = carried + n;
+        const qsizetype whole = whole_characters(buffer, held);
+        out = decode.appendToBuffer(out, QByteArrayView(buffer, whole));
+        carried = held - whole;
+        std::memmove(buffer, buffer + whole, size_t(carried));
     }
-    bytes.truncate(got);
     file.close();
-
-    QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decode(bytes);
-    if (decode.hasError()) {
+    // Bytes still carried are a character the file ends in the middle of.
+    if (decode.hasError() || carried > 0) {
         say(why, named(name, path) + QStringLiteral(" is not UTF-8 text."));
         return std::nullopt;
     }
-    if (text.contains(u'\r')) {
+    text.truncate(out - text.constData());
+    if (has_cr) {
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         text.replace(u'\r', u'\n');
     }
