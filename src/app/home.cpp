@@ -19,12 +19,12 @@ void say_why(const QString &why)
 
 platform::Window *open_main_window()
 {
-    QString why;
-    const std::optional<QString> whole_text = textfile::read_all(scripture::text_folder::whole_text, &why);
-    platform::Window *window =
-        main_window::create_main_window(scripture::cleanlist(state().files), whole_text.value_or(QString()));
-    if (!whole_text)
-        say_why(why);
+    // The window first, then its text: between the window's showing and its
+    // first paint the window manager takes its turn (it maps and maximises
+    // the window), and reading the text meanwhile costs the user nothing.
+    // Nothing is painted before the text is in.
+    platform::Window *window = main_window::create_main_window(scripture::cleanlist(state().files), QString());
+    show_whole_text(window);
     return window;
 }
 

@@ -9,7 +9,6 @@
 #include <QAbstractTextDocumentLayout>
 #include <QScrollBar>
 #include <QSignalBlocker>
-#include <QTimer>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -48,15 +47,16 @@ QList<qsizetype> inserted_of(const QPlainTextEdit *area)
 }
 
 // How a long text comes in: a first stretch at once, far more lines than the
-// tallest screen shows; then, once that is painted, one stretch a step from
-// the event loop, each step about 4 ms, well short of a frame, so that a key
-// or a paint never waits longer. A step's stretch is sized by the pace of the
-// step before (the first step's is a guess). An area that is never painted
-// (its window hidden) begins its steps after a while all the same.
+// tallest screen shows; then one stretch a step from the event loop, each
+// step well short of a frame, so that a key or a paint never waits longer.
+// Until the area has been painted once the steps are shorter still: the
+// first screen is on its way (the window manager is putting the window up)
+// and must not wait on them. A step's stretch is sized by the pace of the
+// step before (the first step's is a guess).
 constexpr qsizetype first_stretch = 64 * 1024;
-constexpr qsizetype first_step_stretch = 256 * 1024;
+constexpr qsizetype first_step_stretch = 64 * 1024;
 constexpr qint64 step_nanoseconds = 4'000'000;
-constexpr int unpainted_wait_ms = 200;
+constexpr qint64 unpainted_step_nanoseconds = 1'000'000;
 
 const char *const filling_name = "versaloom_filling";
 
@@ -67,14 +67,11 @@ public:
         : QObject(area), area(area), text(std::move(text)), next(next), shown_size(shown_size)
     {
         setObjectName(QString::fromLatin1(filling_name));
-        QTimer::singleShot(unpainted_wait_ms, this, [this] {
-            if (!done() && !timer.isActive())
-                timer.start(0, this);
-        });
         for (QObject *part : {static_cast<QObject *>(area), static_cast<QObject *>(area->viewport()),
                               static_cast<QObject *>(area->verticalScrollBar()),
                               static_cast<QObject *>(area->horizontalScrollBar())})
             part->installEventFilter(this);
+        timer.start(0, this);
     }
 
     bool done() const { return next >= text.size(); }
@@ -96,8 +93,9 @@ protected:
         clock.start();
         take(stretch_size);
         const qint64 took = std::max<qint64>(clock.nsecsElapsed(), 1);
-        stretch_size = std::clamp<qsizetype>(qsizetype(double(stretch_size) * step_nanoseconds / took),
-                                             first_stretch, text.size());
+        const qint64 step = painted ? step_nanoseconds : unpainted_step_nanoseconds;
+        stretch_size = std::clamp<qsizetype>(qsizetype(double(stretch_size) * double(step) / double(took)),
+                                             4 * 1024, text.size());
         if (done())
             end();
     }
@@ -108,11 +106,8 @@ protected:
             return false;
         if (is_input(event))
             complete();
-        else if (event->type() == QEvent::Paint && watched == area->viewport() && !timer.isActive())
-            // The steps begin once the first screen is on its way: after
-            // this paint, in the same turn of the event loop, the window is
-            // flushed to the screen.
-            timer.start(0, this);
+        else if (event->type() == QEvent::Paint && watched == area->viewport())
+            painted = true;
         return false;
     }
 
@@ -183,6 +178,7 @@ private:
     qsizetype shown_size; // how much the area holds of it, as shown
     QBasicTimer timer;
     qsizetype stretch_size = first_step_stretch; // of the next step
+    bool painted = false;
 };
 
 Filling *filling_of(const QPlainTextEdit *area)
