@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTextDocument>
 #include <QToolButton>
 
 #include <benchmark/benchmark.h>
@@ -42,15 +43,27 @@ QByteArray whole_text()
     return made;
 }
 
+// Lets the event loop run until the result area holds `units` characters: a
+// long text comes in by steps after the first paint, and the figures take
+// them all in.
+void until_whole(platform::Window *w, qsizetype units)
+{
+    harness::until_painted(w);
+    QTextDocument *document = harness::area(w, main_window::keys::result)->document();
+    while (document->characterCount() - 1 < units)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
 void main_window_in_process(benchmark::State &state)
 {
     harness::Folder folder;
     harness::write_small_bible(folder);
     const QByteArray text = whole_text();
+    const qsizetype units = QString::fromUtf8(text).size();
     folder.write(QStringLiteral("Bible.txt"), text);
     for (auto _ : state) {
         platform::Window *w = app::start();
-        harness::until_painted(w);
+        until_whole(w, units);
         state.PauseTiming();
         platform::close_all_windows();
         QCoreApplication::processEvents();
@@ -63,13 +76,15 @@ void home_button(benchmark::State &state)
 {
     harness::Folder folder;
     harness::write_small_bible(folder);
-    folder.write(QStringLiteral("Bible.txt"), whole_text());
+    const QByteArray text = whole_text();
+    const qsizetype units = QString::fromUtf8(text).size();
+    folder.write(QStringLiteral("Bible.txt"), text);
     platform::Window *w = harness::start();
     auto *home = qobject_cast<QToolButton *>(harness::widget(w, main_window::keys::home));
     for (auto _ : state) {
         QTest::mouseClick(home, Qt::LeftButton);
         app::turn();
-        harness::until_painted(w);
+        until_whole(w, units);
     }
     platform::close_all_windows();
 }

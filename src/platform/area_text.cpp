@@ -54,6 +54,7 @@ QList<qsizetype> inserted_of(const QPlainTextEdit *area)
 // and must not wait on them. A step's stretch is sized by the pace of the
 // step before (the first step's is a guess).
 constexpr qsizetype first_stretch = 64 * 1024;
+constexpr qsizetype steps_from = 4 * first_stretch;
 constexpr qsizetype first_step_stretch = 64 * 1024;
 constexpr qint64 step_nanoseconds = 4'000'000;
 constexpr qint64 unpainted_step_nanoseconds = 1'000'000;
@@ -269,7 +270,9 @@ void show_text(QPlainTextEdit *area, const QString &text)
     // A text still coming in belongs to the content this one replaces.
     if (QObject *old = area->findChild<QObject *>(QString::fromLatin1(filling_name), Qt::FindDirectChildrenOnly))
         delete old;
-    AreaStretch first = area_stretch(text, 0, first_stretch, 0);
+    // A text of a few screens costs less taken in at once than in steps.
+    const qsizetype at_once = text.size() <= steps_from ? text.size() : first_stretch;
+    AreaStretch first = area_stretch(text, 0, at_once, 0);
     area->setProperty(inserted_property, QVariant::fromValue(first.inserted));
     area->setPlainText(first.shown);
     if (first.end >= text.size())
