@@ -1,12 +1,13 @@
 #include "area_text.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAccessible>
 #include <QBasicTimer>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
-#include <QAbstractTextDocumentLayout>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTextCursor>
@@ -46,18 +47,30 @@ QList<qsizetype> inserted_of(const QPlainTextEdit *area)
     return area->property(inserted_property).value<QList<qsizetype>>();
 }
 
-// How a long text comes in: a first stretch at once, far more lines than the
-// tallest screen shows; then one stretch a step from the event loop, each
-// step well short of a frame, so that a key or a paint never waits longer.
-// Until the area has been painted once the steps are shorter still: the
-// first screen is on its way (the window manager is putting the window up)
-// and must not wait on them. A step's stretch is sized by the pace of the
-// step before (the first step's is a guess).
-constexpr qsizetype first_stretch = 64 * 1024;
-constexpr qsizetype steps_from = 4 * first_stretch;
+// How a long text comes in: a first stretch at once, enough lines for the
+// tallest the area can be on its screen (an area laid out where it shows
+// its last lines, as it does to size its scroll bar, so lays out the very
+// lines it paints first, and no others); then one stretch a step from the
+// event loop, each step well short of a frame, so that a key or a paint
+// never waits longer. Until the area has been painted once the steps are
+// shorter still: the first screen is on its way (the window manager is
+// putting the window up) and must not wait on them. A step's stretch is
+// sized by the pace of the step before (the first step's is a guess). A
+// text of some screens comes in at once, which costs less than in steps.
+constexpr qsizetype least_first_stretch = 8 * 1024;
+constexpr qsizetype units_a_line = 160; // a wide line's worth, a verse's and more
+constexpr qsizetype steps_from = 64 * 1024;
 constexpr qsizetype first_step_stretch = 64 * 1024;
 constexpr qint64 step_nanoseconds = 4'000'000;
 constexpr qint64 unpainted_step_nanoseconds = 1'000'000;
+
+qsizetype first_stretch(const QPlainTextEdit *area)
+{
+    const QScreen *screen = area->screen();
+    const int tallest = screen ? screen->availableGeometry().height() : 2160;
+    const int lines = tallest / std::max(1, area->fontMetrics().lineSpacing()) + 1;
+    return std::max(least_first_stretch, lines * units_a_line);
+}
 
 const char *const filling_name = "versaloom_filling";
 
@@ -96,7 +109,7 @@ protected:
         const qint64 took = std::max<qint64>(clock.nsecsElapsed(), 1);
         const qint64 step = painted ? step_nanoseconds : unpainted_step_nanoseconds;
         stretch_size = std::clamp<qsizetype>(qsizetype(double(stretch_size) * double(step) / double(took)),
-                                             4 * 1024, text.size());
+                                             least_first_stretch, text.size());
         if (done())
             end();
     }
@@ -152,8 +165,12 @@ private:
         {
             const QSignalBlocker quiet(area->document()->documentLayout());
             QTextCursor end_of_text(area->document());
+            // In an edit block a cursor does not lay out the block it stands
+            // in to know where its line is, as it would at every move.
+            end_of_text.beginEditBlock();
             end_of_text.movePosition(QTextCursor::End);
             end_of_text.insertText(stretch.shown);
+            end_of_text.endEditBlock();
         }
         // Where the end is in view after all (a screen taller than the first
         // stretch), it is painted as it grows.
@@ -271,7 +288,7 @@ void show_text(QPlainTextEdit *area, const QString &text)
     if (QObject *old = area->findChild<QObject *>(QString::fromLatin1(filling_name), Qt::FindDirectChildrenOnly))
         delete old;
     // A text of a few screens costs less taken in at once than in steps.
-    const qsizetype at_once = text.size() <= steps_from ? text.size() : first_stretch;
+    const qsizetype at_once = text.size() <= steps_from ? text.size() : first_stretch(area);
     AreaStretch first = area_stretch(text, 0, at_once, 0);
     area->setProperty(inserted_property, QVariant::fromValue(first.inserted));
     area->setPlainText(first.shown);

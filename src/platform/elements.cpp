@@ -41,7 +41,8 @@ QString font_family(const QString &wanted)
          {QStringLiteral("Fixedsys"), QStringLiteral("Terminus"), QStringLiteral("DejaVu Sans Mono"),
           QStringLiteral("Liberation Mono")}},
     };
-    const QStringList installed = QFontDatabase::families();
+    // Asked once: the list is built afresh at every call, and six elements ask.
+    static const QStringList installed = QFontDatabase::families();
     for (const QString &family : look_alikes.value(wanted, {wanted})) {
         if (installed.contains(family, Qt::CaseInsensitive))
             return family;
