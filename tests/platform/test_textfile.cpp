@@ -67,6 +67,39 @@ private slots:
         QCOMPARE(textfile::read_all("book.txt")->size(), lines.join(QString()).size());
     }
 
+    // A file is read in pieces; what a piece boundary cuts (a character of
+    // several bytes, a CR LF) reads as it would whole, and a file that ends
+    // inside a character is no UTF-8 text, wherever that end falls.
+    void pieces_read_as_the_whole_data()
+    {
+        QTest::addColumn<QByteArray>("around"); // put so that its middle straddles a piece's end
+        QTest::addColumn<QString>("expected");  // what it reads as; empty: not UTF-8 text
+        QTest::newRow("two bytes") << QByteArray("a\xc3\xa9z") << QString::fromUtf8("a\xc3\xa9z");
+        QTest::newRow("three bytes") << QByteArray("a\xe2\x80\x99z") << QString::fromUtf8("a\xe2\x80\x99z");
+        QTest::newRow("four bytes") << QByteArray("a\xf0\x9f\x98\x80z") << QString::fromUtf8("a\xf0\x9f\x98\x80z");
+        QTest::newRow("CR LF") << QByteArray("a\r\nb") << QStringLiteral("a\nb");
+        QTest::newRow("cut off at the end") << QByteArray("a\xe2\x80") << QString();
+        QTest::newRow("a lone continuation byte") << QByteArray("a\x80z") << QString();
+    }
+    void pieces_read_as_the_whole()
+    {
+        QFETCH(QByteArray, around);
+        QFETCH(QString, expected);
+        for (const qsizetype at : {65536 - 1, 65536 - 2, 65536 - 3, 2 * 65536 - 2}) {
+            const QByteArray before(at, 'x');
+            put("book.txt", before + around);
+            QString why;
+            const std::optional<QString> read = textfile::read_all("book.txt", &why);
+            if (expected.isEmpty()) {
+                QVERIFY(!read);
+                QVERIFY2(why.contains("is not UTF-8 text"), qPrintable(why));
+            } else {
+                QVERIFY2(read, qPrintable(why));
+                QVERIFY(*read == QString::fromLatin1(before) + expected);
+            }
+        }
+    }
+
     void names_without_regard_to_case()
     {
         put("song_of_solomon.txt", "1:1 The song\n");
