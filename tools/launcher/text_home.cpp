@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QStringList>
 
@@ -130,8 +129,12 @@ QString choice_file()
 
 bool usable_name(const QString &name)
 {
-    static const QRegularExpression rule(QStringLiteral("^[A-Za-z0-9][A-Za-z0-9_.+-]{0,99}$"));
-    return rule.match(name).hasMatch();
+    if (name.isEmpty() || name.size() > 100 || name.front() == QLatin1Char('.'))
+        return false;
+    return std::all_of(name.cbegin(), name.cend(), [](QChar c) {
+        return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+               || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || QStringLiteral("_.+-").contains(c);
+    });
 }
 
 Choice read_choice()
