@@ -8,10 +8,11 @@
 // made with the importer of this build tree, if there is one; otherwise the
 // bench says why and measures nothing.
 
+#include "app/home.h"
 #include "app/loop.h"
-#include "app/main_window.h"
 #include "platform/gui.h"
 #include "support/app_harness.h"
+#include "windows/main_window.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -114,10 +115,10 @@ void choose_and_turn(benchmark::State &state, platform::Window *w, const QString
 platform::Window *psalms_open(bool with_chapter)
 {
     platform::Window *w = harness::start();
-    harness::choose(harness::selector(w, app::keys::books), QStringLiteral("Psalms"));
+    harness::choose(harness::selector(w, main_window::keys::books), QStringLiteral("Psalms"));
     app::turn();
     if (with_chapter) {
-        harness::choose(harness::selector(w, app::keys::chapters), QStringLiteral("119"));
+        harness::choose(harness::selector(w, main_window::keys::chapters), QStringLiteral("119"));
         app::turn();
     }
     harness::until_painted(w);
@@ -130,9 +131,9 @@ void book_choice(benchmark::State &state)
 {
     platform::Window *w = psalms_open(false);
     for (auto _ : state)
-        choose_and_turn(state, w, app::keys::books, QStringLiteral("Psalms"));
+        choose_and_turn(state, w, main_window::keys::books, QStringLiteral("Psalms"));
     state.counters["book_bytes"] = double(text().psalms_bytes);
-    state.counters["chapters"] = harness::selector(w, app::keys::chapters)->count();
+    state.counters["chapters"] = harness::selector(w, main_window::keys::chapters)->count();
     platform::close_all_windows();
 }
 
@@ -141,8 +142,8 @@ void chapter_choice(benchmark::State &state)
 {
     platform::Window *w = psalms_open(false);
     for (auto _ : state)
-        choose_and_turn(state, w, app::keys::chapters, QStringLiteral("119"));
-    state.counters["verses"] = harness::selector(w, app::keys::verses)->count();
+        choose_and_turn(state, w, main_window::keys::chapters, QStringLiteral("119"));
+    state.counters["verses"] = harness::selector(w, main_window::keys::verses)->count();
     platform::close_all_windows();
 }
 
@@ -151,8 +152,8 @@ void verse_choice(benchmark::State &state)
 {
     platform::Window *w = psalms_open(true);
     for (auto _ : state)
-        choose_and_turn(state, w, app::keys::verses, QStringLiteral("176"));
-    state.counters["line_chars"] = double(harness::area(w, app::keys::result)->toPlainText().size());
+        choose_and_turn(state, w, main_window::keys::verses, QStringLiteral("176"));
+    state.counters["line_chars"] = double(harness::area(w, main_window::keys::result)->toPlainText().size());
     platform::close_all_windows();
 }
 
@@ -164,11 +165,11 @@ void long_line_book(benchmark::State &state)
     const QByteArray line = "1:1 " + QByteArray(qsizetype(state.range(0)) << 20, 'x') + "\n";
     text().folder.write(QStringLiteral("jude.txt"), line);
     platform::Window *w = harness::start();
-    harness::choose(harness::selector(w, app::keys::books), QStringLiteral("Jude"));
+    harness::choose(harness::selector(w, main_window::keys::books), QStringLiteral("Jude"));
     app::turn();
     harness::until_painted(w);
     for (auto _ : state)
-        choose_and_turn(state, w, app::keys::books, QStringLiteral("Jude"));
+        choose_and_turn(state, w, main_window::keys::books, QStringLiteral("Jude"));
     state.counters["line_bytes"] = double(line.size());
     platform::close_all_windows();
 }

@@ -11,15 +11,16 @@
 // copied into a temporary folder first, so the runs write their scratch file
 // there and the folder itself is left alone.
 
+#include "app/home.h"
 #include "app/loop.h"
-#include "app/main_window.h"
 #include "app/state.h"
+#include "keyword_search/core/matcher.h"
 #include "keyword_search/found_marks.h"
-#include "keyword_search/matcher.h"
-#include "platform/textfile.h"
-#include "scripture/BibleFileNames.h"
-#include "scripture/results_file.h"
+#include "platform/core/textfile.h"
+#include "scripture/core/bible_file_names.h"
+#include "scripture/core/results_file.h"
 #include "support/app_harness.h"
+#include "windows/main_window.h"
 
 #include <benchmark/benchmark.h>
 
@@ -67,7 +68,7 @@ QString text_folder()
 // time, so it is left out.
 void search_handler(benchmark::State &state, const QString &key)
 {
-    const platform::Event event{g_window, app::keys::search, {{app::keys::search_box, key}}};
+    const platform::Event event{g_window, main_window::keys::search, {{main_window::keys::search_box, key}}};
     for (auto _ : state) {
         state.PauseTiming();
         scripture::results_file::empty();
@@ -289,7 +290,7 @@ void matching_rule(benchmark::State &state, const QString &key)
 // worked out from the hit list (the area lays them out later, per block).
 void marks_of_hits(benchmark::State &state, const QString &key)
 {
-    const platform::Event event{g_window, app::keys::search, {{app::keys::search_box, key}}};
+    const platform::Event event{g_window, main_window::keys::search, {{main_window::keys::search_box, key}}};
     scripture::results_file::empty();
     app::dispatch(event);
     const QStringList hits = app::state().multiple_results;
@@ -305,12 +306,12 @@ void marks_of_hits(benchmark::State &state, const QString &key)
 // area's own cost.
 void scroll_pages(benchmark::State &state, bool marked)
 {
-    const platform::Event event{g_window, app::keys::search, {{app::keys::search_box, QStringLiteral("a")}}};
+    const platform::Event event{g_window, main_window::keys::search, {{main_window::keys::search_box, QStringLiteral("a")}}};
     scripture::results_file::empty();
     app::dispatch(event);
     if (!marked)
-        platform::set_marks(g_window, app::keys::result, {});
-    QPlainTextEdit *area = harness::area(g_window, app::keys::result);
+        platform::set_marks(g_window, main_window::keys::result, {});
+    QPlainTextEdit *area = harness::area(g_window, main_window::keys::result);
     QScrollBar *bar = area->verticalScrollBar();
     area->viewport()->repaint();
     for (auto _ : state) {

@@ -1,10 +1,11 @@
 // Start-up to the first painted main window, and the home button, with a
 // whole text of about 4.3 MB in the result area.
 
+#include "app/home.h"
 #include "app/loop.h"
-#include "app/main_window.h"
 #include "platform/gui.h"
 #include "support/app_harness.h"
+#include "windows/main_window.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -60,7 +61,7 @@ void home_button(benchmark::State &state)
     harness::write_small_bible(folder);
     folder.write(QStringLiteral("Bible.txt"), whole_text());
     platform::Window *w = harness::start();
-    auto *home = qobject_cast<QToolButton *>(harness::widget(w, app::keys::home));
+    auto *home = qobject_cast<QToolButton *>(harness::widget(w, main_window::keys::home));
     for (auto _ : state) {
         QTest::mouseClick(home, Qt::LeftButton);
         app::turn();

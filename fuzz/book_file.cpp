@@ -10,8 +10,8 @@
 
 #include "fuzz_support.h"
 
-#include "platform/textfile.h"
-#include "scripture/ChapterVerse.h"
+#include "platform/core/textfile.h"
+#include "scripture/core/chapter_verse.h"
 
 #include <QList>
 #include <QSet>

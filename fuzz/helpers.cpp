@@ -10,10 +10,10 @@
 
 #include "fuzz_support.h"
 
-#include "app/strlist.h"
-#include "helpers/charEliminator.h"
+#include "app/core/strlist.h"
+#include "helpers/char_eliminator.h"
 #include "helpers/list_and_str_ops.h"
-#include "platform/textfile.h"
+#include "platform/core/textfile.h"
 
 #include <QChar>
 #include <QList>

@@ -12,8 +12,8 @@
 
 #include "fuzz_support.h"
 
-#include "keyword_search/matcher.h"
-#include "platform/textfile.h"
+#include "keyword_search/core/matcher.h"
+#include "platform/core/textfile.h"
 
 #include <QList>
 

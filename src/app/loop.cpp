@@ -1,12 +1,15 @@
 #include "loop.h"
 
 #include "app/clipboard_commands.h"
-#include "app/main_window.h"
+#include "app/home.h"
 #include "app/state.h"
 #include "keyword_search/range.h"
 #include "keyword_search/search.h"
+#include "scripture/core/book_names.h"
+#include "scripture/core/results_file.h"
 #include "scripture/navigation.h"
-#include "scripture/results_file.h"
+#include "windows/main_window.h"
+#include "windows/range_window.h"
 
 #include <array>
 #include <functional>
@@ -15,7 +18,6 @@ namespace app {
 
 namespace {
 
-namespace range_keys = keyword_search::range_keys;
 
 // What a handler tells the loop about the window its event came from.
 enum class After {
@@ -45,33 +47,35 @@ Handler staying(F f)
 const auto &table()
 {
     static const auto rows = std::to_array<Row>({
-        {keys::clear, staying([](const platform::Event &e) {
-             platform::set_text(e.window, keys::search_box, {});
+        {main_window::keys::clear, staying([](const platform::Event &e) {
+             platform::set_text(e.window, main_window::keys::search_box, {});
              // The hits stay; the marks of a search the box no longer holds go.
-             platform::set_marks(e.window, keys::result, {});
+             platform::set_marks(e.window, main_window::keys::result, {});
          })},
-        {keys::home, staying([](const platform::Event &e) { show_whole_text(e.window); })},
-        {keys::books, staying([](const platform::Event &e) { scripture::on_book_chosen(e, state().combo); })},
-        {keys::chapters, staying([](const platform::Event &e) {
+        {main_window::keys::home, staying([](const platform::Event &e) { show_whole_text(e.window); })},
+        {main_window::keys::books, staying([](const platform::Event &e) { scripture::on_book_chosen(e, state().combo); })},
+        {main_window::keys::chapters, staying([](const platform::Event &e) {
              scripture::on_chapter_chosen(e, state().combo, state().fileFromUser, state().chapterFromUser);
          })},
-        {keys::verses, staying([](const platform::Event &e) {
+        {main_window::keys::verses, staying([](const platform::Event &e) {
              scripture::on_verse_chosen(e, state().fileFromUser, state().chapterFromUser);
          })},
-        {menu_items::copy, staying([](const platform::Event &e) { on_copy(e); })},
-        {menu_items::paste, staying([](const platform::Event &e) { on_paste(e); })},
-        {menu_items::search_range,
-         staying([](const platform::Event &) { state().window2 = keyword_search::on_open_range(state().files); })},
-        {range_keys::set,
+        {main_window::menu_items::copy, staying([](const platform::Event &e) { on_copy(e); })},
+        {main_window::menu_items::paste, staying([](const platform::Event &e) { on_paste(e); })},
+        {main_window::menu_items::search_range,
+         staying([](const platform::Event &) {
+             state().window2 = range_window::create_range_window(scripture::cleanlist(state().files));
+         })},
+        {range_window::keys::set,
          [](const platform::Event &e) {
              return keyword_search::on_set_range(e, state().files) ? After::window_done : After::stay;
          }},
-        {range_keys::reset,
+        {range_window::keys::reset,
          [](const platform::Event &) {
              keyword_search::on_reset_range(state().files);
              return After::window_done;
          }},
-        {keys::search, staying([](const platform::Event &e) {
+        {main_window::keys::search, staying([](const platform::Event &e) {
              keyword_search::on_search(e, state().files, state().multiple_results);
          })},
     });
@@ -115,7 +119,7 @@ platform::Window *start()
         platform::message(QStringLiteral("Versaloom cannot start, since it needs to write its results file: ") + why);
         return nullptr;
     }
-    platform::Window *main_window = create_main_window();
+    platform::Window *main_window = open_main_window();
     state().window2 = nullptr;
     return main_window;
 }

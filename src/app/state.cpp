@@ -1,6 +1,6 @@
 #include "state.h"
 
-#include "scripture/BibleFileNames.h"
+#include "scripture/core/bible_file_names.h"
 
 namespace app {
 

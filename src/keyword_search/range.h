@@ -5,25 +5,9 @@
 #include <QString>
 #include <QStringList>
 
-// The range window, which narrows the search to a run of books or resets it.
+// What the range window does: it narrows the search to a run of books or
+// resets it.
 namespace keyword_search {
-
-// The range window's element keys; the buttons' keys are also the names of
-// their events.
-namespace range_keys {
-inline const QString start = QStringLiteral("--book1--");
-inline const QString end = QStringLiteral("--book2--");
-inline const QString set = QStringLiteral("--submit-search-range-values--");
-inline const QString reset = QStringLiteral("--reset-to-defualt--");
-} // namespace range_keys
-
-// Builds and shows the modal range window, both of its book selectors listing
-// the display names of `files` (the current range) and showing nothing yet.
-// The handle is what `window2` holds.
-platform::Window *create_range_window(const QStringList &files);
-
-// "search range": opens the range window on the current range.
-platform::Window *on_open_range(const QStringList &files);
 
 // "set range": takes the two chosen books from the event; when both are
 // chosen, both are in `files` and the start does not come after the end,

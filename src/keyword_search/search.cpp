@@ -1,11 +1,11 @@
 #include "search.h"
 
-#include "keys/main_window.h"
+#include "keyword_search/core/matcher.h"
 #include "keyword_search/found_marks.h"
-#include "keyword_search/matcher.h"
-#include "platform/textfile.h"
-#include "scripture/book_names.h"
-#include "scripture/results_file.h"
+#include "platform/core/textfile.h"
+#include "scripture/core/book_names.h"
+#include "scripture/core/results_file.h"
+#include "windows/main_window.h"
 
 #include <cstdlib>
 
@@ -13,7 +13,6 @@ namespace keyword_search {
 
 namespace {
 
-namespace keys = main_window::keys;
 
 const QString exit_command = QStringLiteral("exit()");
 
@@ -60,7 +59,7 @@ bool hasonlyspaces(const QString &text)
 
 void on_search(const platform::Event &event, const QStringList &files, QStringList &multiple_results)
 {
-    const QString searchkey = event.value(keys::search_box).toString();
+    const QString searchkey = event.value(main_window::keys::search_box).toString();
     multiple_results = QStringList();
 
     if (searchkey == exit_command) {
@@ -128,9 +127,9 @@ void linearsearch(const QString &searchkey, platform::Window *window, const QStr
             }
         }
         if (scratch_failure.isEmpty()) {
-            platform::set_text(window, keys::result, multiple_results.isEmpty() ? no_results_text : shown);
-            platform::set_marks(window, keys::result, hit_marks(multiple_results, searchkey));
-            platform::set_text(window, keys::count, count_message(multiple_results.size(), searchkey));
+            platform::set_text(window, main_window::keys::result, multiple_results.isEmpty() ? no_results_text : shown);
+            platform::set_marks(window, main_window::keys::result, hit_marks(multiple_results, searchkey));
+            platform::set_text(window, main_window::keys::count, count_message(multiple_results.size(), searchkey));
         }
     }
 

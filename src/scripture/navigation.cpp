@@ -1,15 +1,14 @@
 #include "navigation.h"
 
-#include "keys/main_window.h"
-#include "platform/textfile.h"
-#include "scripture/ChapterVerse.h"
-#include "scripture/results_file.h"
+#include "platform/core/textfile.h"
+#include "scripture/core/chapter_verse.h"
+#include "scripture/core/results_file.h"
+#include "windows/main_window.h"
 
 namespace scripture {
 
 namespace {
 
-namespace keys = main_window::keys;
 
 // The largest book has 150 chapters. A last line that claims far more is a
 // damaged file, and offering millions of entries would hold the window for
@@ -27,7 +26,7 @@ QString display_name(const QString &combo)
 
 void on_book_chosen(const platform::Event &event, std::optional<QString> &combo)
 {
-    const QString chosen = event.value(keys::books).toString();
+    const QString chosen = event.value(main_window::keys::books).toString();
     const QString candidate = QString(chosen).replace(u' ', u'_');
     const QString file = candidate + QStringLiteral(".txt");
 
@@ -58,22 +57,22 @@ void on_book_chosen(const platform::Event &event, std::optional<QString> &combo)
         // The user's pick moved the book selector; put it back on the book
         // whose chapters are still offered, so that the two agree.
         if (combo)
-            platform::set_shown(event.window, keys::books, display_name(*combo));
+            platform::set_shown(event.window, main_window::keys::books, display_name(*combo));
         return;
     }
 
     combo = candidate;
-    platform::set_choices(event.window, keys::chapters, platform::as_choices(ChapterVerse::nums(1, *count)));
-    platform::set_choices(event.window, keys::verses, {});
-    platform::set_shown(event.window, keys::verses, {});
-    platform::set_text(event.window, keys::result, *text);
+    platform::set_choices(event.window, main_window::keys::chapters, platform::as_choices(ChapterVerse::nums(1, *count)));
+    platform::set_choices(event.window, main_window::keys::verses, {});
+    platform::set_shown(event.window, main_window::keys::verses, {});
+    platform::set_text(event.window, main_window::keys::result, *text);
 }
 
 void on_chapter_chosen(const platform::Event &event, const std::optional<QString> &combo,
                        std::optional<QString> &fileFromUser, std::optional<int> &chapterFromUser)
 {
     bool is_number = false;
-    const int chapter = event.value(keys::chapters).toInt(&is_number);
+    const int chapter = event.value(main_window::keys::chapters).toInt(&is_number);
     // The chapter selector offers numbers only once a book has been chosen.
     if (!is_number || !combo)
         return;
@@ -101,16 +100,16 @@ void on_chapter_chosen(const platform::Event &event, const std::optional<QString
 
     chapterFromUser = chapter;
     fileFromUser = file;
-    platform::set_shown(event.window, keys::verses, {});
-    platform::set_choices(event.window, keys::verses, platform::as_choices(ChapterVerse::nums(1, int(lines->size()))));
-    platform::set_text(event.window, keys::result, *shown);
+    platform::set_shown(event.window, main_window::keys::verses, {});
+    platform::set_choices(event.window, main_window::keys::verses, platform::as_choices(ChapterVerse::nums(1, int(lines->size()))));
+    platform::set_text(event.window, main_window::keys::result, *shown);
 }
 
 void on_verse_chosen(const platform::Event &event, const std::optional<QString> &fileFromUser,
                      const std::optional<int> &chapterFromUser)
 {
     bool is_number = false;
-    const int verse = event.value(keys::verses).toInt(&is_number);
+    const int verse = event.value(main_window::keys::verses).toInt(&is_number);
     // The verse selector offers numbers only once a chapter has been chosen.
     if (!is_number || !fileFromUser || !chapterFromUser)
         return;
@@ -122,7 +121,7 @@ void on_verse_chosen(const platform::Event &event, const std::optional<QString> 
                           + why);
         return;
     }
-    platform::set_text(event.window, keys::result, *line);
+    platform::set_text(event.window, main_window::keys::result, *line);
 }
 
 } // namespace scripture

@@ -1,12 +1,13 @@
 // Start-up, the main window, the loop turn and its dispatch, "clear" and
 // "home", driven through the real widgets.
 
-#include "app/main_window.h"
+#include "app/home.h"
 #include "app/state.h"
 #include "platform/gui_internal.h"
-#include "scripture/BibleFileNames.h"
-#include "scripture/book_names.h"
+#include "scripture/core/bible_file_names.h"
+#include "scripture/core/book_names.h"
 #include "support/app_harness.h"
+#include "windows/main_window.h"
 
 #include "app/loop.h"
 
@@ -24,7 +25,6 @@
 #include <QToolButton>
 
 using namespace harness;
-namespace keys = app::keys;
 
 class AppLoop : public QObject {
     Q_OBJECT
@@ -44,14 +44,14 @@ private slots:
         QVERIFY(!top->windowIcon().isNull());
         QCOMPARE(folder.read("bibleSearchResult.txt"), QByteArray());
 
-        QComboBox *books = selector(w, keys::books);
+        QComboBox *books = selector(w, main_window::keys::books);
         QCOMPARE(books->count(), 66);
         QCOMPARE(books->currentText(), QStringLiteral("Genesis"));
         QCOMPARE(books->itemText(65), QStringLiteral("Revelation"));
-        QCOMPARE(selector(w, keys::chapters)->count(), 0);
-        QCOMPARE(selector(w, keys::verses)->count(), 0);
-        QCOMPARE(line(w, keys::count)->text(), QStringLiteral("No search results yet"));
-        QCOMPARE(area(w, keys::result)->toPlainText(), QString::fromUtf8(folder.read("Bible.txt")));
+        QCOMPARE(selector(w, main_window::keys::chapters)->count(), 0);
+        QCOMPARE(selector(w, main_window::keys::verses)->count(), 0);
+        QCOMPARE(line(w, main_window::keys::count)->text(), QStringLiteral("No search results yet"));
+        QCOMPARE(area(w, main_window::keys::result)->toPlainText(), QString::fromUtf8(folder.read("Bible.txt")));
         QVERIFY(!platform::event_pending()); // the preset "Genesis" raised no book event
         QVERIFY(!app::state().combo);
     }
@@ -61,17 +61,17 @@ private slots:
         Folder folder;
         write_small_bible(folder);
         platform::Window *w = start();
-        QLineEdit *box = line(w, keys::search_box);
+        QLineEdit *box = line(w, main_window::keys::search_box);
         QTest::keyClicks(box, "heaven");
         QVERIFY(settle() > 0); // typing raises events that change nothing
         QCOMPARE(box->text(), QStringLiteral("heaven"));
-        const QString before = area(w, keys::result)->toPlainText();
+        const QString before = area(w, main_window::keys::result)->toPlainText();
 
-        QTest::mouseClick(qobject_cast<QPushButton *>(widget(w, keys::clear)), Qt::LeftButton);
+        QTest::mouseClick(qobject_cast<QPushButton *>(widget(w, main_window::keys::clear)), Qt::LeftButton);
         QVERIFY(turn());
         QCOMPARE(box->text(), QString());
-        QCOMPARE(area(w, keys::result)->toPlainText(), before);
-        QCOMPARE(line(w, keys::count)->text(), QStringLiteral("No search results yet"));
+        QCOMPARE(area(w, main_window::keys::result)->toPlainText(), before);
+        QCOMPARE(line(w, main_window::keys::count)->text(), QStringLiteral("No search results yet"));
     }
 
     void home_reads_the_whole_text_afresh()
@@ -80,9 +80,9 @@ private slots:
         write_small_bible(folder);
         platform::Window *w = start();
         folder.write("Bible.txt", "changed while running\r\nsecond line");
-        QTest::mouseClick(qobject_cast<QToolButton *>(widget(w, keys::home)), Qt::LeftButton);
+        QTest::mouseClick(qobject_cast<QToolButton *>(widget(w, main_window::keys::home)), Qt::LeftButton);
         QVERIFY(turn());
-        QCOMPARE(area(w, keys::result)->toPlainText(), QStringLiteral("changed while running\nsecond line"));
+        QCOMPARE(area(w, main_window::keys::result)->toPlainText(), QStringLiteral("changed while running\nsecond line"));
         QCOMPARE(folder.read("bibleSearchResult.txt"), QByteArray());
     }
 
@@ -100,10 +100,10 @@ private slots:
     void return_anywhere_in_the_main_window_starts_a_search_data()
     {
         QTest::addColumn<QString>("focus");
-        QTest::newRow("search box") << keys::search_box;
-        QTest::newRow("result area") << keys::result;
-        QTest::newRow("book selector") << keys::books;
-        QTest::newRow("clear button") << keys::clear;
+        QTest::newRow("search box") << main_window::keys::search_box;
+        QTest::newRow("result area") << main_window::keys::result;
+        QTest::newRow("book selector") << main_window::keys::books;
+        QTest::newRow("clear button") << main_window::keys::clear;
     }
     void return_anywhere_in_the_main_window_starts_a_search()
     {
@@ -116,7 +116,7 @@ private slots:
         QTest::keyClick(target, Qt::Key_Return);
         QVERIFY(platform::event_pending());
         const platform::Event event = platform::read_all_windows();
-        QCOMPARE(event.event, std::optional<QString>(keys::search));
+        QCOMPARE(event.event, std::optional<QString>(main_window::keys::search));
         QCOMPARE(event.window, w);
         QVERIFY(!platform::event_pending());
     }
@@ -126,15 +126,15 @@ private slots:
         Folder folder;
         write_small_bible(folder);
         platform::Window *w = start();
-        QTest::keyClicks(line(w, keys::search_box), "ab");
+        QTest::keyClicks(line(w, main_window::keys::search_box), "ab");
         settle();
-        QTest::mouseClick(qobject_cast<QPushButton *>(widget(w, keys::search)), Qt::LeftButton);
+        QTest::mouseClick(qobject_cast<QPushButton *>(widget(w, main_window::keys::search)), Qt::LeftButton);
         const platform::Event event = platform::read_all_windows();
-        QCOMPARE(event.event, std::optional<QString>(keys::search));
-        QCOMPARE(event.value(keys::search_box).toString(), QStringLiteral("ab"));
-        QCOMPARE(event.value(keys::count).toString(), QStringLiteral("No search results yet"));
-        QCOMPARE(event.value(keys::books).toString(), QStringLiteral("Genesis"));
-        QCOMPARE(event.value(keys::chapters).toString(), QString());
+        QCOMPARE(event.event, std::optional<QString>(main_window::keys::search));
+        QCOMPARE(event.value(main_window::keys::search_box).toString(), QStringLiteral("ab"));
+        QCOMPARE(event.value(main_window::keys::count).toString(), QStringLiteral("No search results yet"));
+        QCOMPARE(event.value(main_window::keys::books).toString(), QStringLiteral("Genesis"));
+        QCOMPARE(event.value(main_window::keys::chapters).toString(), QString());
     }
 
     void right_click_menus()
@@ -142,10 +142,10 @@ private slots:
         Folder folder;
         write_small_bible(folder);
         platform::Window *w = start();
-        QCOMPARE(choose_menu_item(widget(w, keys::search_box), QString()),
+        QCOMPARE(choose_menu_item(widget(w, main_window::keys::search_box), QString()),
                  (QStringList{"copy", "paste", "search range"}));
-        QCOMPARE(choose_menu_item(widget(w, keys::result), QString()), QStringList{"copy"});
-        for (const QString &key : {keys::count, keys::books, keys::clear, keys::home, keys::search, keys::intro})
+        QCOMPARE(choose_menu_item(widget(w, main_window::keys::result), QString()), QStringList{"copy"});
+        for (const QString &key : {main_window::keys::count, main_window::keys::books, main_window::keys::clear, main_window::keys::home, main_window::keys::search, main_window::keys::intro})
             QVERIFY2(choose_menu_item(widget(w, key), QString()).isEmpty(), qPrintable(key));
         QVERIFY(!platform::event_pending()); // a menu closed without a choice reports nothing
     }
@@ -155,8 +155,8 @@ private slots:
         Folder folder;
         write_small_bible(folder);
         platform::Window *w = start();
-        QLineEdit *count = line(w, keys::count);
-        QPlainTextEdit *result = area(w, keys::result);
+        QLineEdit *count = line(w, main_window::keys::count);
+        QPlainTextEdit *result = area(w, main_window::keys::result);
         const QString before = result->toPlainText();
         QTest::keyClicks(count, "typed");
         QTest::keyClicks(result, "typed");
@@ -176,26 +176,26 @@ private slots:
         Folder folder;
         write_small_bible(folder);
         platform::Window *w = start();
-        QCOMPARE(widget(w, keys::intro)->toolTip(), QStringLiteral("enter search keywords to search entire bible"));
-        QCOMPARE(widget(w, keys::clear)->toolTip(), QStringLiteral("clear search bar"));
-        QCOMPARE(widget(w, keys::home)->toolTip(), QStringLiteral("home"));
-        QCOMPARE(widget(w, keys::search)->toolTip(), QStringLiteral("search keyword"));
-        QCOMPARE(widget(w, keys::books)->toolTip(), QStringLiteral("choose book of Bible to be displayed"));
-        QCOMPARE(selector(w, keys::books)->maxVisibleItems(), 10);
-        QCOMPARE(selector(w, keys::chapters)->maxVisibleItems(), 7);
-        QCOMPARE(selector(w, keys::verses)->maxVisibleItems(), 7);
-        QVERIFY(!selector(w, keys::books)->isEditable());
-        QCOMPARE(line(w, keys::count)->font().pointSize(), 5);
-        QCOMPARE(line(w, keys::count)->palette().color(QPalette::Base), QColor("lightgrey"));
-        QCOMPARE(line(w, keys::count)->palette().color(QPalette::Text), QColor("black"));
-        QCOMPARE(selector(w, keys::books)->palette().color(QPalette::Button), QColor("silver"));
-        QVERIFY(area(w, keys::result)->font().fixedPitch() || QFontInfo(area(w, keys::result)->font()).fixedPitch());
-        auto *home = qobject_cast<QToolButton *>(widget(w, keys::home));
+        QCOMPARE(widget(w, main_window::keys::intro)->toolTip(), QStringLiteral("enter search keywords to search entire bible"));
+        QCOMPARE(widget(w, main_window::keys::clear)->toolTip(), QStringLiteral("clear search bar"));
+        QCOMPARE(widget(w, main_window::keys::home)->toolTip(), QStringLiteral("home"));
+        QCOMPARE(widget(w, main_window::keys::search)->toolTip(), QStringLiteral("search keyword"));
+        QCOMPARE(widget(w, main_window::keys::books)->toolTip(), QStringLiteral("choose book of Bible to be displayed"));
+        QCOMPARE(selector(w, main_window::keys::books)->maxVisibleItems(), 10);
+        QCOMPARE(selector(w, main_window::keys::chapters)->maxVisibleItems(), 7);
+        QCOMPARE(selector(w, main_window::keys::verses)->maxVisibleItems(), 7);
+        QVERIFY(!selector(w, main_window::keys::books)->isEditable());
+        QCOMPARE(line(w, main_window::keys::count)->font().pointSize(), 5);
+        QCOMPARE(line(w, main_window::keys::count)->palette().color(QPalette::Base), QColor("lightgrey"));
+        QCOMPARE(line(w, main_window::keys::count)->palette().color(QPalette::Text), QColor("black"));
+        QCOMPARE(selector(w, main_window::keys::books)->palette().color(QPalette::Button), QColor("silver"));
+        QVERIFY(area(w, main_window::keys::result)->font().fixedPitch() || QFontInfo(area(w, main_window::keys::result)->font()).fixedPitch());
+        auto *home = qobject_cast<QToolButton *>(widget(w, main_window::keys::home));
         QVERIFY(home->text().isEmpty());
         QCOMPARE(home->iconSize(), QSize(46, 43));
         // Everything of the first row stands above the result area.
-        QVERIFY(widget(w, keys::search_box)->geometry().bottom() < widget(w, keys::result)->geometry().top());
-        QVERIFY(widget(w, keys::search_box)->x() < widget(w, keys::verses)->x());
+        QVERIFY(widget(w, main_window::keys::search_box)->geometry().bottom() < widget(w, main_window::keys::result)->geometry().top());
+        QVERIFY(widget(w, main_window::keys::search_box)->x() < widget(w, main_window::keys::verses)->x());
     }
 
     void events_without_a_handler_change_nothing()
@@ -203,15 +203,15 @@ private slots:
         Folder folder;
         write_small_bible(folder);
         platform::Window *w = start();
-        QTest::keyClicks(line(w, keys::search_box), "x");
+        QTest::keyClicks(line(w, main_window::keys::search_box), "x");
         QVERIFY(platform::event_pending());
         const platform::Event typed = platform::read_all_windows();
-        QCOMPARE(typed.event, std::optional<QString>(keys::search_box));
+        QCOMPARE(typed.event, std::optional<QString>(main_window::keys::search_box));
         QVERIFY(app::dispatch(typed));
         const platform::Event made_up{w, QStringLiteral("no such event"), {}};
         QVERIFY(app::dispatch(made_up));
-        QCOMPARE(line(w, keys::search_box)->text(), QStringLiteral("x"));
-        QCOMPARE(area(w, keys::result)->toPlainText(), QString::fromUtf8(folder.read("Bible.txt")));
+        QCOMPARE(line(w, main_window::keys::search_box)->text(), QStringLiteral("x"));
+        QCOMPARE(area(w, main_window::keys::result)->toPlainText(), QString::fromUtf8(folder.read("Bible.txt")));
         QCOMPARE(app::state().files, BibleFileNames::files());
     }
 
@@ -243,24 +243,24 @@ private slots:
         QCOMPARE(answer.popups().size(), 1);
         const QString text = answer.popups().first().text;
         QVERIFY2(text.contains("Bible.txt") && text.contains(folder.path()) && text.contains(reason), qPrintable(text));
-        QCOMPARE(area(w, keys::result)->toPlainText(), QString());
+        QCOMPARE(area(w, main_window::keys::result)->toPlainText(), QString());
 
         // The home button tells again and keeps what the area shows.
-        QTest::keyClicks(line(w, keys::search_box), "kept");
+        QTest::keyClicks(line(w, main_window::keys::search_box), "kept");
         settle();
-        QTest::mouseClick(qobject_cast<QToolButton *>(widget(w, keys::home)), Qt::LeftButton);
+        QTest::mouseClick(qobject_cast<QToolButton *>(widget(w, main_window::keys::home)), Qt::LeftButton);
         QVERIFY(turn());
         QCOMPARE(answer.popups().size(), 2);
-        QCOMPARE(area(w, keys::result)->toPlainText(), QString());
-        QCOMPARE(line(w, keys::search_box)->text(), QStringLiteral("kept"));
+        QCOMPARE(area(w, main_window::keys::result)->toPlainText(), QString());
+        QCOMPARE(line(w, main_window::keys::search_box)->text(), QStringLiteral("kept"));
 
         // Once the file is good again, home shows it.
         if (present && bytes.isEmpty())
             QDir(folder.path()).rmdir("Bible.txt");
         folder.write("Bible.txt", "Genesis\n1:1 back\n");
-        QTest::mouseClick(qobject_cast<QToolButton *>(widget(w, keys::home)), Qt::LeftButton);
+        QTest::mouseClick(qobject_cast<QToolButton *>(widget(w, main_window::keys::home)), Qt::LeftButton);
         QVERIFY(turn());
-        QCOMPARE(area(w, keys::result)->toPlainText(), QStringLiteral("Genesis\n1:1 back\n"));
+        QCOMPARE(area(w, main_window::keys::result)->toPlainText(), QStringLiteral("Genesis\n1:1 back\n"));
         QCOMPARE(answer.popups().size(), 2);
     }
 
@@ -271,7 +271,7 @@ private slots:
         folder.write("Bible.txt", "");
         PopupAnswerer answer;
         platform::Window *w = start();
-        QCOMPARE(area(w, keys::result)->toPlainText(), QString());
+        QCOMPARE(area(w, main_window::keys::result)->toPlainText(), QString());
         QVERIFY(answer.popups().isEmpty());
     }
 
@@ -294,7 +294,7 @@ private slots:
         write_small_bible(folder);
         platform::Window *w = start();
         QWidget *top = platform::widget_of(w);
-        QLineEdit *box = line(w, keys::search_box);
+        QLineEdit *box = line(w, main_window::keys::search_box);
         box->setFocus();
         // A folder in its place: it cannot be emptied, whoever runs the test.
         const auto stick = [&] {
@@ -374,8 +374,8 @@ private slots:
             write_small_bible(folder);
             platform::Window *w = start();
             QVERIFY(platform::widget_of(w)->windowIcon().isNull());
-            QCOMPARE(selector(w, keys::books)->count(), 66);
-            QCOMPARE(area(w, keys::result)->toPlainText(), QString::fromUtf8(folder.read("Bible.txt")));
+            QCOMPARE(selector(w, main_window::keys::books)->count(), 66);
+            QCOMPARE(area(w, main_window::keys::result)->toPlainText(), QString::fromUtf8(folder.read("Bible.txt")));
         }
         platform::set_icon_path(installed);
     }

@@ -1,10 +1,11 @@
 // "copy" and "paste" from the right-click menus, on the real clipboard of the
 // platform, with text selected the way a user selects it.
 
-#include "app/main_window.h"
+#include "app/home.h"
 #include "app/state.h"
 #include "platform/gui_internal.h"
 #include "support/app_harness.h"
+#include "windows/main_window.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -16,7 +17,6 @@
 #include <QTextBlock>
 
 using namespace harness;
-namespace keys = app::keys;
 
 namespace {
 
@@ -57,8 +57,8 @@ private slots:
     void copy_without_a_selection_data()
     {
         QTest::addColumn<QString>("element");
-        QTest::newRow("search box menu") << keys::search_box;
-        QTest::newRow("result area menu") << keys::result;
+        QTest::newRow("search box menu") << main_window::keys::search_box;
+        QTest::newRow("result area menu") << main_window::keys::result;
     }
     void copy_without_a_selection()
     {
@@ -71,8 +71,8 @@ private slots:
         menu(element, "copy");
         QCOMPARE(clipboard_text(), QStringLiteral("nothing on the clipboard!"));
         QVERIFY(answer.popups().isEmpty());
-        menu(keys::search_box, "paste");
-        QCOMPARE(line(w, keys::search_box)->text(), QStringLiteral("nothing on the clipboard!"));
+        menu(main_window::keys::search_box, "paste");
+        QCOMPARE(line(w, main_window::keys::search_box)->text(), QStringLiteral("nothing on the clipboard!"));
     }
 
     void copy_takes_the_one_current_selection_data()
@@ -80,11 +80,11 @@ private slots:
         QTest::addColumn<QString>("selected_in"); // "result", "box", "result then box", "box then result"
         QTest::addColumn<QString>("menu_of");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("result area, from the search box's menu") << "result" << keys::search_box << "Genesis";
-        QTest::newRow("result area, from its own menu") << "result" << keys::result << "Genesis";
-        QTest::newRow("search box, from the result area's menu") << "box" << keys::result << "heaven";
-        QTest::newRow("result then box: the box wins") << "result then box" << keys::result << "heaven";
-        QTest::newRow("box then result: the result wins") << "box then result" << keys::search_box << "Genesis";
+        QTest::newRow("result area, from the search box's menu") << "result" << main_window::keys::search_box << "Genesis";
+        QTest::newRow("result area, from its own menu") << "result" << main_window::keys::result << "Genesis";
+        QTest::newRow("search box, from the result area's menu") << "box" << main_window::keys::result << "heaven";
+        QTest::newRow("result then box: the box wins") << "result then box" << main_window::keys::result << "heaven";
+        QTest::newRow("box then result: the result wins") << "box then result" << main_window::keys::search_box << "Genesis";
     }
     void copy_takes_the_one_current_selection()
     {
@@ -94,7 +94,7 @@ private slots:
         Folder folder;
         write_small_bible(folder);
         w = start();
-        QLineEdit *box = line(w, keys::search_box);
+        QLineEdit *box = line(w, main_window::keys::search_box);
         QTest::keyClicks(box, "the heaven");
         settle();
         auto select_box = [&] {
@@ -103,7 +103,7 @@ private slots:
             for (int i = 0; i < 6; ++i)
                 QTest::keyClick(box, Qt::Key_Left, Qt::ShiftModifier);
         };
-        auto select_result = [&] { select_in_result(area(w, keys::result), 0, 7); };
+        auto select_result = [&] { select_in_result(area(w, main_window::keys::result), 0, 7); };
         if (selected_in == "result")
             select_result();
         else if (selected_in == "box")
@@ -116,13 +116,13 @@ private slots:
             select_result();
         }
         settle();
-        const QString result_before = area(w, keys::result)->toPlainText();
+        const QString result_before = area(w, main_window::keys::result)->toPlainText();
         menu(menu_of, "copy");
         QCOMPARE(clipboard_text(), expected);
         // Copying changes nothing the user sees.
         QCOMPARE(box->text(), QStringLiteral("the heaven"));
-        QCOMPARE(area(w, keys::result)->toPlainText(), result_before);
-        QCOMPARE(line(w, keys::count)->text(), QStringLiteral("No search results yet"));
+        QCOMPARE(area(w, main_window::keys::result)->toPlainText(), result_before);
+        QCOMPARE(line(w, main_window::keys::count)->text(), QStringLiteral("No search results yet"));
     }
 
     void a_selection_over_several_lines_keeps_its_line_breaks()
@@ -130,11 +130,11 @@ private slots:
         Folder folder;
         write_small_bible(folder);
         w = start();
-        select_in_result(area(w, keys::result), 0, 2, true);
-        menu(keys::result, "copy");
+        select_in_result(area(w, main_window::keys::result), 0, 2, true);
+        menu(main_window::keys::result, "copy");
         QCOMPARE(clipboard_text(), QStringLiteral("Genesis\n1:1 Book 1 chapter one, first verse.\n"));
-        menu(keys::search_box, "paste");
-        QCOMPARE(line(w, keys::search_box)->text(), clipboard_text()); // passed on as it is
+        menu(main_window::keys::search_box, "paste");
+        QCOMPARE(line(w, main_window::keys::search_box)->text(), clipboard_text()); // passed on as it is
     }
 
     void a_triple_click_selects_the_line_under_the_pointer_data()
@@ -154,16 +154,16 @@ private slots:
         write_small_bible(folder, {{"genesis.txt", genesis}});
         w = start();
         if (shown == "search") {
-            QLineEdit *box = line(w, keys::search_box);
+            QLineEdit *box = line(w, main_window::keys::search_box);
             type(box, "verse");
             settle();
             QTest::keyClick(box, Qt::Key_Return);
             QVERIFY(turn());
             QVERIFY(app::state().multiple_results.size() > 60);
         } else if (shown == "chapter") {
-            choose(selector(w, keys::books), "Genesis");
+            choose(selector(w, main_window::keys::books), "Genesis");
             QVERIFY(turn());
-            choose(selector(w, keys::chapters), "1");
+            choose(selector(w, main_window::keys::chapters), "1");
             QVERIFY(turn());
             QVERIFY(result_of(w).startsWith("1:1 The words of verse 1.\n1:2 "));
         }
@@ -171,7 +171,7 @@ private slots:
 
         // A line well inside a block of the area's text, neither its first
         // nor its last, and in view.
-        QPlainTextEdit *result = area(w, keys::result);
+        QPlainTextEdit *result = area(w, main_window::keys::result);
         const QStringList lines = result_of(w).split(u'\n');
         constexpr int target = 21;
         const QString expected = lines[target] + u'\n';
@@ -206,7 +206,7 @@ private slots:
         QTest::mouseMove(result->viewport(), point);
         QTest::mouseRelease(result->viewport(), Qt::LeftButton, {}, point);
         settle();
-        menu(keys::result, "copy");
+        menu(main_window::keys::result, "copy");
         QCOMPARE(clipboard_text(), expected);
     }
 
@@ -215,8 +215,8 @@ private slots:
         QTest::addColumn<QString>("element");
         QTest::addColumn<QStringList>("items");
         QTest::addColumn<QString>("item");
-        QTest::newRow("search box") << keys::search_box << QStringList{"copy", "paste", "search range"} << "paste";
-        QTest::newRow("result area") << keys::result << QStringList{"copy"} << "copy";
+        QTest::newRow("search box") << main_window::keys::search_box << QStringList{"copy", "paste", "search range"} << "paste";
+        QTest::newRow("result area") << main_window::keys::result << QStringList{"copy"} << "copy";
     }
     void shift_f10_opens_the_focused_elements_menu()
     {
@@ -232,12 +232,12 @@ private slots:
         QCOMPARE(choose_from_menu([] { press(Qt::Key_F10, Qt::ShiftModifier); }, item), items);
         QVERIFY(turn());
         if (item == "paste")
-            QCOMPARE(line(w, keys::search_box)->text(), QStringLiteral("Jesus wept"));
+            QCOMPARE(line(w, main_window::keys::search_box)->text(), QStringLiteral("Jesus wept"));
         else
             QCOMPARE(clipboard_text(), QStringLiteral("nothing on the clipboard!"));
         // Elements without a menu of their own get none.
         activate(platform::widget_of(w)); // as a window manager does once the menu has gone
-        widget(w, keys::books)->setFocus(Qt::TabFocusReason);
+        widget(w, main_window::keys::books)->setFocus(Qt::TabFocusReason);
         QCOMPARE(choose_from_menu([] { press(Qt::Key_F10, Qt::ShiftModifier); }, QString()), QStringList());
         QVERIFY(!platform::event_pending());
     }
@@ -247,11 +247,11 @@ private slots:
         Folder folder;
         write_small_bible(folder);
         w = start();
-        QPlainTextEdit *result = area(w, keys::result);
+        QPlainTextEdit *result = area(w, main_window::keys::result);
         select_in_result(result, 0, 5);
         QTest::keyClick(result, Qt::Key_Right); // moving the cursor drops the selection
         settle();
-        menu(keys::result, "copy");
+        menu(main_window::keys::result, "copy");
         QCOMPARE(clipboard_text(), QStringLiteral("nothing on the clipboard!"));
     }
 
@@ -275,7 +275,7 @@ private slots:
         Folder folder;
         write_small_bible(folder);
         w = start();
-        QLineEdit *box = line(w, keys::search_box);
+        QLineEdit *box = line(w, main_window::keys::search_box);
         QTest::keyClicks(box, "old text here");
         QTest::keyClick(box, Qt::Key_Home);
         QTest::keyClick(box, Qt::Key_Right, Qt::ShiftModifier); // the cursor and a selection somewhere in it
@@ -289,11 +289,11 @@ private slots:
         } else {
             QGuiApplication::clipboard()->setText(clipboard);
         }
-        const QString result_before = area(w, keys::result)->toPlainText();
-        menu(keys::search_box, "paste");
+        const QString result_before = area(w, main_window::keys::result)->toPlainText();
+        menu(main_window::keys::search_box, "paste");
         QCOMPARE(box->text(), expected);
-        QCOMPARE(area(w, keys::result)->toPlainText(), result_before);
-        QCOMPARE(line(w, keys::count)->text(), QStringLiteral("No search results yet"));
+        QCOMPARE(area(w, main_window::keys::result)->toPlainText(), result_before);
+        QCOMPARE(line(w, main_window::keys::count)->text(), QStringLiteral("No search results yet"));
         QVERIFY(!platform::event_pending()); // no search was started
     }
 };

@@ -4,12 +4,13 @@
 // reported with the file and the cause, the program goes on waiting, and no
 // text file changes by a byte.
 
+#include "app/home.h"
 #include "app/loop.h"
-#include "app/main_window.h"
-#include "platform/textfile.h"
-#include "scripture/BibleFileNames.h"
+#include "platform/core/textfile.h"
+#include "scripture/core/bible_file_names.h"
 #include "support/app_harness.h"
 #include "support/hostile_files.h"
+#include "windows/main_window.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -23,7 +24,6 @@
 #include <QWidget>
 
 using namespace harness;
-namespace keys = app::keys;
 
 namespace {
 
@@ -150,36 +150,36 @@ private slots:
                 const QString text = answers.popups().first().text;
                 QVERIFY2(text.contains(u"\"Bible.txt\"") && text.contains(folder.path()) && text.contains(causes[kind]),
                          qPrintable(text));
-                QTest::mouseClick(qobject_cast<QPushButton *>(widget(w, keys::clear)), Qt::LeftButton);
+                QTest::mouseClick(qobject_cast<QPushButton *>(widget(w, main_window::keys::clear)), Qt::LeftButton);
                 QVERIFY(turn()); // the program goes on waiting for the next event
             }
         } else {
             platform::Window *w = start();
             QVERIFY(w);
-            QComboBox *books = selector(w, keys::books);
+            QComboBox *books = selector(w, main_window::keys::books);
             if (place == u"chapter choice" || place == u"verse choice") {
                 choose(books, "Genesis");
                 QVERIFY(turn());
             }
             if (place == u"verse choice") {
-                choose(selector(w, keys::chapters), "1");
+                choose(selector(w, main_window::keys::chapters), "1");
                 QVERIFY(turn());
             }
             QVERIFY(answers.popups().isEmpty());
 
             const QString named = make(folder, kind, text_file);
             if (place == u"home") {
-                QTest::mouseClick(qobject_cast<QToolButton *>(widget(w, keys::home)), Qt::LeftButton);
+                QTest::mouseClick(qobject_cast<QToolButton *>(widget(w, main_window::keys::home)), Qt::LeftButton);
             } else if (place == u"book choice") {
                 choose(books, "Genesis");
             } else if (place == u"chapter choice") {
-                choose(selector(w, keys::chapters), "1");
+                choose(selector(w, main_window::keys::chapters), "1");
             } else if (place == u"verse choice") {
-                choose(selector(w, keys::verses), "1");
+                choose(selector(w, main_window::keys::verses), "1");
             } else {
-                QTest::keyClicks(line(w, keys::search_box), "verse");
+                QTest::keyClicks(line(w, main_window::keys::search_box), "verse");
                 settle();
-                QTest::mouseClick(qobject_cast<QPushButton *>(widget(w, keys::search)), Qt::LeftButton);
+                QTest::mouseClick(qobject_cast<QPushButton *>(widget(w, main_window::keys::search)), Qt::LeftButton);
             }
             QVERIFY(turn());
 
@@ -196,7 +196,7 @@ private slots:
             }
             QVERIFY2(told, qPrintable(seen.join(u'\n')));
 
-            QTest::mouseClick(qobject_cast<QPushButton *>(widget(w, keys::clear)), Qt::LeftButton);
+            QTest::mouseClick(qobject_cast<QPushButton *>(widget(w, main_window::keys::clear)), Qt::LeftButton);
             QVERIFY(turn());
             QVERIFY(!windows_titled("Versaloom").isEmpty());
         }

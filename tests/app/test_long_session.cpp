@@ -2,13 +2,15 @@
 // actions of every kind, with the program's lasting promises checked after
 // each one.
 
-#include "app/main_window.h"
+#include "app/home.h"
 #include "app/state.h"
 #include "keyword_search/range.h"
+#include "platform/core/textfile.h"
 #include "platform/gui_internal.h"
-#include "platform/textfile.h"
-#include "scripture/BibleFileNames.h"
+#include "scripture/core/bible_file_names.h"
 #include "support/app_harness.h"
+#include "windows/main_window.h"
+#include "windows/range_window.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -28,7 +30,6 @@
 #include <sys/stat.h>
 
 using namespace harness;
-namespace keys = app::keys;
 
 namespace {
 
@@ -120,11 +121,11 @@ class LongSession : public QObject {
 
     void main_window_action()
     {
-        QComboBox *books = selector(w, keys::books);
-        QComboBox *chapters = selector(w, keys::chapters);
-        QComboBox *verses = selector(w, keys::verses);
-        QLineEdit *box = line(w, keys::search_box);
-        QPlainTextEdit *result = area(w, keys::result);
+        QComboBox *books = selector(w, main_window::keys::books);
+        QComboBox *chapters = selector(w, main_window::keys::chapters);
+        QComboBox *verses = selector(w, main_window::keys::verses);
+        QLineEdit *box = line(w, main_window::keys::search_box);
+        QPlainTextEdit *result = area(w, main_window::keys::result);
         switch (pick(12)) {
         case 0: act("book", [&] { choose(books, books->itemText(pick(books->count()))); }); break;
         case 1:
@@ -147,7 +148,7 @@ class LongSession : public QObject {
             });
             if (box->text() == QStringLiteral("exit()"))
                 act("clear",
-                    [&] { QTest::mouseClick(qobject_cast<QPushButton *>(widget(w, keys::clear)), Qt::LeftButton); });
+                    [&] { QTest::mouseClick(qobject_cast<QPushButton *>(widget(w, main_window::keys::clear)), Qt::LeftButton); });
             PopupAnswerer answer(pick_of(QStringList{"OK", "Cancel", ""}));
             if (pick(2))
                 act("search (Return)", [&] {
@@ -158,7 +159,7 @@ class LongSession : public QObject {
                 });
             else
                 act("search (button)",
-                    [&] { QTest::mouseClick(qobject_cast<QPushButton *>(widget(w, keys::search)), Qt::LeftButton); });
+                    [&] { QTest::mouseClick(qobject_cast<QPushButton *>(widget(w, main_window::keys::search)), Qt::LeftButton); });
             break;
         }
         case 5: act("open range", [&] { choose_menu_item(box, QStringLiteral("search range")); }); break;
@@ -193,11 +194,11 @@ class LongSession : public QObject {
             break;
         }
         case 8:
-            act("home", [&] { QTest::mouseClick(qobject_cast<QToolButton *>(widget(w, keys::home)), Qt::LeftButton); });
+            act("home", [&] { QTest::mouseClick(qobject_cast<QToolButton *>(widget(w, main_window::keys::home)), Qt::LeftButton); });
             break;
         case 9:
             act("clear",
-                [&] { QTest::mouseClick(qobject_cast<QPushButton *>(widget(w, keys::clear)), Qt::LeftButton); });
+                [&] { QTest::mouseClick(qobject_cast<QPushButton *>(widget(w, main_window::keys::clear)), Qt::LeftButton); });
             break;
         case 10:
             act("empty search", [&] {
@@ -213,8 +214,8 @@ class LongSession : public QObject {
     void range_window_action()
     {
         platform::Window *range = app::state().window2;
-        QComboBox *start = selector(range, keyword_search::range_keys::start);
-        QComboBox *end = selector(range, keyword_search::range_keys::end);
+        QComboBox *start = selector(range, range_window::keys::start);
+        QComboBox *end = selector(range, range_window::keys::end);
         switch (pick(6)) {
         case 0: act("range start", [&] { choose(start, start->itemText(pick(start->count()))); }); break;
         case 1: act("range end", [&] { choose(end, end->itemText(pick(end->count()))); }); break;
@@ -222,14 +223,14 @@ class LongSession : public QObject {
         case 3: {
             PopupAnswerer answer;
             act("set range", [&] {
-                QTest::mouseClick(qobject_cast<QPushButton *>(widget(range, keyword_search::range_keys::set)),
+                QTest::mouseClick(qobject_cast<QPushButton *>(widget(range, range_window::keys::set)),
                                   Qt::LeftButton);
             });
             break;
         }
         case 4:
             act("reset range", [&] {
-                QTest::mouseClick(qobject_cast<QPushButton *>(widget(range, keyword_search::range_keys::reset)),
+                QTest::mouseClick(qobject_cast<QPushButton *>(widget(range, range_window::keys::reset)),
                                   Qt::LeftButton);
             });
             break;
@@ -285,9 +286,9 @@ private slots:
 
             QVERIFY2(scratch_was_empty_at_every_wait, qPrintable(QStringLiteral("action %1").arg(actions)));
             QVERIFY2(contiguous_run_of_catalogue(app::state().files), qPrintable(app::state().files.join(',')));
-            QCOMPARE(selector(w, keys::books)->count(), 66);
-            QVERIFY2(count_message.match(line(w, keys::count)->text()).hasMatch(),
-                     qPrintable(line(w, keys::count)->text()));
+            QCOMPARE(selector(w, main_window::keys::books)->count(), 66);
+            QVERIFY2(count_message.match(line(w, main_window::keys::count)->text()).hasMatch(),
+                     qPrintable(line(w, main_window::keys::count)->text()));
             QCOMPARE(folder_hash(here), before);
             QCOMPARE(wrong_kind(here), QString());
         }

@@ -4,10 +4,11 @@
 // small enough to lay out at once (a block is laid out whole, in time that
 // grows with its length).
 
-#include "app/main_window.h"
+#include "app/home.h"
 #include "platform/area_text.h"
 #include "platform/gui_internal.h"
 #include "support/app_harness.h"
+#include "windows/main_window.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -20,7 +21,6 @@
 #include <QTextLayout>
 
 using namespace harness;
-namespace keys = app::keys;
 using platform::internal::as_area_text;
 using platform::internal::as_user_text;
 using platform::internal::longest_block_line;
@@ -40,10 +40,10 @@ qsizetype longest_block(QPlainTextEdit *area)
 // choosing "copy" from its menu.
 QString copy_all(platform::Window *w)
 {
-    QPlainTextEdit *result = area(w, keys::result);
+    QPlainTextEdit *result = area(w, main_window::keys::result);
     result->setFocus();
     QTest::keyClick(result, Qt::Key_A, Qt::ControlModifier);
-    choose_menu_item(result, app::menu_items::copy);
+    choose_menu_item(result, main_window::menu_items::copy);
     settle();
     return QGuiApplication::clipboard()->text();
 }
@@ -140,29 +140,29 @@ private slots:
         if (where == "start-up") {
             expected = QString::fromUtf8("Genesis\n" + genesis);
         } else if (where == "home") {
-            QTest::mouseClick(widget(w, keys::home), Qt::LeftButton);
+            QTest::mouseClick(widget(w, main_window::keys::home), Qt::LeftButton);
             QVERIFY(turn());
             expected = QString::fromUtf8("Genesis\n" + genesis);
         } else if (where == "search") {
-            line(w, keys::search_box)->setText(QStringLiteral("XXXXXXXXXX"));
-            QTest::keyClick(line(w, keys::search_box), Qt::Key_Return);
+            line(w, main_window::keys::search_box)->setText(QStringLiteral("XXXXXXXXXX"));
+            QTest::keyClick(line(w, main_window::keys::search_box), Qt::Key_Return);
             QVERIFY(turn());
             expected = QStringLiteral("Genesis\n") + QString::fromUtf8(long_line);
         } else {
-            choose(selector(w, keys::books), QStringLiteral("Genesis"));
+            choose(selector(w, main_window::keys::books), QStringLiteral("Genesis"));
             QVERIFY(turn());
             if (where != "book") {
-                choose(selector(w, keys::chapters), QStringLiteral("1"));
+                choose(selector(w, main_window::keys::chapters), QStringLiteral("1"));
                 QVERIFY(turn());
                 expected = QString::fromUtf8("1:1 In the beginning\n" + long_line);
             }
             if (where == "verse") {
-                choose(selector(w, keys::verses), QStringLiteral("2"));
+                choose(selector(w, main_window::keys::verses), QStringLiteral("2"));
                 QVERIFY(turn());
                 expected = QString::fromUtf8(long_line);
             }
         }
-        QPlainTextEdit *result = area(w, keys::result);
+        QPlainTextEdit *result = area(w, main_window::keys::result);
         until_painted(w);
         QVERIFY(longest_block(result) <= 3 * longest_block_line);
         QCOMPARE(result_of(w).size(), expected.size());
@@ -180,13 +180,13 @@ private slots:
         const QString line_text = QStringLiteral("1:1 ") + repeated(QStringLiteral("abcdefghij"), 100000) + u'\n';
         write_small_bible(folder, {{QStringLiteral("exodus.txt"), line_text.toUtf8()}});
         w = start();
-        line(w, keys::search_box)->setText(QStringLiteral("FGH"));
-        QTest::keyClick(line(w, keys::search_box), Qt::Key_Return);
+        line(w, main_window::keys::search_box)->setText(QStringLiteral("FGH"));
+        QTest::keyClick(line(w, main_window::keys::search_box), Qt::Key_Return);
         QVERIFY(turn());
         const QString shown_to_user = result_of(w);
         QCOMPARE(shown_to_user, QStringLiteral("Exodus\n") + line_text);
 
-        QPlainTextEdit *result = area(w, keys::result);
+        QPlainTextEdit *result = area(w, main_window::keys::result);
         const QList<qsizetype> inserted = platform::internal::inserted_breaks(result);
         QVERIFY(!inserted.isEmpty());
         QTextDocument *document = result->document();
@@ -216,8 +216,8 @@ private slots:
         write_small_bible(folder, {{QStringLiteral("exodus.txt"), "1:1 " + key.toUtf8() + " end\n"}});
         w = start();
         QGuiApplication::clipboard()->setText(key);
-        QLineEdit *box = line(w, keys::search_box);
-        QCOMPARE(choose_menu_item(box, app::menu_items::paste).contains(app::menu_items::paste), true);
+        QLineEdit *box = line(w, main_window::keys::search_box);
+        QCOMPARE(choose_menu_item(box, main_window::menu_items::paste).contains(main_window::menu_items::paste), true);
         QVERIFY(turn());
         QCOMPARE(box->text().size(), key.size());
         QVERIFY(box->text() == key);
@@ -226,7 +226,7 @@ private slots:
         box->setFocus();
         QTest::keyClick(box, Qt::Key_Return);
         QVERIFY(turn());
-        const QString count = line(w, keys::count)->text();
+        const QString count = line(w, main_window::keys::count)->text();
         QCOMPARE(count, QStringLiteral("1 result found for '") + key + u'\'');
         QVERIFY(result_of(w) == QStringLiteral("Exodus\n1:1 ") + key + QStringLiteral(" end\n"));
     }

@@ -2,12 +2,14 @@
 // range window's two) as the keyboard and the eye meet them: a choice made
 // with Return in an open list, and the rows an open list shows.
 
+#include "app/home.h"
 #include "app/loop.h"
-#include "app/main_window.h"
 #include "app/state.h"
 #include "keyword_search/range.h"
 #include "platform/gui_internal.h"
 #include "support/app_harness.h"
+#include "windows/main_window.h"
+#include "windows/range_window.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -23,8 +25,6 @@
 #include <unistd.h>
 
 using namespace harness;
-namespace keys = app::keys;
-namespace range_keys = keyword_search::range_keys;
 
 namespace {
 
@@ -64,18 +64,18 @@ struct MustNotEnd {
 // the verse list after Psalm 119, the range window's lists once it is open.
 QComboBox *reach(platform::Window *w, const QString &which)
 {
-    if (which == keys::books)
-        return selector(w, keys::books);
-    if (which == keys::chapters || which == keys::verses) {
-        choose(selector(w, keys::books), QStringLiteral("Psalms"));
+    if (which == main_window::keys::books)
+        return selector(w, main_window::keys::books);
+    if (which == main_window::keys::chapters || which == main_window::keys::verses) {
+        choose(selector(w, main_window::keys::books), QStringLiteral("Psalms"));
         settle();
-        if (which == keys::verses) {
-            choose(selector(w, keys::chapters), QStringLiteral("119"));
+        if (which == main_window::keys::verses) {
+            choose(selector(w, main_window::keys::chapters), QStringLiteral("119"));
             settle();
         }
         return selector(w, which);
     }
-    choose_menu_item(widget(w, keys::search_box), QStringLiteral("search range"));
+    choose_menu_item(widget(w, main_window::keys::search_box), QStringLiteral("search range"));
     settle();
     platform::Window *range = app::state().window2;
     if (!range)
@@ -98,12 +98,12 @@ private slots:
         QTest::addColumn<bool>("keypad");
         QTest::addColumn<QString>("chosen");
         const QList<std::pair<QString, QString>> lists = {
-            {keys::books, "Exodus"}, // from "Genesis", shown at start
+            {main_window::keys::books, "Exodus"}, // from "Genesis", shown at start
             // Nothing shown: the list opens on its first entry.
-            {keys::chapters, "2"},
-            {keys::verses, "2"},
-            {range_keys::start, "Exodus"},
-            {range_keys::end, "Exodus"},
+            {main_window::keys::chapters, "2"},
+            {main_window::keys::verses, "2"},
+            {range_window::keys::start, "Exodus"},
+            {range_window::keys::end, "Exodus"},
         };
         for (const auto &[list, chosen] : lists) {
             QTest::addRow("%s, Return", qPrintable(list)) << list << false << chosen;
@@ -118,12 +118,12 @@ private slots:
         Folder folder;
         write_small_bible(folder, {{"psalms.txt", psalms()}});
         platform::Window *w = start();
-        QLineEdit *box = line(w, keys::search_box);
+        QLineEdit *box = line(w, main_window::keys::search_box);
         box->setFocus();
         type(box, QStringLiteral("exit()"));
         settle();
         QComboBox *selector = reach(w, list);
-        const QString count = line(w, keys::count)->text();
+        const QString count = line(w, main_window::keys::count)->text();
         const QString result = result_of(w);
 
         MustNotEnd guard;
@@ -140,14 +140,14 @@ private slots:
         QCOMPARE(settle(), 1); // the choice, and nothing after it
 
         QCOMPARE(selector->currentText(), chosen);
-        QCOMPARE(line(w, keys::count)->text(), count);
+        QCOMPARE(line(w, main_window::keys::count)->text(), count);
         QVERIFY(app::state().multiple_results.isEmpty());
         QCOMPARE(box->text(), QStringLiteral("exit()"));
-        if (list == keys::books)
+        if (list == main_window::keys::books)
             QCOMPARE(result_of(w), QString::fromUtf8(folder.read("exodus.txt")));
-        else if (list == keys::chapters)
+        else if (list == main_window::keys::chapters)
             QCOMPARE(result_of(w), QStringLiteral("2:1 A verse of the psalms.\n2:2 A verse of the psalms.\n"));
-        else if (list == keys::verses)
+        else if (list == main_window::keys::verses)
             QCOMPARE(result_of(w), QStringLiteral("119:2 A verse of the psalms.\n"));
         else {
             QCOMPARE(result_of(w), result);
@@ -160,10 +160,10 @@ private slots:
     {
         QTest::addColumn<QString>("focus");
         QTest::addColumn<bool>("keypad");
-        QTest::newRow("search box, Return") << keys::search_box << false;
-        QTest::newRow("search box, keypad Enter") << keys::search_box << true;
-        QTest::newRow("closed book selector") << keys::books << false;
-        QTest::newRow("result area") << keys::result << false;
+        QTest::newRow("search box, Return") << main_window::keys::search_box << false;
+        QTest::newRow("search box, keypad Enter") << main_window::keys::search_box << true;
+        QTest::newRow("closed book selector") << main_window::keys::books << false;
+        QTest::newRow("result area") << main_window::keys::result << false;
     }
     void return_outside_an_open_list_searches()
     {
@@ -172,7 +172,7 @@ private slots:
         Folder folder;
         write_small_bible(folder);
         platform::Window *w = start();
-        QLineEdit *box = line(w, keys::search_box);
+        QLineEdit *box = line(w, main_window::keys::search_box);
         type(box, QStringLiteral("only verse"));
         settle();
         activate(platform::widget_of(w));
@@ -182,18 +182,18 @@ private slots:
         else
             press(Qt::Key_Return);
         QCOMPARE(settle(), 1);
-        QCOMPARE(line(w, keys::count)->text(), QStringLiteral("66 results found for 'only verse'"));
+        QCOMPARE(line(w, main_window::keys::count)->text(), QStringLiteral("66 results found for 'only verse'"));
     }
 
     void open_lists_show_their_rows_data()
     {
         QTest::addColumn<QString>("list");
         QTest::addColumn<int>("rows");
-        QTest::newRow("book selector") << keys::books << 10;
-        QTest::newRow("chapter selector, Psalms") << keys::chapters << 7;
-        QTest::newRow("verse selector, Psalm 119") << keys::verses << 7;
-        QTest::newRow("starting-book selector") << range_keys::start << 5;
-        QTest::newRow("ending-book selector") << range_keys::end << 5;
+        QTest::newRow("book selector") << main_window::keys::books << 10;
+        QTest::newRow("chapter selector, Psalms") << main_window::keys::chapters << 7;
+        QTest::newRow("verse selector, Psalm 119") << main_window::keys::verses << 7;
+        QTest::newRow("starting-book selector") << range_window::keys::start << 5;
+        QTest::newRow("ending-book selector") << range_window::keys::end << 5;
     }
     void open_lists_show_their_rows()
     {

@@ -1,6 +1,6 @@
 // The string and list helpers, their printed forms, and strlist.
 
-#include "app/strlist.h"
+#include "app/core/strlist.h"
 #include "helpers/list_and_str_ops.h"
 
 #include <QTest>

@@ -1,7 +1,8 @@
 // versaloom-import, run as a user runs it: on Debian's KJV module, and on a
 // small SWORD library that make_module builds in a temporary folder.
-#include "scripture/BibleFileNames.h"
-#include "scripture/book_names.h"
+#include "scripture/core/bible_file_names.h"
+#include "scripture/core/book_names.h"
+#include "scripture/core/text_folder.h"
 #include "text_home.h"
 
 #include <QDir>
@@ -97,7 +98,7 @@ QStringList entries(const QString &dir)
 QStringList text_folder_names()
 {
     QStringList names = BibleFileNames::files();
-    names << QStringLiteral("Bible.txt") << text_home::record_name;
+    names << scripture::text_folder::whole_text << text_home::record_name;
     names.sort();
     return names;
 }

@@ -2,11 +2,12 @@
 // each shown block draws with a background, read after the block has been
 // shown, against the text the area holds.
 
-#include "app/main_window.h"
+#include "app/home.h"
+#include "keyword_search/core/matcher.h"
 #include "keyword_search/found_marks.h"
-#include "keyword_search/matcher.h"
 #include "platform/gui_internal.h"
 #include "support/app_harness.h"
+#include "windows/main_window.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -23,7 +24,6 @@
 #include <QToolButton>
 
 using namespace harness;
-namespace keys = app::keys;
 
 namespace {
 
@@ -44,7 +44,7 @@ const QList<QPair<QString, QByteArray>> books = {
 // the search's own turn is left to the caller.
 void enter(platform::Window *w, const QString &key)
 {
-    QLineEdit *box = line(w, keys::search_box);
+    QLineEdit *box = line(w, main_window::keys::search_box);
     box->setFocus();
     QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(box, Qt::Key_Backspace);
@@ -69,7 +69,7 @@ void search(platform::Window *w, const QString &key)
 // so far count: what the user has been shown.
 QString marked_text(platform::Window *w)
 {
-    QPlainTextEdit *area = harness::area(w, keys::result);
+    QPlainTextEdit *area = harness::area(w, main_window::keys::result);
     const QString text = area->toPlainText();
     QList<bool> marked(text.size() + 1, false);
     for (QTextBlock block = area->document()->begin(); block.isValid(); block = block.next()) {
@@ -94,7 +94,7 @@ QString marked_text(platform::Window *w)
 QList<QTextCharFormat> mark_formats(platform::Window *w)
 {
     QList<QTextCharFormat> found;
-    QPlainTextEdit *area = harness::area(w, keys::result);
+    QPlainTextEdit *area = harness::area(w, main_window::keys::result);
     for (QTextBlock block = area->document()->begin(); block.isValid(); block = block.next()) {
         for (const QTextLayout::FormatRange &range : block.layout()->formats()) {
             if (range.format.hasProperty(QTextFormat::BackgroundBrush))
@@ -207,11 +207,11 @@ private slots:
         write_small_bible(folder, books);
         platform::Window *w = start();
         QGuiApplication::clipboard()->setText("END\n");
-        choose_menu_item(line(w, keys::search_box), "paste");
+        choose_menu_item(line(w, main_window::keys::search_box), "paste");
         QVERIFY(turn());
-        QCOMPARE(line(w, keys::search_box)->text(), QStringLiteral("END\n"));
+        QCOMPARE(line(w, main_window::keys::search_box)->text(), QStringLiteral("END\n"));
         activate(platform::widget_of(w));
-        QTest::keyClick(line(w, keys::search_box), Qt::Key_Return);
+        QTest::keyClick(line(w, main_window::keys::search_box), Qt::Key_Return);
         QVERIFY(turn());
         until_painted(w);
         QCOMPARE(marked_text(w), QStringLiteral("John\n3:16 For God so loved the world, love without [end\n]"));
@@ -241,9 +241,9 @@ private slots:
         PopupAnswerer answer;
         // A chapter is offered once a book is chosen, a verse once a chapter is.
         if (action == "chapter" || action == "verse")
-            QVERIFY(pick(w, keys::books, "Genesis"));
+            QVERIFY(pick(w, main_window::keys::books, "Genesis"));
         if (action == "verse")
-            QVERIFY(pick(w, keys::chapters, "1"));
+            QVERIFY(pick(w, main_window::keys::chapters, "1"));
         search(w, "god");
         until_painted(w);
         QVERIFY(marked_text(w).contains("[God]"));
@@ -251,17 +251,17 @@ private slots:
 
         if (action == "clear") {
             QVERIFY(act_at_wait(
-                [w] { QTest::mouseClick(qobject_cast<QPushButton *>(widget(w, keys::clear)), Qt::LeftButton); }));
+                [w] { QTest::mouseClick(qobject_cast<QPushButton *>(widget(w, main_window::keys::clear)), Qt::LeftButton); }));
             QCOMPARE(result_of(w), hits); // the hits stay, unmarked
         } else if (action == "home") {
             QVERIFY(act_at_wait(
-                [w] { QTest::mouseClick(qobject_cast<QToolButton *>(widget(w, keys::home)), Qt::LeftButton); }));
+                [w] { QTest::mouseClick(qobject_cast<QToolButton *>(widget(w, main_window::keys::home)), Qt::LeftButton); }));
         } else if (action == "book") {
-            QVERIFY(pick(w, keys::books, "Genesis"));
+            QVERIFY(pick(w, main_window::keys::books, "Genesis"));
         } else if (action == "chapter") {
-            QVERIFY(pick(w, keys::chapters, "1"));
+            QVERIFY(pick(w, main_window::keys::chapters, "1"));
         } else if (action == "verse") {
-            QVERIFY(pick(w, keys::verses, "1"));
+            QVERIFY(pick(w, main_window::keys::verses, "1"));
         } else if (action == "no hits") {
             search(w, "godless");
         } else {
@@ -285,7 +285,7 @@ private slots:
         until_painted(w);
         QVERIFY(marked_text(w).contains("[God]"));
         const QString plain = result_of(w);
-        QPlainTextEdit *area = harness::area(w, keys::result);
+        QPlainTextEdit *area = harness::area(w, main_window::keys::result);
 
         // Ctrl+C in the area, on everything it shows: the characters, and
         // rich text without the marks for programs that paste it.
@@ -310,7 +310,7 @@ private slots:
         QAccessibleTextInterface *text = accessible->textInterface();
         const QString read_marked = text->text(0, text->characterCount());
         QVERIFY(act_at_wait(
-            [w] { QTest::mouseClick(qobject_cast<QPushButton *>(widget(w, keys::clear)), Qt::LeftButton); }));
+            [w] { QTest::mouseClick(qobject_cast<QPushButton *>(widget(w, main_window::keys::clear)), Qt::LeftButton); }));
         until_painted(w);
         QCOMPARE(marked_text(w), plain);
         QCOMPARE(read_marked, text->text(0, text->characterCount()));
@@ -381,11 +381,11 @@ void FoundMarks::hits_far_down_are_marked_when_scrolled_to()
     write_small_bible(folder, {{"psalms.txt", psalms}});
     platform::Window *w = start();
     search(w, "LOVE");
-    QCOMPARE(line(w, keys::count)->text(), QStringLiteral("400 results found for 'LOVE'"));
+    QCOMPARE(line(w, main_window::keys::count)->text(), QStringLiteral("400 results found for 'LOVE'"));
     until_painted(w);
     QVERIFY(marked_text(w).startsWith("Psalms\n1:1 we [love] him\nPsalms\n1:2 we [love] him\n"));
 
-    QPlainTextEdit *area = harness::area(w, keys::result);
+    QPlainTextEdit *area = harness::area(w, main_window::keys::result);
     area->setFocus();
     QTest::keyClick(area, Qt::Key_End, Qt::ControlModifier);
     until_painted(w);

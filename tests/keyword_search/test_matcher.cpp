@@ -1,6 +1,6 @@
 // The letter-case rule of the search, and its fast form against the rule.
 
-#include "keyword_search/matcher.h"
+#include "keyword_search/core/matcher.h"
 #include <algorithm>
 
 #include <QRandomGenerator>

@@ -1,14 +1,15 @@
 // The range window, opened from the search box's right-click menu and driven
 // through its selectors and buttons, and what it does to the search.
 
+#include "app/home.h"
 #include "app/loop.h"
-#include "app/main_window.h"
 #include "app/state.h"
 #include "keyword_search/range.h"
 #include "platform/gui_internal.h"
-#include "scripture/BibleFileNames.h"
-#include "scripture/book_names.h"
+#include "scripture/core/bible_file_names.h"
+#include "scripture/core/book_names.h"
 #include "support/app_harness.h"
+#include "windows/main_window.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -21,7 +22,6 @@
 #include <QWindow>
 
 using namespace harness;
-namespace keys = app::keys;
 
 namespace {
 
@@ -70,7 +70,7 @@ void press(platform::Window *window, const QString &key)
 // The range window, opened as the user opens it.
 platform::Window *open_range(platform::Window *main_window)
 {
-    const QStringList offered = choose_menu_item(widget(main_window, keys::search_box), QStringLiteral("search range"));
+    const QStringList offered = choose_menu_item(widget(main_window, main_window::keys::search_box), QStringLiteral("search range"));
     if (!offered.contains(QStringLiteral("search range")) || !turn())
         return nullptr;
     return app::state().window2;
@@ -100,7 +100,7 @@ bool narrow(platform::Window *main_window, const QString &start, const QString &
 
 void search(platform::Window *w, const QString &key)
 {
-    QLineEdit *box = line(w, keys::search_box);
+    QLineEdit *box = line(w, main_window::keys::search_box);
     QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(box, key);
     settle();
@@ -168,22 +168,22 @@ private slots:
         platform::Window *w = start();
         search(w, "beginning");
         QVERIFY(turn());
-        const QString shown = area(w, keys::result)->toPlainText();
-        const QString count = line(w, keys::count)->text();
+        const QString shown = area(w, main_window::keys::result)->toPlainText();
+        const QString count = line(w, main_window::keys::count)->text();
 
         QVERIFY(narrow(w, "Matthew", "Revelation"));
         QCOMPARE(app::state().files, run("matthew.txt", "revelation.txt"));
         QCOMPARE(app::state().files.size(), 27);
         QVERIFY(windows_titled(title).isEmpty());
-        QCOMPARE(area(w, keys::result)->toPlainText(), shown);
-        QCOMPARE(line(w, keys::count)->text(), count);
-        QCOMPARE(entries(selector(w, keys::books)), scripture::cleanlist(catalogue()));
+        QCOMPARE(area(w, main_window::keys::result)->toPlainText(), shown);
+        QCOMPARE(line(w, main_window::keys::count)->text(), count);
+        QCOMPARE(entries(selector(w, main_window::keys::books)), scripture::cleanlist(catalogue()));
         QCOMPARE(catalogue().size(), 66);
 
         search(w, "God");
         QVERIFY(turn());
         QCOMPARE(
-            area(w, keys::result)->toPlainText(),
+            area(w, main_window::keys::result)->toPlainText(),
             QStringLiteral("John\n3:16 For God so loved the world\nJude\n1:25 To the only wise God our Saviour\n"));
 
         // The window lists only the books of the range now.
@@ -269,7 +269,7 @@ private slots:
 
         search(w, "God");
         QVERIFY(turn());
-        QCOMPARE(area(w, keys::result)->toPlainText(), QStringLiteral("Jude\n1:25 To the only wise God our Saviour\n"));
+        QCOMPARE(area(w, main_window::keys::result)->toPlainText(), QStringLiteral("Jude\n1:25 To the only wise God our Saviour\n"));
     }
 
     void reset_gives_the_whole_catalogue_data()
@@ -288,8 +288,8 @@ private slots:
             QVERIFY(narrow(w, "John", "Jude"));
         search(w, "God");
         QVERIFY(turn());
-        const QString shown = area(w, keys::result)->toPlainText();
-        const QString count = line(w, keys::count)->text();
+        const QString shown = area(w, main_window::keys::result)->toPlainText();
+        const QString count = line(w, main_window::keys::count)->text();
 
         platform::Window *range = open_range(w);
         QVERIFY(range);
@@ -301,9 +301,9 @@ private slots:
         QVERIFY(!app::state().window2);
         QVERIFY(windows_titled(title).isEmpty());
         QVERIFY(answer.popups().isEmpty());
-        QCOMPARE(area(w, keys::result)->toPlainText(), shown);
-        QCOMPARE(line(w, keys::count)->text(), count);
-        QCOMPARE(selector(w, keys::books)->count(), 66);
+        QCOMPARE(area(w, main_window::keys::result)->toPlainText(), shown);
+        QCOMPARE(line(w, main_window::keys::count)->text(), count);
+        QCOMPARE(selector(w, main_window::keys::books)->count(), 66);
 
         range = open_range(w);
         QVERIFY(range);
@@ -379,8 +379,8 @@ private slots:
         write_small_bible(folder, books);
         platform::Window *w = start();
         QWidget *main_window = top(w);
-        QWidget *button = widget(w, keys::search);
-        QLineEdit *box = line(w, keys::search_box);
+        QWidget *button = widget(w, main_window::keys::search);
+        QLineEdit *box = line(w, main_window::keys::search_box);
         // Near the left edge: on a small screen the first row is squeezed and
         // its neighbours overlap the right part of each element.
         auto spot = [&](QWidget *target) {
@@ -416,7 +416,7 @@ private slots:
         QStringList events;
         while (platform::event_pending())
             events.append(platform::read_all_windows().event.value_or(QString()));
-        QCOMPARE(events, (QStringList{keys::search, keys::search_box, keys::search}));
+        QCOMPARE(events, (QStringList{main_window::keys::search, main_window::keys::search_box, main_window::keys::search}));
     }
 
     void names_the_lists_do_not_offer_data()

@@ -1,15 +1,17 @@
 // The keyword search as the user runs it: typing in the search box of the real
 // main window and pressing Return or SEARCH, on small books made for each test.
 
+#include "app/home.h"
 #include "app/loop.h"
-#include "app/main_window.h"
 #include "app/state.h"
 #include "keyword_search/range.h"
 #include "keyword_search/search.h"
 #include "platform/gui_internal.h"
-#include "scripture/BibleFileNames.h"
+#include "scripture/core/bible_file_names.h"
 #include "support/app_harness.h"
 #include "support/hostile_files.h"
+#include "windows/main_window.h"
+#include "windows/range_window.h"
 
 #include <QApplication>
 #include <QDir>
@@ -21,7 +23,6 @@
 #include <QTest>
 
 using namespace harness;
-namespace keys = app::keys;
 
 namespace {
 
@@ -65,7 +66,7 @@ const QString john_3_17 = QStringLiteral("John\n3:17 For God sent not his Son");
 // is left to the caller.
 void enter(platform::Window *w, const QString &key, bool with_button = false)
 {
-    QLineEdit *box = line(w, keys::search_box);
+    QLineEdit *box = line(w, main_window::keys::search_box);
     box->setFocus();
     QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(box, Qt::Key_Backspace);
@@ -79,27 +80,27 @@ void enter(platform::Window *w, const QString &key, bool with_button = false)
     main_window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(main_window));
     if (with_button)
-        QTest::mouseClick(qobject_cast<QPushButton *>(widget(w, keys::search)), Qt::LeftButton);
+        QTest::mouseClick(qobject_cast<QPushButton *>(widget(w, main_window::keys::search)), Qt::LeftButton);
     else
         QTest::keyClick(box, Qt::Key_Return);
 }
 
 QString count_of(platform::Window *w)
 {
-    return line(w, keys::count)->text();
+    return line(w, main_window::keys::count)->text();
 }
 
 // Narrows the range through the range window, as the user does.
 void narrow(platform::Window *w, const QString &from, const QString &to)
 {
-    choose_menu_item(widget(w, keys::search_box), QStringLiteral("search range"));
+    choose_menu_item(widget(w, main_window::keys::search_box), QStringLiteral("search range"));
     QVERIFY(turn());
     platform::Window *range = app::state().window2;
     QVERIFY(range);
-    choose(selector(range, keyword_search::range_keys::start), from);
-    choose(selector(range, keyword_search::range_keys::end), to);
+    choose(selector(range, range_window::keys::start), from);
+    choose(selector(range, range_window::keys::end), to);
     settle();
-    QTest::mouseClick(qobject_cast<QPushButton *>(widget(range, keyword_search::range_keys::set)), Qt::LeftButton);
+    QTest::mouseClick(qobject_cast<QPushButton *>(widget(range, range_window::keys::set)), Qt::LeftButton);
     QVERIFY(turn());
     QVERIFY(!app::state().window2);
 }
@@ -113,7 +114,7 @@ int exit_scenario(int argc, char **argv)
     platform::Window *w = harness::start();
     if (!w)
         return 2;
-    QLineEdit *box = line(w, keys::search_box);
+    QLineEdit *box = line(w, main_window::keys::search_box);
     QTest::keyClicks(box, "exit()");
     settle();
     QTest::keyClick(box, Qt::Key_Return);
@@ -201,7 +202,7 @@ private slots:
         QVERIFY(turn());
         QCOMPARE(result_of(w), shown);
         QCOMPARE(count_of(w), count);
-        QCOMPARE(line(w, keys::search_box)->text(), key);
+        QCOMPARE(line(w, main_window::keys::search_box)->text(), key);
         QVERIFY(answer.popups().isEmpty());
         // The hits came by way of the scratch file, which held nothing else.
         const QString hits = app::state().multiple_results.join(QString());
@@ -211,7 +212,7 @@ private slots:
         QCOMPARE(QApplication::overrideCursor(), nullptr); // the busy cursor is gone again
 
         // The next wait finds the scratch file empty again.
-        type(line(w, keys::search_box), " ");
+        type(line(w, main_window::keys::search_box), " ");
         QVERIFY(turn());
         QCOMPARE(folder.read(scratch), QByteArray());
     }
@@ -226,7 +227,7 @@ private slots:
         const QString first = result_of(w);
         QCOMPARE(count_of(w), QStringLiteral("3 results found for '3:16'"));
 
-        QTest::keyClick(line(w, keys::search_box), Qt::Key_Return);
+        QTest::keyClick(line(w, main_window::keys::search_box), Qt::Key_Return);
         QVERIFY(turn());
         QCOMPARE(result_of(w), first);
         QCOMPARE(count_of(w), QStringLiteral("3 results found for '3:16'"));
@@ -241,7 +242,7 @@ private slots:
         enter(w, "beginning");
         QVERIFY(turn());
         folder.write("exodus.txt", "1:1 Another beginning\r\n");
-        QTest::keyClick(line(w, keys::search_box), Qt::Key_Return);
+        QTest::keyClick(line(w, main_window::keys::search_box), Qt::Key_Return);
         QVERIFY(turn());
         QCOMPARE(result_of(w), genesis_1_1 + "Exodus\n1:1 Another beginning\n");
         QCOMPARE(count_of(w), QStringLiteral("2 results found for 'beginning'"));
@@ -261,9 +262,9 @@ private slots:
 
         enter(w, "God");
         QVERIFY(turn());
-        QTest::mouseClick(qobject_cast<QPushButton *>(widget(w, keys::clear)), Qt::LeftButton);
+        QTest::mouseClick(qobject_cast<QPushButton *>(widget(w, main_window::keys::clear)), Qt::LeftButton);
         QVERIFY(turn());
-        QTest::mouseClick(qobject_cast<QPushButton *>(widget(w, keys::search)), Qt::LeftButton);
+        QTest::mouseClick(qobject_cast<QPushButton *>(widget(w, main_window::keys::search)), Qt::LeftButton);
         QVERIFY(turn());
         QCOMPARE(count_of(w), QStringLiteral("3 results found for 'God'"));
         QCOMPARE(result_of(w), genesis_1_1 + john_3_16 + john_3_17);
@@ -316,7 +317,7 @@ private slots:
         QCOMPARE(answer.popups().size(), asks ? 1 : 0);
         if (asks)
             QCOMPARE(answer.popups().first().text, warning);
-        QCOMPARE(line(w, keys::search_box)->text(), key);
+        QCOMPARE(line(w, main_window::keys::search_box)->text(), key);
         if (count.isEmpty()) {
             QCOMPARE(count_of(w), QStringLiteral("3 results found for 'God'"));
             QCOMPARE(result_of(w), before);
@@ -474,7 +475,7 @@ private slots:
         QVERIFY2(failures.first().contains(scratch) && failures.first().contains(reason), qPrintable(failures.first()));
         QCOMPARE(result_of(w), genesis_1_1);
         QCOMPARE(count_of(w), QStringLiteral("1 result found for 'beginning'"));
-        QCOMPARE(line(w, keys::search_box)->text(), QStringLiteral("God"));
+        QCOMPARE(line(w, main_window::keys::search_box)->text(), QStringLiteral("God"));
         QCOMPARE(QApplication::overrideCursor(), nullptr);
     }
 

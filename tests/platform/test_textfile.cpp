@@ -3,7 +3,7 @@
 // only regular files within the size limit read, only a file of our own
 // written, and the system's words when it refuses.
 
-#include "platform/textfile.h"
+#include "platform/core/textfile.h"
 #include "support/hostile_files.h"
 
 #include <QDir>

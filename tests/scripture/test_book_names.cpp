@@ -1,8 +1,8 @@
 // The catalogue and the two forms of a book's name.
 
 #include "helpers/list_and_str_ops.h"
-#include "scripture/BibleFileNames.h"
-#include "scripture/book_names.h"
+#include "scripture/core/bible_file_names.h"
+#include "scripture/core/book_names.h"
 
 #include <QRegularExpression>
 #include <QSet>

@@ -1,12 +1,13 @@
 // Reading by book, chapter and verse through the main window's three
 // selectors, chosen from their lists as a user does, one loop turn a choice.
 
-#include "app/main_window.h"
+#include "app/home.h"
 #include "app/state.h"
 #include "platform/gui.h"
-#include "scripture/BibleFileNames.h"
-#include "scripture/results_file.h"
+#include "scripture/core/bible_file_names.h"
+#include "scripture/core/results_file.h"
 #include "support/app_harness.h"
+#include "windows/main_window.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -17,7 +18,6 @@
 #include <QToolButton>
 
 using namespace harness;
-namespace keys = app::keys;
 using scripture::results_file::name;
 
 namespace {
@@ -87,13 +87,13 @@ QString shown(QComboBox *box)
 QString snapshot(platform::Window *w, const QString &skip_shown = {}, bool with_result = true)
 {
     QStringList parts;
-    for (const QString &key : {keys::books, keys::chapters, keys::verses}) {
+    for (const QString &key : {main_window::keys::books, main_window::keys::chapters, main_window::keys::verses}) {
         QComboBox *box = selector(w, key);
         QStringList items;
         for (int i = 0; i < box->count(); ++i)
             items.append(box->itemText(i));
         parts << key + QStringLiteral(" offers ")
-                     + (key == keys::books ? QString::number(box->count()) : items.join(u','));
+                     + (key == main_window::keys::books ? QString::number(box->count()) : items.join(u','));
         if (key != skip_shown)
             parts << key + QStringLiteral(" shows ") + shown(box);
     }
@@ -127,7 +127,7 @@ bool pick(const Folder &folder, platform::Window *w, const QString &key, const Q
 
 bool click_home(platform::Window *w)
 {
-    return act_at_wait([w] { QTest::mouseClick(qobject_cast<QToolButton *>(widget(w, keys::home)), Qt::LeftButton); });
+    return act_at_wait([w] { QTest::mouseClick(qobject_cast<QToolButton *>(widget(w, main_window::keys::home)), Qt::LeftButton); });
 }
 
 } // namespace
@@ -140,8 +140,8 @@ private slots:
     {
         Folder folder;
         platform::Window *w = open_bible(folder);
-        QComboBox *chapters = selector(w, keys::chapters);
-        QComboBox *verses = selector(w, keys::verses);
+        QComboBox *chapters = selector(w, main_window::keys::chapters);
+        QComboBox *verses = selector(w, main_window::keys::verses);
 
         // After start-up.
         QCOMPARE(offered(chapters), QList<int>{});
@@ -150,7 +150,7 @@ private slots:
         QVERIFY(!app::state().combo);
 
         // After a book choice.
-        QVERIFY(pick(folder, w, keys::books, "Genesis"));
+        QVERIFY(pick(folder, w, main_window::keys::books, "Genesis"));
         QCOMPARE(offered(chapters), ints(3));
         QCOMPARE(offered(verses), QList<int>{});
         QCOMPARE(shown(verses), QStringLiteral("<nothing>"));
@@ -160,7 +160,7 @@ private slots:
         QVERIFY(!app::state().chapterFromUser);
 
         // After a chapter choice: the chapter came through the scratch file.
-        QVERIFY(pick(folder, w, keys::chapters, "2"));
+        QVERIFY(pick(folder, w, main_window::keys::chapters, "2"));
         QCOMPARE(offered(chapters), ints(3));
         QCOMPARE(offered(verses), ints(3));
         QCOMPARE(shown(verses), QStringLiteral("<nothing>"));
@@ -170,45 +170,45 @@ private slots:
         QCOMPARE(app::state().chapterFromUser.value_or(0), 2);
 
         // After a verse choice: the one line, with its line end.
-        QVERIFY(pick(folder, w, keys::verses, "3"));
+        QVERIFY(pick(folder, w, main_window::keys::verses, "3"));
         QCOMPARE(offered(chapters), ints(3));
         QCOMPARE(offered(verses), ints(3));
         QCOMPARE(result_of(w), QStringLiteral("2:3 And God blessed the seventh day.\n"));
 
         // Further verse and chapter choices, in any order.
-        QVERIFY(pick(folder, w, keys::verses, "1"));
+        QVERIFY(pick(folder, w, main_window::keys::verses, "1"));
         QCOMPARE(result_of(w), QStringLiteral("2:1 Thus the heavens and the earth were finished.\n"));
-        QVERIFY(pick(folder, w, keys::chapters, "1"));
+        QVERIFY(pick(folder, w, main_window::keys::chapters, "1"));
         QCOMPARE(offered(verses), ints(2));
         QCOMPARE(result_of(w), genesis_1);
-        QVERIFY(pick(folder, w, keys::verses, "2"));
+        QVERIFY(pick(folder, w, main_window::keys::verses, "2"));
         QCOMPARE(result_of(w), QStringLiteral("1:2 And the earth was without form, and void.\n"));
 
         // Navigation leaves the book selector, search box and count alone.
-        QCOMPARE(shown(selector(w, keys::books)), QStringLiteral("Genesis"));
-        QCOMPARE(selector(w, keys::books)->count(), 66);
-        QCOMPARE(line(w, keys::count)->text(), QStringLiteral("No search results yet"));
-        QCOMPARE(line(w, keys::search_box)->text(), QString());
+        QCOMPARE(shown(selector(w, main_window::keys::books)), QStringLiteral("Genesis"));
+        QCOMPARE(selector(w, main_window::keys::books)->count(), 66);
+        QCOMPARE(line(w, main_window::keys::count)->text(), QStringLiteral("No search results yet"));
+        QCOMPARE(line(w, main_window::keys::search_box)->text(), QString());
     }
 
     void choosing_the_same_again_starts_that_step_afresh()
     {
         Folder folder;
         platform::Window *w = open_bible(folder);
-        QComboBox *chapters = selector(w, keys::chapters);
-        QComboBox *verses = selector(w, keys::verses);
-        QVERIFY(pick(folder, w, keys::books, "Genesis"));
-        QVERIFY(pick(folder, w, keys::chapters, "2"));
-        QVERIFY(pick(folder, w, keys::verses, "3"));
+        QComboBox *chapters = selector(w, main_window::keys::chapters);
+        QComboBox *verses = selector(w, main_window::keys::verses);
+        QVERIFY(pick(folder, w, main_window::keys::books, "Genesis"));
+        QVERIFY(pick(folder, w, main_window::keys::chapters, "2"));
+        QVERIFY(pick(folder, w, main_window::keys::verses, "3"));
         QCOMPARE(shown(verses), QStringLiteral("3"));
 
-        QVERIFY(pick(folder, w, keys::chapters, "2"));
+        QVERIFY(pick(folder, w, main_window::keys::chapters, "2"));
         QCOMPARE(offered(verses), ints(3));
         QCOMPARE(shown(verses), QStringLiteral("<nothing>"));
         QCOMPARE(result_of(w), genesis_2);
 
-        QVERIFY(pick(folder, w, keys::verses, "3"));
-        QVERIFY(pick(folder, w, keys::books, "Genesis"));
+        QVERIFY(pick(folder, w, main_window::keys::verses, "3"));
+        QVERIFY(pick(folder, w, main_window::keys::books, "Genesis"));
         QCOMPARE(offered(chapters), ints(3));
         QCOMPARE(shown(chapters), QStringLiteral("<nothing>"));
         QCOMPARE(offered(verses), QList<int>{});
@@ -226,24 +226,24 @@ private slots:
         Folder folder;
         platform::Window *w = open_bible(folder);
         QVERIFY(!QFile::exists(folder.file_path("Song_Of_Solomon.txt")));
-        QComboBox *chapters = selector(w, keys::chapters);
-        QComboBox *verses = selector(w, keys::verses);
-        QVERIFY(pick(folder, w, keys::books, "Genesis"));
-        QVERIFY(pick(folder, w, keys::chapters, "2"));
-        QVERIFY(pick(folder, w, keys::verses, "3"));
+        QComboBox *chapters = selector(w, main_window::keys::chapters);
+        QComboBox *verses = selector(w, main_window::keys::verses);
+        QVERIFY(pick(folder, w, main_window::keys::books, "Genesis"));
+        QVERIFY(pick(folder, w, main_window::keys::chapters, "2"));
+        QVERIFY(pick(folder, w, main_window::keys::verses, "3"));
 
-        QVERIFY(pick(folder, w, keys::books, "Song Of Solomon"));
+        QVERIFY(pick(folder, w, main_window::keys::books, "Song Of Solomon"));
         QCOMPARE(app::state().combo.value_or("<none>"), QStringLiteral("Song_Of_Solomon"));
         QCOMPARE(offered(chapters), ints(1));
         QCOMPARE(offered(verses), QList<int>{});
         QCOMPARE(shown(verses), QStringLiteral("<nothing>"));
         QCOMPARE(result_of(w), QString::fromUtf8(song));
 
-        QVERIFY(pick(folder, w, keys::chapters, "1"));
+        QVERIFY(pick(folder, w, main_window::keys::chapters, "1"));
         QCOMPARE(app::state().fileFromUser.value_or("<none>"), QStringLiteral("Song_Of_Solomon.txt"));
         QCOMPARE(offered(verses), ints(2));
         QCOMPARE(result_of(w), QString::fromUtf8(song));
-        QVERIFY(pick(folder, w, keys::verses, "2"));
+        QVERIFY(pick(folder, w, main_window::keys::verses, "2"));
         QCOMPARE(result_of(w), QStringLiteral("1:2 Let him kiss me with the kisses of his mouth.\n"));
     }
 
@@ -251,15 +251,15 @@ private slots:
     {
         Folder folder;
         platform::Window *w = open_bible(folder);
-        QComboBox *books = selector(w, keys::books);
+        QComboBox *books = selector(w, main_window::keys::books);
         const QStringList catalogue = BibleFileNames::files();
         QCOMPARE(books->count(), catalogue.size());
         for (int i = 0; i < books->count(); ++i) {
             const QString book = books->itemText(i);
-            QVERIFY2(pick(folder, w, keys::books, book), qPrintable(book));
+            QVERIFY2(pick(folder, w, main_window::keys::books, book), qPrintable(book));
             const QString text = QString::fromUtf8(folder.read(catalogue[i])).replace(QStringLiteral("\r\n"), "\n");
             QVERIFY2(result_of(w) == text, qPrintable(book));
-            QVERIFY2(!offered(selector(w, keys::chapters)).isEmpty(), qPrintable(book));
+            QVERIFY2(!offered(selector(w, main_window::keys::chapters)).isEmpty(), qPrintable(book));
         }
     }
 
@@ -267,18 +267,18 @@ private slots:
     {
         Folder folder;
         platform::Window *w = open_bible(folder);
-        QVERIFY(pick(folder, w, keys::books, "Genesis"));
-        QVERIFY(pick(folder, w, keys::chapters, "2"));
+        QVERIFY(pick(folder, w, main_window::keys::books, "Genesis"));
+        QVERIFY(pick(folder, w, main_window::keys::chapters, "2"));
         const QString before = snapshot(w, {}, false);
 
         QVERIFY(click_home(w));
         QCOMPARE(result_of(w), whole_text(folder));
         QCOMPARE(snapshot(w, {}, false), before);
 
-        QVERIFY(pick(folder, w, keys::verses, "2"));
+        QVERIFY(pick(folder, w, main_window::keys::verses, "2"));
         QCOMPARE(result_of(w), QStringLiteral("2:2 And on the seventh day God ended his work.\n"));
         QVERIFY(click_home(w));
-        QVERIFY(pick(folder, w, keys::chapters, "3"));
+        QVERIFY(pick(folder, w, main_window::keys::chapters, "3"));
         QCOMPARE(result_of(w), QStringLiteral("3:1 Now the serpent was more subtil.\n"));
     }
 
@@ -286,23 +286,23 @@ private slots:
     {
         Folder folder;
         platform::Window *w = open_bible(folder);
-        QComboBox *verses = selector(w, keys::verses);
-        QVERIFY(pick(folder, w, keys::books, "Psalms"));
-        QCOMPARE(offered(selector(w, keys::chapters)), ints(150));
+        QComboBox *verses = selector(w, main_window::keys::verses);
+        QVERIFY(pick(folder, w, main_window::keys::books, "Psalms"));
+        QCOMPARE(offered(selector(w, main_window::keys::chapters)), ints(150));
         QCOMPARE(result_of(w), QString::fromUtf8(psalms).replace(QStringLiteral("\r\n"), "\n"));
-        QVERIFY(pick(folder, w, keys::chapters, "2"));
+        QVERIFY(pick(folder, w, main_window::keys::chapters, "2"));
         QCOMPARE(offered(verses), ints(1));
 
-        QVERIFY(pick(folder, w, keys::chapters, "3"));
+        QVERIFY(pick(folder, w, main_window::keys::chapters, "3"));
         QCOMPARE(result_of(w), QString());
         QCOMPARE(offered(verses), QList<int>{});
         QCOMPARE(app::state().chapterFromUser.value_or(0), 3);
 
         // The last line has no line end, and is a full verse all the same.
-        QVERIFY(pick(folder, w, keys::chapters, "150"));
+        QVERIFY(pick(folder, w, main_window::keys::chapters, "150"));
         QCOMPARE(offered(verses), ints(2));
         QCOMPARE(result_of(w), QStringLiteral("150:1 Praise ye the LORD.\n150:2 Praise him for his mighty acts."));
-        QVERIFY(pick(folder, w, keys::verses, "2"));
+        QVERIFY(pick(folder, w, main_window::keys::verses, "2"));
         QCOMPARE(result_of(w), QStringLiteral("150:2 Praise him for his mighty acts."));
     }
 
@@ -310,21 +310,21 @@ private slots:
     {
         Folder folder;
         platform::Window *w = open_bible(folder);
-        QVERIFY(pick(folder, w, keys::books, "Genesis"));
-        QCOMPARE(offered(selector(w, keys::chapters)), ints(3));
+        QVERIFY(pick(folder, w, main_window::keys::books, "Genesis"));
+        QCOMPARE(offered(selector(w, main_window::keys::chapters)), ints(3));
 
         folder.write("genesis.txt", genesis + "4:1 And Adam knew Eve his wife.\n");
-        QVERIFY(pick(folder, w, keys::books, "Genesis"));
-        QCOMPARE(offered(selector(w, keys::chapters)), ints(4));
+        QVERIFY(pick(folder, w, main_window::keys::books, "Genesis"));
+        QCOMPARE(offered(selector(w, main_window::keys::chapters)), ints(4));
         QCOMPARE(result_of(w), QString::fromUtf8(genesis) + "4:1 And Adam knew Eve his wife.\n");
-        QVERIFY(pick(folder, w, keys::chapters, "4"));
-        QCOMPARE(offered(selector(w, keys::verses)), ints(1));
+        QVERIFY(pick(folder, w, main_window::keys::chapters, "4"));
+        QCOMPARE(offered(selector(w, main_window::keys::verses)), ints(1));
 
         folder.write("genesis.txt", genesis + "4:1 Changed on disk.\n4:2 And added to.\n");
-        QVERIFY(pick(folder, w, keys::verses, "1"));
+        QVERIFY(pick(folder, w, main_window::keys::verses, "1"));
         QCOMPARE(result_of(w), QStringLiteral("4:1 Changed on disk.\n"));
-        QVERIFY(pick(folder, w, keys::chapters, "4"));
-        QCOMPARE(offered(selector(w, keys::verses)), ints(2));
+        QVERIFY(pick(folder, w, main_window::keys::chapters, "4"));
+        QCOMPARE(offered(selector(w, main_window::keys::verses)), ints(2));
         QCOMPARE(result_of(w), QStringLiteral("4:1 Changed on disk.\n4:2 And added to.\n"));
     }
 
@@ -377,26 +377,26 @@ private slots:
             QVERIFY(QDir(folder.path()).mkdir("obadiah.txt"));
 
         PopupAnswerer answers;
-        const QString at_start = snapshot(w, keys::books);
-        QVERIFY(pick(folder, w, keys::books, "Obadiah"));
+        const QString at_start = snapshot(w, main_window::keys::books);
+        QVERIFY(pick(folder, w, main_window::keys::books, "Obadiah"));
         QCOMPARE(answers.popups().size(), 1);
         QString popup = answers.popups().last().text;
         QVERIFY2(popup.startsWith(u"The book \"Obadiah\" cannot be shown"), qPrintable(popup));
         QVERIFY2(popup.contains(u"\"Obadiah.txt\""), qPrintable(popup));
         QVERIFY2(popup.contains(reason), qPrintable(popup));
-        QCOMPARE(snapshot(w, keys::books), at_start);
+        QCOMPARE(snapshot(w, main_window::keys::books), at_start);
 
-        QVERIFY(pick(folder, w, keys::books, "Genesis"));
-        QVERIFY(pick(folder, w, keys::chapters, "2"));
-        QVERIFY(pick(folder, w, keys::verses, "3"));
+        QVERIFY(pick(folder, w, main_window::keys::books, "Genesis"));
+        QVERIFY(pick(folder, w, main_window::keys::chapters, "2"));
+        QVERIFY(pick(folder, w, main_window::keys::verses, "3"));
         const QString before = snapshot(w);
-        QVERIFY(pick(folder, w, keys::books, "Obadiah"));
+        QVERIFY(pick(folder, w, main_window::keys::books, "Obadiah"));
         QCOMPARE(answers.popups().size(), 2);
         popup = answers.popups().last().text;
         QVERIFY2(popup.contains(u"\"Obadiah.txt\"") && popup.contains(reason), qPrintable(popup));
         QCOMPARE(snapshot(w), before); // the book selector is back on "Genesis" too
 
-        QVERIFY(pick(folder, w, keys::chapters, "1"));
+        QVERIFY(pick(folder, w, main_window::keys::chapters, "1"));
         QCOMPARE(result_of(w), genesis_1);
         QCOMPARE(answers.popups().size(), 2);
     }
@@ -408,14 +408,14 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("reason");
 
-        QTest::newRow("chapter of a missing book") << keys::chapters << true << QByteArray() << "is missing";
+        QTest::newRow("chapter of a missing book") << main_window::keys::chapters << true << QByteArray() << "is missing";
         QTest::newRow("chapter of a book not UTF-8")
-            << keys::chapters << false << QByteArray("3:1 \xff\n") << "is not UTF-8";
-        QTest::newRow("verse of a missing book") << keys::verses << true << QByteArray() << "is missing";
+            << main_window::keys::chapters << false << QByteArray("3:1 \xff\n") << "is not UTF-8";
+        QTest::newRow("verse of a missing book") << main_window::keys::verses << true << QByteArray() << "is missing";
         QTest::newRow("verse of a book not UTF-8")
-            << keys::verses << false << QByteArray("2:1 \xff\n") << "is not UTF-8";
+            << main_window::keys::verses << false << QByteArray("2:1 \xff\n") << "is not UTF-8";
         QTest::newRow("verse beyond a chapter grown shorter")
-            << keys::verses << false << QByteArray("2:1 Only one now.\n3:1 x\n")
+            << main_window::keys::verses << false << QByteArray("2:1 Only one now.\n3:1 x\n")
             << "no verse at position 3 of chapter 2";
     }
 
@@ -430,9 +430,9 @@ private slots:
         QFETCH(QString, reason);
         Folder folder;
         platform::Window *w = open_bible(folder);
-        QVERIFY(pick(folder, w, keys::books, "Genesis"));
-        QVERIFY(pick(folder, w, keys::chapters, "2"));
-        QVERIFY(pick(folder, w, keys::verses, "1"));
+        QVERIFY(pick(folder, w, main_window::keys::books, "Genesis"));
+        QVERIFY(pick(folder, w, main_window::keys::chapters, "2"));
+        QVERIFY(pick(folder, w, main_window::keys::verses, "1"));
         if (missing)
             QVERIFY(QFile::remove(folder.file_path("genesis.txt")));
         else
@@ -452,15 +452,15 @@ private slots:
     {
         Folder folder;
         platform::Window *w = open_bible(folder);
-        QVERIFY(pick(folder, w, keys::books, "Genesis"));
+        QVERIFY(pick(folder, w, main_window::keys::books, "Genesis"));
         QVERIFY(QFile::remove(folder.file_path(name)));
         QVERIFY(QDir(folder.path()).mkdir(name));
-        const QString before = snapshot(w, keys::chapters);
+        const QString before = snapshot(w, main_window::keys::chapters);
 
         // The loop complains first that it cannot empty the file; that popup
         // comes before the wait, so this turn is driven the plain way.
         PopupAnswerer answers;
-        choose(selector(w, keys::chapters), "2");
+        choose(selector(w, main_window::keys::chapters), "2");
         QVERIFY(turn());
         QStringList chapter_popups;
         for (const Popup &p : answers.popups()) {
@@ -470,7 +470,7 @@ private slots:
         QCOMPARE(chapter_popups.size(), 1);
         QVERIFY2(chapter_popups.first().contains(QStringLiteral("\"%1\"").arg(name)),
                  qPrintable(chapter_popups.first()));
-        QCOMPARE(snapshot(w, keys::chapters), before);
+        QCOMPARE(snapshot(w, main_window::keys::chapters), before);
         QVERIFY(!app::state().fileFromUser);
         QVERIFY(!app::state().chapterFromUser);
     }

@@ -2,11 +2,11 @@
 
 #include "app/loop.h"
 #include "app/state.h"
-#include "keys/main_window.h"
 #include "platform/area_text.h"
 #include "platform/gui_internal.h"
-#include "scripture/BibleFileNames.h"
-#include "scripture/book_names.h"
+#include "scripture/core/bible_file_names.h"
+#include "scripture/core/book_names.h"
+#include "windows/main_window.h"
 
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>

@@ -1,6 +1,6 @@
 #include "book_text.h"
 
-#include "scripture/book_names.h"
+#include "scripture/core/book_names.h"
 
 namespace importer {
 

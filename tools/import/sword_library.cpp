@@ -1,7 +1,7 @@
 #include "sword_library.h"
 
-#include "scripture/BibleFileNames.h"
-#include "scripture/book_names.h"
+#include "scripture/core/bible_file_names.h"
+#include "scripture/core/book_names.h"
 #include "text_home.h"
 
 #include <QDir>

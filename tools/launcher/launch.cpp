@@ -1,5 +1,6 @@
 #include "launch.h"
 
+#include "scripture/core/text_folder.h"
 #include "text_home.h"
 
 #include <QDir>
@@ -49,11 +50,16 @@ Outcome failed(const QString &message)
     return o;
 }
 
+QString whole_text_of(const QString &folder)
+{
+    return folder + QLatin1Char('/') + scripture::text_folder::whole_text;
+}
+
 // A text folder the program can open: its Bible.txt is a regular file.
 bool holds_text(const QString &folder)
 {
     struct stat st;
-    return ::lstat(native(folder + QStringLiteral("/Bible.txt")).constData(), &st) == 0 && S_ISREG(st.st_mode);
+    return ::lstat(native(whole_text_of(folder)).constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool real_folder(const QString &path)
@@ -291,8 +297,7 @@ bool TextsLock::try_take(const QString &folder, bool exclusive)
 int hold_in_use(const QString &folder)
 {
     // No O_CLOEXEC: the program keeps it for as long as it runs.
-    const int fd = ::open(native(folder + QStringLiteral("/Bible.txt")).constData(),
-                          O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+    const int fd = ::open(native(whole_text_of(folder)).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
     if (fd >= 0 && ::flock(fd, LOCK_SH | LOCK_NB) != 0) {
         ::close(fd);
         return -1;
@@ -302,8 +307,8 @@ int hold_in_use(const QString &folder)
 
 bool in_use(const QString &folder)
 {
-    const int fd = ::open(native(folder + QStringLiteral("/Bible.txt")).constData(),
-                          O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd =
+        ::open(native(whole_text_of(folder)).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return false;
     const bool busy = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
@@ -460,7 +465,8 @@ Outcome launch(const Programs &programs, bool choose)
         }
     }
     if (!holds_text(e.folder))
-        return quit(failed(QStringLiteral("The import gave no Bible.txt in %1.").arg(e.folder)));
+        return quit(
+            failed(QStringLiteral("The import gave no %1 in %2.").arg(scripture::text_folder::whole_text, e.folder)));
 
     if (remembered.module != e.name) {
         if (const QString why = text_home::write_choice(e.name); !why.isEmpty()) {

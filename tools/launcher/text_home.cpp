@@ -1,5 +1,7 @@
 #include "text_home.h"
 
+#include "scripture/core/text_folder.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -71,7 +73,7 @@ bool read_small_file(const QString &path, qint64 limit, bool follow, QByteArray 
 
 bool is_text_folder(const QString &folder)
 {
-    const QFileInfo whole(folder + QStringLiteral("/Bible.txt"));
+    const QFileInfo whole(folder + QLatin1Char('/') + scripture::text_folder::whole_text);
     return whole.isFile() && !whole.isSymLink();
 }
 

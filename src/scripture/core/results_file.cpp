@@ -1,6 +1,6 @@
 #include "results_file.h"
 
-#include "platform/textfile.h"
+#include "platform/core/textfile.h"
 
 namespace scripture::results_file {
 

@@ -1,6 +1,6 @@
-#include "charEliminator.h"
+#include "char_eliminator.h"
 
-#include "platform/textfile.h"
+#include "platform/core/textfile.h"
 
 #include <QChar>
 

@@ -1,11 +1,13 @@
 #pragma once
 
-#include <QString>
+#include "platform/gui.h"
 
-// The names by which the main window's elements are addressed and by which its
-// events come back to the loop. The window is built by the application module,
-// but navigation and the search, which sit below it, read and change the same
-// elements; so the names live here, below all three, written once.
+#include <QString>
+#include <QStringList>
+
+// The main window: the search row and the result area. Its element keys and
+// menu items live here, with its layout, so that start-up, navigation and the
+// search, which all read and change the same elements, spell each name one way.
 namespace main_window {
 
 // Element keys. Those of elements that report are also the names of their
@@ -29,5 +31,10 @@ inline const QString copy = QStringLiteral("copy");
 inline const QString paste = QStringLiteral("paste");
 inline const QString search_range = QStringLiteral("search range");
 } // namespace menu_items
+
+// Builds the main window complete, with `book_names` (display names) in the
+// book selector and `whole_text` in the result area, shows it and maximises
+// it. The window comes back to the loop with each event it reports.
+platform::Window *create_main_window(const QStringList &book_names, const QString &whole_text);
 
 } // namespace main_window

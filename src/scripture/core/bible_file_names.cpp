@@ -1,4 +1,4 @@
-#include "BibleFileNames.h"
+#include "bible_file_names.h"
 
 namespace BibleFileNames {
 

@@ -1,7 +1,7 @@
 // Passage lookup on small book files: which lines make a chapter, which line
 // a position picks, the chapter count, and the number lists of the selectors.
 
-#include "scripture/ChapterVerse.h"
+#include "scripture/core/chapter_verse.h"
 
 #include <QDir>
 #include <QFile>
@@ -262,4 +262,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(ChapterVerseTest)
-#include "test_ChapterVerse.moc"
+#include "test_chapter_verse.moc"

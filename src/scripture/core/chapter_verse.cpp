@@ -1,6 +1,6 @@
-#include "ChapterVerse.h"
+#include "chapter_verse.h"
 
-#include "platform/textfile.h"
+#include "platform/core/textfile.h"
 
 #include <climits>
 

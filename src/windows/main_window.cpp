@@ -1,16 +1,10 @@
 #include "main_window.h"
 
-#include "app/state.h"
-#include "platform/textfile.h"
-#include "scripture/book_names.h"
-
 #include <QFile>
 
-namespace app {
+namespace main_window {
 
 namespace {
-
-const QString whole_text_file = QStringLiteral("Bible.txt");
 
 QByteArray home_image()
 {
@@ -20,7 +14,7 @@ QByteArray home_image()
 
 } // namespace
 
-platform::Window *create_main_window()
+platform::Window *create_main_window(const QStringList &book_names, const QString &whole_text)
 {
     using platform::Element;
     using platform::Kind;
@@ -45,7 +39,7 @@ platform::Window *create_main_window()
          .foreground = QStringLiteral("black")},
         {.kind = Kind::selector, .key = keys::books, .size = {20, 10}, .background = QStringLiteral("silver"),
          .tooltip = QStringLiteral("choose book of Bible to be displayed"), .reports_events = true,
-         .choices = platform::as_choices(scripture::cleanlist(state().files)), .shown = QStringLiteral("Genesis")},
+         .choices = platform::as_choices(book_names), .shown = QStringLiteral("Genesis")},
         {.kind = Kind::selector, .key = keys::chapters, .size = {3, 7}, .background = QStringLiteral("silver"),
          .tooltip = QStringLiteral("choose chapter from selected book at left to be displayed"), .reports_events = true},
         {.kind = Kind::selector, .key = keys::verses, .size = {3, 7}, .background = QStringLiteral("silver"),
@@ -53,36 +47,19 @@ platform::Window *create_main_window()
          .reports_events = true},
     };
 
-    QString why;
-    const std::optional<QString> whole_text = textfile::read_all(whole_text_file, &why);
-
     const QList<Element> row2 = {
-        {.kind = Kind::text_area, .key = keys::result, .text = whole_text.value_or(QString()), .size = {300, 200},
+        {.kind = Kind::text_area, .key = keys::result, .text = whole_text, .size = {300, 200},
          .font = QStringLiteral("Consolas"), .menu = {menu_items::copy}},
     };
 
     // clang-format on
-    platform::Window *window = platform::open_window({
+    return platform::open_window({
         .title = QStringLiteral("Versaloom"),
         .size = {1000, 700},
         .resizable = true,
         .maximised = true,
         .rows = {row1, row2},
     });
-    if (!whole_text)
-        platform::message(QStringLiteral("The whole text cannot be shown: ") + why);
-    return window;
 }
 
-void show_whole_text(platform::Window *window)
-{
-    QString why;
-    const std::optional<QString> whole_text = textfile::read_all(whole_text_file, &why);
-    if (!whole_text) {
-        platform::message(QStringLiteral("The whole text cannot be shown: ") + why);
-        return;
-    }
-    platform::set_text(window, keys::result, *whole_text);
-}
-
-} // namespace app
+} // namespace main_window

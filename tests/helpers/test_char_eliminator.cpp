@@ -1,7 +1,7 @@
 // Picking out the lines that hold digits: which characters are digits, how
 // often a line is repeated, and reading a book-like file.
 
-#include "helpers/charEliminator.h"
+#include "helpers/char_eliminator.h"
 
 #include <QDir>
 #include <QFile>
@@ -157,4 +157,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(CharEliminator)
-#include "test_charEliminator.moc"
+#include "test_char_eliminator.moc"
