@@ -240,6 +240,16 @@ void check_book(const QByteArray &bytes, const uint8_t *data, size_t size)
           [&] { return shown(lines.isEmpty() ? QString() : lines.last()); });
     check(!count || (claimed && *claimed == QString::number(*count)), "a count is the number the last line claims");
 
+    // A book is offered with its count when that is a count a book may have.
+    QString why_refused;
+    const std::optional<int> offered = ChapterVerse::book_chapters(QString::fromLatin1(book_name), lines, &why_refused);
+    check(offered == (count && *count <= ChapterVerse::most_chapters ? count : std::nullopt),
+          "book_chapters offers the chapter count up to most_chapters, and nothing else", [&] {
+              return QStringLiteral("%1 offered, count %2").arg(offered ? *offered : -1).arg(count ? *count : -1);
+          });
+    check(offered.has_value() == why_refused.isEmpty(), "book_chapters tells why it refuses a book, and only then",
+          [&] { return why_refused; });
+
     if (count)
         check(ChapterVerse::chapter_lines(lines, *count).contains(lines.last()),
               "the last line belongs to the chapter its count names", [&] { return shown(lines.last()); });
