@@ -92,14 +92,15 @@ void append_floor(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         scripture::results_file::empty();
-        const std::optional<textfile::appender> scratch = textfile::appender_for(scripture::results_file::name);
+        const std::optional<platform::textfile::appender> scratch =
+            platform::textfile::appender_for(scripture::results_file::name);
         state.ResumeTiming();
         if (!scratch) {
             state.SkipWithError("the scratch file cannot be appended to");
             break;
         }
         for (int i = 0; i < floor_hits; ++i)
-            textfile::append(*scratch, typical_hit);
+            platform::textfile::append(*scratch, typical_hit);
     }
     state.counters["appends"] = floor_hits;
 }
@@ -351,8 +352,8 @@ int main(int argc, char **argv)
         QFile::copy(source.filePath(name), folder.file_path(name));
     for (const QString &name : BibleFileNames::files()) {
         g_book_paths.append(folder.file_path(name));
-        g_books.append(textfile::read_lines(name).value_or(QStringList()));
-        g_texts.append(textfile::read_all(name).value_or(QString()));
+        g_books.append(platform::textfile::read_lines(name).value_or(QStringList()));
+        g_texts.append(platform::textfile::read_all(name).value_or(QString()));
     }
 
     g_window = harness::start();

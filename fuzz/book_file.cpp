@@ -208,7 +208,7 @@ void check_nums(const uint8_t *data, size_t size)
 void check_book(const QByteArray &bytes, const uint8_t *data, size_t size)
 {
     QString why;
-    const std::optional<QStringList> read = textfile::read_lines(QString::fromLatin1(book_name), &why);
+    const std::optional<QStringList> read = platform::textfile::read_lines(QString::fromLatin1(book_name), &why);
     check(read.has_value(), "read_lines reads valid UTF-8", [&] { return why; });
     const QStringList lines = expected_lines(bytes);
     check(*read == lines, "read_lines: CR LF, CR and LF each one \"\\n\", kept at the end of each line",
@@ -332,7 +332,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     if (!valid_utf8(bytes)) {
         QString why;
-        check(!textfile::read_lines(QString::fromLatin1(book_name), &why).has_value(),
+        check(!platform::textfile::read_lines(QString::fromLatin1(book_name), &why).has_value(),
               "read_lines refuses bytes that are not UTF-8", [&] { return QString::fromLatin1(bytes.toHex()); });
         check(!why.isEmpty(), "read_lines tells why it refuses a file");
         QString why_chap;

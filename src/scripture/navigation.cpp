@@ -27,10 +27,10 @@ void on_book_chosen(const platform::Event &event, std::optional<QString> &combo)
     // Nothing is set until the book has been read and found sound, so a bad
     // file leaves the chapters, verses, text and state of the book before.
     QString why;
-    const std::optional<QString> text = textfile::read_all(file, &why);
+    const std::optional<QString> text = platform::textfile::read_all(file, &why);
     std::optional<int> count;
     if (text)
-        count = ChapterVerse::book_chapters(file, textfile::split_lines(*text), &why);
+        count = ChapterVerse::book_chapters(file, platform::textfile::split_lines(*text), &why);
     if (!count) {
         platform::message(QStringLiteral("The book \"%1\" cannot be shown: ").arg(chosen) + why);
         // The user's pick moved the book selector; put it back on the book
@@ -67,11 +67,11 @@ void on_chapter_chosen(const platform::Event &event, const std::optional<QString
     }
     // The chapter reaches the result area through the scratch file, as the
     // search's hits do; the loop empties it again before the next wait.
-    if (!textfile::write(results_file::name, lines->join(QString()), &why)) {
+    if (!platform::textfile::write(results_file::name, lines->join(QString()), &why)) {
         platform::message(failed + why);
         return;
     }
-    const std::optional<QString> shown = textfile::read_all(results_file::name, &why);
+    const std::optional<QString> shown = platform::textfile::read_all(results_file::name, &why);
     if (!shown) {
         platform::message(failed + why);
         return;

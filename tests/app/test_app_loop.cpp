@@ -115,7 +115,7 @@ private slots:
         target->setFocus();
         QTest::keyClick(target, Qt::Key_Return);
         QVERIFY(platform::event_pending());
-        const platform::Event event = platform::read_all_windows();
+        const platform::Event event = platform::wait_for_event();
         QCOMPARE(event.event, std::optional<QString>(main_window::keys::search));
         QCOMPARE(event.window, w);
         QVERIFY(!platform::event_pending());
@@ -129,7 +129,7 @@ private slots:
         QTest::keyClicks(line(w, main_window::keys::search_box), "ab");
         settle();
         QTest::mouseClick(qobject_cast<QPushButton *>(widget(w, main_window::keys::search)), Qt::LeftButton);
-        const platform::Event event = platform::read_all_windows();
+        const platform::Event event = platform::wait_for_event();
         QCOMPARE(event.event, std::optional<QString>(main_window::keys::search));
         QCOMPARE(event.value(main_window::keys::search_box).toString(), QStringLiteral("ab"));
         QCOMPARE(event.value(main_window::keys::count).toString(), QStringLiteral("No search results yet"));
@@ -205,7 +205,7 @@ private slots:
         platform::Window *w = start();
         QTest::keyClicks(line(w, main_window::keys::search_box), "x");
         QVERIFY(platform::event_pending());
-        const platform::Event typed = platform::read_all_windows();
+        const platform::Event typed = platform::wait_for_event();
         QCOMPARE(typed.event, std::optional<QString>(main_window::keys::search_box));
         QVERIFY(app::dispatch(typed));
         const platform::Event made_up{w, QStringLiteral("no such event"), {}};

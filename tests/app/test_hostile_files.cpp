@@ -37,7 +37,7 @@ const QMap<QString, QString> causes = {
     {"link to /dev/zero", "is not a regular file: it is a character device"},
     {"folder", "is not a regular file: it is a folder"},
     {"socket", "is not a regular file: it is a socket"},
-    {"oversized", QStringLiteral("is %1 bytes long").arg(textfile::max_text_bytes + 1)},
+    {"oversized", QStringLiteral("is %1 bytes long").arg(platform::textfile::max_text_bytes + 1)},
     {"results file a symbolic link to Bible.txt", "is a symbolic link"},
     {"results file a hard link of genesis.txt", "has 2 names (hard links)"},
     {"results file a symbolic link under another case", "is a symbolic link"},
@@ -76,7 +76,7 @@ QString make(const Folder &folder, const QString &kind, const QString &text_file
     else if (kind == u"socket")
         hostile::make_socket(at);
     else if (kind == u"oversized")
-        hostile::make_sparse(at, textfile::max_text_bytes + 1);
+        hostile::make_sparse(at, platform::textfile::max_text_bytes + 1);
     return text_file;
 }
 

@@ -59,7 +59,7 @@ QString wrong_kind(const Folder &folder)
         struct stat st;
         if (::lstat(QFile::encodeName(folder.file_path(name)).constData(), &st) != 0 || !S_ISREG(st.st_mode))
             return name + QStringLiteral(" is not a regular file");
-        if (st.st_size > textfile::max_text_bytes)
+        if (st.st_size > platform::textfile::max_text_bytes)
             return name + QStringLiteral(" is too large");
         if (name == results_file && st.st_nlink != 1)
             return name + QStringLiteral(" has more than one name");

@@ -415,7 +415,7 @@ private slots:
         QCOMPARE(box->text(), QStringLiteral("g"));
         QStringList events;
         while (platform::event_pending())
-            events.append(platform::read_all_windows().event.value_or(QString()));
+            events.append(platform::wait_for_event().event.value_or(QString()));
         QCOMPARE(events, (QStringList{main_window::keys::search, main_window::keys::search_box, main_window::keys::search}));
     }
 

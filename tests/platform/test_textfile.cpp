@@ -61,20 +61,20 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QStringList, lines);
         put("book.txt", bytes);
-        const std::optional<QStringList> read = textfile::read_lines("book.txt");
+        const std::optional<QStringList> read = platform::textfile::read_lines("book.txt");
         QVERIFY(read);
         QCOMPARE(*read, lines);
-        QCOMPARE(textfile::read_all("book.txt")->size(), lines.join(QString()).size());
+        QCOMPARE(platform::textfile::read_all("book.txt")->size(), lines.join(QString()).size());
     }
 
     void names_without_regard_to_case()
     {
         put("song_of_solomon.txt", "1:1 The song\n");
-        QCOMPARE(textfile::read_all("Song_Of_Solomon.txt"), std::optional<QString>("1:1 The song\n"));
-        QCOMPARE(textfile::read_all("SONG_OF_SOLOMON.TXT"), std::optional<QString>("1:1 The song\n"));
+        QCOMPARE(platform::textfile::read_all("Song_Of_Solomon.txt"), std::optional<QString>("1:1 The song\n"));
+        QCOMPARE(platform::textfile::read_all("SONG_OF_SOLOMON.TXT"), std::optional<QString>("1:1 The song\n"));
         // An exact match wins over a name that differs only in case.
         put("Song_Of_Solomon.txt", "exact\n");
-        QCOMPARE(textfile::read_all("Song_Of_Solomon.txt"), std::optional<QString>("exact\n"));
+        QCOMPARE(platform::textfile::read_all("Song_Of_Solomon.txt"), std::optional<QString>("exact\n"));
     }
 
     void failures_name_the_file_and_the_reason_data()
@@ -101,33 +101,33 @@ private slots:
         put("latin1.txt", "caf\xe9\n");
         QDir(dir.path()).mkdir("folder.txt");
         QString why;
-        QVERIFY(!textfile::read_all(name, &why));
+        QVERIFY(!platform::textfile::read_all(name, &why));
         QVERIFY2(why.contains(reason), qPrintable(why));
         QVERIFY2(why.contains(name.isEmpty() ? QStringLiteral("\"\"") : name), qPrintable(why));
-        QVERIFY(!textfile::read_lines(name));
+        QVERIFY(!platform::textfile::read_lines(name));
     }
 
     void write_and_append()
     {
-        QVERIFY(textfile::write("out.txt", "first\n"));
-        QVERIFY(textfile::append("out.txt", "second\n"));
-        QVERIFY(textfile::append("out.txt", "Σ third"));
-        QCOMPARE(textfile::read_all("out.txt"), std::optional<QString>("first\nsecond\nΣ third"));
-        QVERIFY(textfile::write("out.txt", QString()));
+        QVERIFY(platform::textfile::write("out.txt", "first\n"));
+        QVERIFY(platform::textfile::append("out.txt", "second\n"));
+        QVERIFY(platform::textfile::append("out.txt", "Σ third"));
+        QCOMPARE(platform::textfile::read_all("out.txt"), std::optional<QString>("first\nsecond\nΣ third"));
+        QVERIFY(platform::textfile::write("out.txt", QString()));
         QFile f(dir.filePath("out.txt"));
         QCOMPARE(f.size(), 0);
         // Appending creates a missing file.
-        QVERIFY(textfile::append("new.txt", "x"));
-        QCOMPARE(textfile::read_all("new.txt"), std::optional<QString>("x"));
+        QVERIFY(platform::textfile::append("new.txt", "x"));
+        QCOMPARE(platform::textfile::read_all("new.txt"), std::optional<QString>("x"));
     }
 
     void writing_refuses_what_it_cannot_write()
     {
         QString why;
-        QVERIFY(!textfile::write("sub/out.txt", "x", &why));
+        QVERIFY(!platform::textfile::write("sub/out.txt", "x", &why));
         QVERIFY2(why.contains("is not a plain file name"), qPrintable(why));
         QVERIFY(!QFile::exists(dir.filePath("sub/out.txt")));
-        QVERIFY(!textfile::appender_for("../out.txt", &why));
+        QVERIFY(!platform::textfile::appender_for("../out.txt", &why));
         QVERIFY2(why.contains("is not a plain file name"), qPrintable(why));
     }
 
@@ -169,9 +169,9 @@ private slots:
         else if (kind == "folder")
             QVERIFY(QDir(dir.path()).mkdir("genesis.txt"));
         else if (kind == "oversized")
-            QVERIFY(hostile::make_sparse(book, textfile::max_text_bytes + 1));
+            QVERIFY(hostile::make_sparse(book, platform::textfile::max_text_bytes + 1));
         else if (kind == "at limit")
-            QVERIFY(hostile::make_sparse(book, textfile::max_text_bytes));
+            QVERIFY(hostile::make_sparse(book, platform::textfile::max_text_bytes));
         else if (kind == "dangling")
             QVERIFY(hostile::make_symlink(dir.filePath("nothing.txt"), book));
         else if (kind == "link")
@@ -181,13 +181,13 @@ private slots:
         QString why;
         // The name as the book selector gives it, so the case-blind look-up
         // is on the road too.
-        const std::optional<QString> text = textfile::read_all("Genesis.txt", &why);
+        const std::optional<QString> text = platform::textfile::read_all("Genesis.txt", &why);
         if (reason.isEmpty()) {
             QVERIFY2(text, qPrintable(why));
             if (kind == "link")
                 QCOMPARE(*text, QStringLiteral("1:1 Now these are the names.\n"));
             else
-                QCOMPARE(text->size(), textfile::max_text_bytes); // zero bytes, which are valid UTF-8
+                QCOMPARE(text->size(), platform::textfile::max_text_bytes); // zero bytes, which are valid UTF-8
             return;
         }
         QVERIFY(!text);
@@ -250,13 +250,13 @@ private slots:
             QString why;
             bool written = false;
             if (how == u"write")
-                written = textfile::write(name, "hit\n", &why);
+                written = platform::textfile::write(name, "hit\n", &why);
             else if (how == u"empty")
-                written = textfile::write(name, QString(), &why);
+                written = platform::textfile::write(name, QString(), &why);
             else if (how == u"append")
-                written = textfile::append(name, "hit\n", &why);
+                written = platform::textfile::append(name, "hit\n", &why);
             else
-                written = textfile::appender_for(name, &why).has_value();
+                written = platform::textfile::appender_for(name, &why).has_value();
             QVERIFY2(!written, qPrintable(how));
             QVERIFY2(why.contains(reason) && why.contains(name), qPrintable(how + QStringLiteral(": ") + why));
             if (entry != name)
@@ -293,11 +293,11 @@ private slots:
         const QByteArray bible = "Genesis\n1:1 In the beginning.\n";
         put("Bible.txt", bible);
         const QString name = QStringLiteral("bibleSearchResult.txt");
-        const std::optional<textfile::appender> scratch = textfile::appender_for(name);
+        const std::optional<platform::textfile::appender> scratch = platform::textfile::appender_for(name);
         QVERIFY(scratch);
-        QVERIFY(textfile::append(*scratch, "first hit\n"));
-        QVERIFY(textfile::append(*scratch, "second hit\n"));
-        QCOMPARE(textfile::read_all(name), std::optional<QString>("first hit\nsecond hit\n"));
+        QVERIFY(platform::textfile::append(*scratch, "first hit\n"));
+        QVERIFY(platform::textfile::append(*scratch, "second hit\n"));
+        QCOMPARE(platform::textfile::read_all(name), std::optional<QString>("first hit\nsecond hit\n"));
 
         QVERIFY(QFile::remove(dir.filePath(name)));
         if (kind == "symlink")
@@ -308,7 +308,7 @@ private slots:
             QVERIFY(hostile::make_fifo(dir.filePath(name)));
         const hostile::HangGuard guard(20, QTest::currentDataTag());
         QString why;
-        QVERIFY(!textfile::append(*scratch, "third hit\n", &why));
+        QVERIFY(!platform::textfile::append(*scratch, "third hit\n", &why));
         QVERIFY2(why.contains(name) && why.contains(reason), qPrintable(why));
         QFile f(dir.filePath("Bible.txt"));
         QVERIFY(f.open(QIODevice::ReadOnly));
@@ -336,12 +336,12 @@ private slots:
             QString why_write, why_append, why_appender;
             {
                 const hostile::FileSizeLimit limit(150);
-                QVERIFY(!textfile::write(name, big + big, &why_write));
-                QVERIFY(textfile::write(name, big));
-                QVERIFY(!textfile::append(name, big, &why_append));
-                const std::optional<textfile::appender> scratch = textfile::appender_for(name);
+                QVERIFY(!platform::textfile::write(name, big + big, &why_write));
+                QVERIFY(platform::textfile::write(name, big));
+                QVERIFY(!platform::textfile::append(name, big, &why_append));
+                const std::optional<platform::textfile::appender> scratch = platform::textfile::appender_for(name);
                 QVERIFY(scratch);
-                QVERIFY(!textfile::append(*scratch, big, &why_appender));
+                QVERIFY(!platform::textfile::append(*scratch, big, &why_appender));
             }
             for (const QString &why : {why_write, why_append, why_appender})
                 QVERIFY2(why.contains(name) && why.contains(reason), qPrintable(why));
@@ -377,7 +377,7 @@ private slots:
             }
             ::close(filler);
             QString why;
-            const bool refused = !textfile::append(name, big, &why);
+            const bool refused = !platform::textfile::append(name, big, &why);
             if (!refused || !why.contains(reason))
                 qWarning("%s", qPrintable(why));
             ::_exit(refused && why.contains(name) && why.contains(reason) ? 0 : 1);

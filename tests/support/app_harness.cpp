@@ -37,7 +37,7 @@ Folder::~Folder()
     platform::close_all_windows();
     app::reset_state();
     while (platform::event_pending())
-        platform::read_all_windows();
+        platform::wait_for_event();
     QDir::setCurrent(previous);
 }
 

@@ -73,7 +73,7 @@ std::optional<int> book_chapters(const QString &file, const QStringList &lines, 
 {
     const auto refused = [&](const QString &fault) -> std::optional<int> {
         if (why)
-            *why = textfile::where(file) + fault;
+            *why = platform::textfile::where(file) + fault;
         return std::nullopt;
     };
     if (lines.isEmpty())
@@ -91,7 +91,7 @@ std::optional<int> book_chapters(const QString &file, const QStringList &lines, 
 
 std::optional<QStringList> get_chap(const QString &file, int chap, QString *why)
 {
-    const std::optional<QStringList> lines = textfile::read_lines(file, why);
+    const std::optional<QStringList> lines = platform::textfile::read_lines(file, why);
     if (!lines)
         return std::nullopt;
     return chapter_lines(*lines, chap);
@@ -104,7 +104,7 @@ std::optional<QString> get_verse(const QString &book, int chap, int ver, QString
         return std::nullopt;
     if (ver < 1 || ver > chapter->size()) {
         if (why) {
-            *why = textfile::where(book)
+            *why = platform::textfile::where(book)
                    + QStringLiteral(" has no verse at position %1 of chapter %2 (the chapter has %3 lines).")
                          .arg(ver)
                          .arg(chap)
