@@ -171,30 +171,84 @@ private slots:
         QCOMPARE(result->textCursor().selectedText(), before.left(2));
     }
 
+    // How each element looks: its tooltip; its size (a selector: the rows its
+    // open list shows, as height; the image button: its icon); its font (in
+    // points, or of fixed pitch); its colours by palette role. An empty or
+    // invalid value is not checked.
+    void elements_look_as_laid_out_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("tooltip");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("points");
+        QTest::addColumn<bool>("fixed_pitch");
+        QTest::addColumn<QColor>("base");
+        QTest::addColumn<QColor>("text");
+        QTest::addColumn<QColor>("button");
+
+        const QColor none;
+        const QColor grey("lightgrey");
+        const QColor black("black");
+        const QColor silver("silver");
+        // One row an element: key, tooltip, size, points, fixed pitch, and the
+        // Base, Text and Button colours.
+        // clang-format off
+        QTest::newRow("intro")    << main_window::keys::intro    << "enter search keywords to search entire bible"                       << QSize()       << 0 << false << none << none  << none;
+        QTest::newRow("clear")    << main_window::keys::clear    << "clear search bar"                                                   << QSize()       << 0 << false << none << none  << none;
+        QTest::newRow("home")     << main_window::keys::home     << "home"                                                               << QSize(46, 43) << 0 << false << none << none  << none;
+        QTest::newRow("search")   << main_window::keys::search   << "search keyword"                                                     << QSize()       << 0 << false << none << none  << none;
+        QTest::newRow("count")    << main_window::keys::count    << QString()                                                            << QSize()       << 5 << false << grey << black << none;
+        QTest::newRow("books")    << main_window::keys::books    << "choose book of Bible to be displayed"                               << QSize(0, 10)  << 0 << false << none << none  << silver;
+        QTest::newRow("chapters") << main_window::keys::chapters << "choose chapter from selected book at left to be displayed"          << QSize(0, 7)   << 0 << false << none << none  << silver;
+        QTest::newRow("verses")   << main_window::keys::verses   << "choose verse from chapter of book selected at left to be displayed" << QSize(0, 7)   << 0 << false << none << none  << silver;
+        QTest::newRow("result")   << main_window::keys::result   << QString()                                                            << QSize()       << 0 << true  << none << none  << none;
+        // clang-format on
+    }
     void elements_look_as_laid_out()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, tooltip);
+        QFETCH(QSize, size);
+        QFETCH(int, points);
+        QFETCH(bool, fixed_pitch);
+        QFETCH(QColor, base);
+        QFETCH(QColor, text);
+        QFETCH(QColor, button);
+        Folder folder;
+        write_small_bible(folder);
+        platform::Window *w = start();
+        QWidget *element = widget(w, key);
+
+        if (!tooltip.isEmpty())
+            QCOMPARE(element->toolTip(), tooltip);
+        if (auto *box = qobject_cast<QComboBox *>(element)) {
+            QCOMPARE(box->maxVisibleItems(), size.height());
+            QVERIFY(!box->isEditable()); // chosen from, never typed in
+        } else if (auto *image = qobject_cast<QToolButton *>(element)) {
+            QCOMPARE(image->iconSize(), size);
+            QVERIFY(image->text().isEmpty()); // the image alone
+        } else {
+            QVERIFY2(!size.isValid(), "a size is given for an element that has none to check");
+        }
+        if (points)
+            QCOMPARE(element->font().pointSize(), points);
+        if (fixed_pitch)
+            QVERIFY(element->font().fixedPitch() || QFontInfo(element->font()).fixedPitch());
+        const QList<QPair<QPalette::ColorRole, QColor>> colours = {
+            {QPalette::Base, base}, {QPalette::Text, text}, {QPalette::Button, button}};
+        for (const auto &[role, colour] : colours) {
+            if (colour.isValid())
+                QCOMPARE(element->palette().color(role), colour);
+        }
+    }
+
+    void the_first_row_stands_above_the_result_area()
     {
         Folder folder;
         write_small_bible(folder);
         platform::Window *w = start();
-        QCOMPARE(widget(w, main_window::keys::intro)->toolTip(), QStringLiteral("enter search keywords to search entire bible"));
-        QCOMPARE(widget(w, main_window::keys::clear)->toolTip(), QStringLiteral("clear search bar"));
-        QCOMPARE(widget(w, main_window::keys::home)->toolTip(), QStringLiteral("home"));
-        QCOMPARE(widget(w, main_window::keys::search)->toolTip(), QStringLiteral("search keyword"));
-        QCOMPARE(widget(w, main_window::keys::books)->toolTip(), QStringLiteral("choose book of Bible to be displayed"));
-        QCOMPARE(selector(w, main_window::keys::books)->maxVisibleItems(), 10);
-        QCOMPARE(selector(w, main_window::keys::chapters)->maxVisibleItems(), 7);
-        QCOMPARE(selector(w, main_window::keys::verses)->maxVisibleItems(), 7);
-        QVERIFY(!selector(w, main_window::keys::books)->isEditable());
-        QCOMPARE(line(w, main_window::keys::count)->font().pointSize(), 5);
-        QCOMPARE(line(w, main_window::keys::count)->palette().color(QPalette::Base), QColor("lightgrey"));
-        QCOMPARE(line(w, main_window::keys::count)->palette().color(QPalette::Text), QColor("black"));
-        QCOMPARE(selector(w, main_window::keys::books)->palette().color(QPalette::Button), QColor("silver"));
-        QVERIFY(area(w, main_window::keys::result)->font().fixedPitch() || QFontInfo(area(w, main_window::keys::result)->font()).fixedPitch());
-        auto *home = qobject_cast<QToolButton *>(widget(w, main_window::keys::home));
-        QVERIFY(home->text().isEmpty());
-        QCOMPARE(home->iconSize(), QSize(46, 43));
-        // Everything of the first row stands above the result area.
-        QVERIFY(widget(w, main_window::keys::search_box)->geometry().bottom() < widget(w, main_window::keys::result)->geometry().top());
+        QVERIFY(widget(w, main_window::keys::search_box)->geometry().bottom()
+                < widget(w, main_window::keys::result)->geometry().top());
         QVERIFY(widget(w, main_window::keys::search_box)->x() < widget(w, main_window::keys::verses)->x());
     }
 

@@ -40,30 +40,6 @@ const QList<QPair<QString, QByteArray>> books = {
                    "1:2 C\xC3\xA6sar and \xC3\x86neas\n"},
 };
 
-// Replaces the search box's text by typing and starts the search with Return;
-// the search's own turn is left to the caller.
-void enter(platform::Window *w, const QString &key)
-{
-    QLineEdit *box = line(w, main_window::keys::search_box);
-    box->setFocus();
-    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(box, Qt::Key_Backspace);
-    type(box, key);
-    settle();
-    QCOMPARE(box->text(), key);
-    // A window manager gives the main window its focus back when a popup
-    // list or menu has gone; the offscreen platform leaves that to us, and
-    // the Return key needs it.
-    activate(platform::widget_of(w));
-    QTest::keyClick(box, Qt::Key_Return);
-}
-
-void search(platform::Window *w, const QString &key)
-{
-    enter(w, key);
-    QVERIFY(turn());
-}
-
 // The text the result area shows, each stretch that its block layouts draw on
 // a background of their own put between "[" and "]". Only blocks laid out
 // so far count: what the user has been shown.
@@ -183,7 +159,7 @@ private slots:
         Folder folder;
         write_small_bible(folder, books);
         platform::Window *w = start();
-        search(w, key);
+        QVERIFY(search(w, key));
         until_painted(w);
         QCOMPARE(marked_text(w), marked);
 
@@ -244,7 +220,7 @@ private slots:
             QVERIFY(pick(w, main_window::keys::books, "Genesis"));
         if (action == "verse")
             QVERIFY(pick(w, main_window::keys::chapters, "1"));
-        search(w, "god");
+        QVERIFY(search(w, "god"));
         until_painted(w);
         QVERIFY(marked_text(w).contains("[God]"));
         const QString hits = result_of(w);
@@ -263,9 +239,9 @@ private slots:
         } else if (action == "verse") {
             QVERIFY(pick(w, main_window::keys::verses, "1"));
         } else if (action == "no hits") {
-            search(w, "godless");
+            QVERIFY(search(w, "godless"));
         } else {
-            search(w, "heaven");
+            QVERIFY(search(w, "heaven"));
         }
         until_painted(w);
         if (action == "new search")
@@ -281,7 +257,7 @@ private slots:
         Folder folder;
         write_small_bible(folder, books);
         platform::Window *w = start();
-        search(w, "god");
+        QVERIFY(search(w, "god"));
         until_painted(w);
         QVERIFY(marked_text(w).contains("[God]"));
         const QString plain = result_of(w);
@@ -380,7 +356,7 @@ void FoundMarks::hits_far_down_are_marked_when_scrolled_to()
     Folder folder;
     write_small_bible(folder, {{"psalms.txt", psalms}});
     platform::Window *w = start();
-    search(w, "LOVE");
+    QVERIFY(search(w, "LOVE"));
     QCOMPARE(line(w, main_window::keys::count)->text(), QStringLiteral("400 results found for 'LOVE'"));
     until_painted(w);
     QVERIFY(marked_text(w).startsWith("Psalms\n1:1 we [love] him\nPsalms\n1:2 we [love] him\n"));

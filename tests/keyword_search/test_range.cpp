@@ -67,50 +67,6 @@ void press(platform::Window *window, const QString &key)
     QTest::mouseClick(qobject_cast<QPushButton *>(widget(window, key)), Qt::LeftButton);
 }
 
-// The range window, opened as the user opens it.
-platform::Window *open_range(platform::Window *main_window)
-{
-    const QStringList offered = choose_menu_item(widget(main_window, main_window::keys::search_box), QStringLiteral("search range"));
-    if (!offered.contains(QStringLiteral("search range")) || !turn())
-        return nullptr;
-    return app::state().window2;
-}
-
-// Chooses the books that are given (an empty text leaves a selector alone)
-// and lets their events pass.
-void pick(platform::Window *range, const QString &start, const QString &end)
-{
-    if (!start.isEmpty())
-        choose(selector(range, book1), start);
-    if (!end.isEmpty())
-        choose(selector(range, book2), end);
-    settle();
-}
-
-// Opens the range window, chooses and presses "set range".
-bool narrow(platform::Window *main_window, const QString &start, const QString &end)
-{
-    platform::Window *range = open_range(main_window);
-    if (!range)
-        return false;
-    pick(range, start, end);
-    press(range, set_range);
-    return turn() && !app::state().window2;
-}
-
-void search(platform::Window *w, const QString &key)
-{
-    QLineEdit *box = line(w, main_window::keys::search_box);
-    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(box, key);
-    settle();
-    // A window manager gives the main window its focus back once the range
-    // window has gone, and the Return key needs it; offscreen, we do.
-    top(w)->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(top(w)));
-    QTest::keyClick(box, Qt::Key_Return);
-}
-
 } // namespace
 
 class Range : public QObject {
@@ -166,8 +122,7 @@ private slots:
         Folder folder;
         write_small_bible(folder, books);
         platform::Window *w = start();
-        search(w, "beginning");
-        QVERIFY(turn());
+        QVERIFY(search(w, "beginning"));
         const QString shown = area(w, main_window::keys::result)->toPlainText();
         const QString count = line(w, main_window::keys::count)->text();
 
@@ -180,8 +135,7 @@ private slots:
         QCOMPARE(entries(selector(w, main_window::keys::books)), scripture::cleanlist(catalogue()));
         QCOMPARE(catalogue().size(), 66);
 
-        search(w, "God");
-        QVERIFY(turn());
+        QVERIFY(search(w, "God"));
         QCOMPARE(
             area(w, main_window::keys::result)->toPlainText(),
             QStringLiteral("John\n3:16 For God so loved the world\nJude\n1:25 To the only wise God our Saviour\n"));
@@ -230,7 +184,7 @@ private slots:
         platform::Window *w = start();
         platform::Window *range = open_range(w);
         QVERIFY(range);
-        pick(range, from, to);
+        choose_range(range, from, to);
 
         {
             PopupAnswerer answer;
@@ -246,7 +200,7 @@ private slots:
         QCOMPARE(selector(range, book2)->currentText(), to);
 
         // The window is still there to put it right.
-        pick(range, "Matthew", "Revelation");
+        choose_range(range, "Matthew", "Revelation");
         press(range, set_range);
         QVERIFY(turn());
         QCOMPARE(app::state().files, run("matthew.txt", "revelation.txt"));
@@ -262,13 +216,12 @@ private slots:
         platform::Window *range = open_range(w);
         QVERIFY(range);
         QCOMPARE(selector(range, book1)->findText("Romans"), 5);
-        pick(range, "Romans", "Jude");
+        choose_range(range, "Romans", "Jude");
         press(range, set_range);
         QVERIFY(turn());
         QCOMPARE(app::state().files, run("romans.txt", "jude.txt"));
 
-        search(w, "God");
-        QVERIFY(turn());
+        QVERIFY(search(w, "God"));
         QCOMPARE(area(w, main_window::keys::result)->toPlainText(), QStringLiteral("Jude\n1:25 To the only wise God our Saviour\n"));
     }
 
@@ -286,14 +239,13 @@ private slots:
         platform::Window *w = start();
         if (narrowed)
             QVERIFY(narrow(w, "John", "Jude"));
-        search(w, "God");
-        QVERIFY(turn());
+        QVERIFY(search(w, "God"));
         const QString shown = area(w, main_window::keys::result)->toPlainText();
         const QString count = line(w, main_window::keys::count)->text();
 
         platform::Window *range = open_range(w);
         QVERIFY(range);
-        pick(range, "John", "John"); // the reset reads neither selector
+        choose_range(range, "John", "John"); // the reset reads neither selector
         PopupAnswerer answer;
         press(range, reset);
         QVERIFY(turn());

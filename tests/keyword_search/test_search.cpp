@@ -61,48 +61,9 @@ const QString genesis_1_1 = QStringLiteral("Genesis\n1:1 In the beginning God cr
 const QString john_3_16 = QStringLiteral("John\n3:16 For God so loved the world\n");
 const QString john_3_17 = QStringLiteral("John\n3:17 For God sent not his Son");
 
-// Replaces the search box's text by typing, lets the typing events pass, and
-// starts the search with Return or the SEARCH button. The search's own turn
-// is left to the caller.
-void enter(platform::Window *w, const QString &key, bool with_button = false)
-{
-    QLineEdit *box = line(w, main_window::keys::search_box);
-    box->setFocus();
-    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(box, Qt::Key_Backspace);
-    type(box, key);
-    settle();
-    QCOMPARE(box->text(), key);
-    // After a popup or the range window has gone, a window manager gives the
-    // main window its focus back, and the Return key needs it; the offscreen
-    // platform leaves that to us.
-    QWidget *main_window = platform::widget_of(w);
-    main_window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(main_window));
-    if (with_button)
-        QTest::mouseClick(qobject_cast<QPushButton *>(widget(w, main_window::keys::search)), Qt::LeftButton);
-    else
-        QTest::keyClick(box, Qt::Key_Return);
-}
-
 QString count_of(platform::Window *w)
 {
     return line(w, main_window::keys::count)->text();
-}
-
-// Narrows the range through the range window, as the user does.
-void narrow(platform::Window *w, const QString &from, const QString &to)
-{
-    choose_menu_item(widget(w, main_window::keys::search_box), QStringLiteral("search range"));
-    QVERIFY(turn());
-    platform::Window *range = app::state().window2;
-    QVERIFY(range);
-    choose(selector(range, range_window::keys::start), from);
-    choose(selector(range, range_window::keys::end), to);
-    settle();
-    QTest::mouseClick(qobject_cast<QPushButton *>(widget(range, range_window::keys::set)), Qt::LeftButton);
-    QVERIFY(turn());
-    QVERIFY(!app::state().window2);
 }
 
 // The child's part of the "exit()" test: start in the given folder, type the
@@ -375,7 +336,7 @@ private slots:
         Folder folder;
         write_small_bible(folder, books);
         platform::Window *w = start();
-        narrow(w, "Matthew", "Revelation");
+        QVERIFY(narrow(w, "Matthew", "Revelation"));
         // Every book before Matthew is now unreadable: opening one would be
         // reported.
         const QStringList catalogue = BibleFileNames::files();

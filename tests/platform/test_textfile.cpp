@@ -4,11 +4,11 @@
 // written, and the system's words when it refuses.
 
 #include "platform/core/textfile.h"
+#include "support/folder.h"
 #include "support/hostile_files.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <sched.h>
@@ -18,29 +18,14 @@
 class TextFile : public QObject {
     Q_OBJECT
 
-    QTemporaryDir dir;
-    QString previous;
+    // A folder of its own for each test function.
+    std::optional<fixture::Folder> folder;
 
-    void put(const QString &name, const QByteArray &bytes)
-    {
-        QFile f(dir.filePath(name));
-        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(bytes);
-    }
+    void put(const QString &name, const QByteArray &bytes) { folder->write(name, bytes); }
 
 private slots:
-    void init()
-    {
-        previous = QDir::currentPath();
-        QVERIFY(dir.isValid());
-        QDir::setCurrent(dir.path());
-    }
-    void cleanup()
-    {
-        QDir::setCurrent(previous);
-        QDir(dir.path()).removeRecursively();
-        QDir().mkpath(dir.path());
-    }
+    void init() { folder.emplace(); }
+    void cleanup() { folder.reset(); }
 
     void line_breaks_read_alike_data()
     {
@@ -99,7 +84,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, reason);
         put("latin1.txt", "caf\xe9\n");
-        QDir(dir.path()).mkdir("folder.txt");
+        QVERIFY(folder->make_folder("folder.txt"));
         QString why;
         QVERIFY(!platform::textfile::read_all(name, &why));
         QVERIFY2(why.contains(reason), qPrintable(why));
@@ -114,7 +99,7 @@ private slots:
         QVERIFY(platform::textfile::append("out.txt", "Σ third"));
         QCOMPARE(platform::textfile::read_all("out.txt"), std::optional<QString>("first\nsecond\nΣ third"));
         QVERIFY(platform::textfile::write("out.txt", QString()));
-        QFile f(dir.filePath("out.txt"));
+        QFile f(folder->file_path("out.txt"));
         QCOMPARE(f.size(), 0);
         // Appending creates a missing file.
         QVERIFY(platform::textfile::append("new.txt", "x"));
@@ -126,7 +111,7 @@ private slots:
         QString why;
         QVERIFY(!platform::textfile::write("sub/out.txt", "x", &why));
         QVERIFY2(why.contains("is not a plain file name"), qPrintable(why));
-        QVERIFY(!QFile::exists(dir.filePath("sub/out.txt")));
+        QVERIFY(!QFile::exists(folder->file_path("sub/out.txt")));
         QVERIFY(!platform::textfile::appender_for("../out.txt", &why));
         QVERIFY2(why.contains("is not a plain file name"), qPrintable(why));
     }
@@ -158,7 +143,7 @@ private slots:
     {
         QFETCH(QString, kind);
         QFETCH(QString, reason);
-        const QString book = dir.filePath("genesis.txt");
+        const QString book = folder->file_path("genesis.txt");
         put("exodus.txt", "1:1 Now these are the names.\n");
         if (kind == "fifo")
             QVERIFY(hostile::make_fifo(book));
@@ -167,15 +152,15 @@ private slots:
         else if (kind == "socket")
             QVERIFY(hostile::make_socket(book));
         else if (kind == "folder")
-            QVERIFY(QDir(dir.path()).mkdir("genesis.txt"));
+            QVERIFY(folder->make_folder("genesis.txt"));
         else if (kind == "oversized")
             QVERIFY(hostile::make_sparse(book, platform::textfile::max_text_bytes + 1));
         else if (kind == "at limit")
             QVERIFY(hostile::make_sparse(book, platform::textfile::max_text_bytes));
         else if (kind == "dangling")
-            QVERIFY(hostile::make_symlink(dir.filePath("nothing.txt"), book));
+            QVERIFY(hostile::make_symlink(folder->file_path("nothing.txt"), book));
         else if (kind == "link")
-            QVERIFY(hostile::make_symlink(dir.filePath("exodus.txt"), book));
+            QVERIFY(hostile::make_symlink(folder->file_path("exodus.txt"), book));
 
         const hostile::HangGuard guard(20, QTest::currentDataTag());
         QString why;
@@ -232,17 +217,17 @@ private slots:
         QFETCH(QString, reason);
         const QByteArray bible = "Genesis\n1:1 In the beginning.\n";
         put("Bible.txt", bible);
-        const QString at = dir.filePath(entry);
+        const QString at = folder->file_path(entry);
         if (kind == "symlink")
-            QVERIFY(hostile::make_symlink(dir.filePath("Bible.txt"), at));
+            QVERIFY(hostile::make_symlink(folder->file_path("Bible.txt"), at));
         else if (kind == "dangling")
-            QVERIFY(hostile::make_symlink(dir.filePath("made_through_the_link.txt"), at));
+            QVERIFY(hostile::make_symlink(folder->file_path("made_through_the_link.txt"), at));
         else if (kind == "hard link")
-            QVERIFY(hostile::make_hard_link(dir.filePath("Bible.txt"), at));
+            QVERIFY(hostile::make_hard_link(folder->file_path("Bible.txt"), at));
         else if (kind == "fifo")
             QVERIFY(hostile::make_fifo(at));
         else if (kind == "folder")
-            QVERIFY(QDir(dir.path()).mkdir(entry));
+            QVERIFY(folder->make_folder(entry));
 
         const hostile::HangGuard guard(20, QTest::currentDataTag());
         const QString name = QStringLiteral("bibleSearchResult.txt");
@@ -266,9 +251,9 @@ private slots:
                                                                                 : QStringLiteral("other"));
         }
         // Nothing was made beside the two, through a link or otherwise.
-        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size(), 2);
-        QVERIFY(!QFile::exists(dir.filePath("made_through_the_link.txt")));
-        QFile f(dir.filePath("Bible.txt"));
+        QCOMPARE(QDir(folder->path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size(), 2);
+        QVERIFY(!QFile::exists(folder->file_path("made_through_the_link.txt")));
+        QFile f(folder->file_path("Bible.txt"));
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), bible);
     }
@@ -299,18 +284,18 @@ private slots:
         QVERIFY(platform::textfile::append(*scratch, "second hit\n"));
         QCOMPARE(platform::textfile::read_all(name), std::optional<QString>("first hit\nsecond hit\n"));
 
-        QVERIFY(QFile::remove(dir.filePath(name)));
+        QVERIFY(QFile::remove(folder->file_path(name)));
         if (kind == "symlink")
-            QVERIFY(hostile::make_symlink(dir.filePath("Bible.txt"), dir.filePath(name)));
+            QVERIFY(hostile::make_symlink(folder->file_path("Bible.txt"), folder->file_path(name)));
         else if (kind == "hard link")
-            QVERIFY(hostile::make_hard_link(dir.filePath("Bible.txt"), dir.filePath(name)));
+            QVERIFY(hostile::make_hard_link(folder->file_path("Bible.txt"), folder->file_path(name)));
         else
-            QVERIFY(hostile::make_fifo(dir.filePath(name)));
+            QVERIFY(hostile::make_fifo(folder->file_path(name)));
         const hostile::HangGuard guard(20, QTest::currentDataTag());
         QString why;
         QVERIFY(!platform::textfile::append(*scratch, "third hit\n", &why));
         QVERIFY2(why.contains(name) && why.contains(reason), qPrintable(why));
-        QFile f(dir.filePath("Bible.txt"));
+        QFile f(folder->file_path("Bible.txt"));
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), bible);
     }
@@ -353,7 +338,7 @@ private slots:
         const pid_t child = ::fork();
         QVERIFY(child >= 0);
         if (child == 0) {
-            const QByteArray mount_point = QFile::encodeName(dir.filePath("full"));
+            const QByteArray mount_point = QFile::encodeName(folder->file_path("full"));
             const QByteArray uid_map = "0 " + QByteArray::number(::getuid()) + " 1";
             const QByteArray gid_map = "0 " + QByteArray::number(::getgid()) + " 1";
             // Files are made only by a user the namespace maps.

@@ -2,32 +2,14 @@
 // a position picks, the chapter count, and the number lists of the selectors.
 
 #include "scripture/core/chapter_verse.h"
+#include "support/folder.h"
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 #include <climits>
 
 namespace {
 
-// A working directory of its own for one test, left again when it goes.
-class Folder {
-public:
-    Folder() : previous(QDir::currentPath()) { QDir::setCurrent(dir.path()); }
-    ~Folder() { QDir::setCurrent(previous); }
-    void write(const QString &name, const QByteArray &bytes) const
-    {
-        QFile f(dir.filePath(name));
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
-            qFatal("cannot write fixture %s", qPrintable(name));
-    }
-    QString path() const { return dir.path(); }
-
-private:
-    QTemporaryDir dir;
-    QString previous;
-};
+using fixture::Folder;
 
 const QString book = QStringLiteral("book.txt");
 
@@ -152,7 +134,7 @@ private slots:
         if (setup == u"file")
             folder.write(book, file);
         else if (setup == u"folder")
-            QVERIFY(QDir(folder.path()).mkdir(book));
+            QVERIFY(folder.make_folder(book));
 
         QString why;
         const bool found = verse_lookup ? ChapterVerse::get_verse(book, chap, ver, &why).has_value()
