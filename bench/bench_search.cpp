@@ -19,6 +19,7 @@
 #include "platform/core/textfile.h"
 #include "scripture/core/bible_file_names.h"
 #include "scripture/core/results_file.h"
+#include "scripture/core/text_folder.h"
 #include "support/app_harness.h"
 #include "windows/main_window.h"
 
@@ -337,7 +338,7 @@ int main(int argc, char **argv)
 
     const QDir source(text_folder());
     QStringList needed = BibleFileNames::files();
-    needed.append(QStringLiteral("Bible.txt"));
+    needed.append(scripture::text_folder::whole_text);
     for (const QString &name : needed) {
         if (!QFile::exists(source.filePath(name))) {
             std::fprintf(stderr,

@@ -6,6 +6,7 @@
 #include "platform/gui_internal.h"
 #include "scripture/core/bible_file_names.h"
 #include "scripture/core/book_names.h"
+#include "scripture/core/text_folder.h"
 #include "support/app_harness.h"
 #include "windows/main_window.h"
 
@@ -25,6 +26,8 @@
 #include <QToolButton>
 
 using namespace harness;
+using scripture::text_folder::results_file;
+using scripture::text_folder::whole_text;
 
 class AppLoop : public QObject {
     Q_OBJECT
@@ -34,7 +37,7 @@ private slots:
     {
         Folder folder;
         write_small_bible(folder);
-        folder.write("bibleSearchResult.txt", "left over from an earlier run\n");
+        folder.write(results_file, "left over from an earlier run\n");
         platform::Window *w = start();
         QVERIFY(w);
         QWidget *top = platform::widget_of(w);
@@ -42,7 +45,7 @@ private slots:
         QCOMPARE(top->windowTitle(), QStringLiteral("Versaloom"));
         QVERIFY(top->isMaximized());
         QVERIFY(!top->windowIcon().isNull());
-        QCOMPARE(folder.read("bibleSearchResult.txt"), QByteArray());
+        QCOMPARE(folder.read(results_file), QByteArray());
 
         QComboBox *books = selector(w, main_window::keys::books);
         QCOMPARE(books->count(), 66);
@@ -51,7 +54,7 @@ private slots:
         QCOMPARE(selector(w, main_window::keys::chapters)->count(), 0);
         QCOMPARE(selector(w, main_window::keys::verses)->count(), 0);
         QCOMPARE(line(w, main_window::keys::count)->text(), QStringLiteral("No search results yet"));
-        QCOMPARE(area(w, main_window::keys::result)->toPlainText(), QString::fromUtf8(folder.read("Bible.txt")));
+        QCOMPARE(area(w, main_window::keys::result)->toPlainText(), QString::fromUtf8(folder.read(whole_text)));
         QVERIFY(!platform::event_pending()); // the preset "Genesis" raised no book event
         QVERIFY(!app::state().combo);
     }
@@ -79,11 +82,11 @@ private slots:
         Folder folder;
         write_small_bible(folder);
         platform::Window *w = start();
-        folder.write("Bible.txt", "changed while running\r\nsecond line");
+        folder.write(whole_text, "changed while running\r\nsecond line");
         QTest::mouseClick(qobject_cast<QToolButton *>(widget(w, main_window::keys::home)), Qt::LeftButton);
         QVERIFY(turn());
         QCOMPARE(area(w, main_window::keys::result)->toPlainText(), QStringLiteral("changed while running\nsecond line"));
-        QCOMPARE(folder.read("bibleSearchResult.txt"), QByteArray());
+        QCOMPARE(folder.read(results_file), QByteArray());
     }
 
     void closing_the_main_window_ends_the_loop()
@@ -265,7 +268,7 @@ private slots:
         const platform::Event made_up{w, QStringLiteral("no such event"), {}};
         QVERIFY(app::dispatch(made_up));
         QCOMPARE(line(w, main_window::keys::search_box)->text(), QStringLiteral("x"));
-        QCOMPARE(area(w, main_window::keys::result)->toPlainText(), QString::fromUtf8(folder.read("Bible.txt")));
+        QCOMPARE(area(w, main_window::keys::result)->toPlainText(), QString::fromUtf8(folder.read(whole_text)));
         QCOMPARE(app::state().files, BibleFileNames::files());
     }
 
@@ -285,18 +288,18 @@ private slots:
         QFETCH(QString, reason);
         Folder folder;
         write_small_bible(folder);
-        QFile::remove(folder.file_path("Bible.txt"));
+        QFile::remove(folder.file_path(whole_text));
         if (present && bytes.isEmpty())
-            QDir(folder.path()).mkdir("Bible.txt");
+            QDir(folder.path()).mkdir(whole_text);
         else if (present)
-            folder.write("Bible.txt", bytes);
+            folder.write(whole_text, bytes);
 
         PopupAnswerer answer;
         platform::Window *w = start();
         QVERIFY(w);
         QCOMPARE(answer.popups().size(), 1);
         const QString text = answer.popups().first().text;
-        QVERIFY2(text.contains("Bible.txt") && text.contains(folder.path()) && text.contains(reason), qPrintable(text));
+        QVERIFY2(text.contains(whole_text) && text.contains(folder.path()) && text.contains(reason), qPrintable(text));
         QCOMPARE(area(w, main_window::keys::result)->toPlainText(), QString());
 
         // The home button tells again and keeps what the area shows.
@@ -310,8 +313,8 @@ private slots:
 
         // Once the file is good again, home shows it.
         if (present && bytes.isEmpty())
-            QDir(folder.path()).rmdir("Bible.txt");
-        folder.write("Bible.txt", "Genesis\n1:1 back\n");
+            QDir(folder.path()).rmdir(whole_text);
+        folder.write(whole_text, "Genesis\n1:1 back\n");
         QTest::mouseClick(qobject_cast<QToolButton *>(widget(w, main_window::keys::home)), Qt::LeftButton);
         QVERIFY(turn());
         QCOMPARE(area(w, main_window::keys::result)->toPlainText(), QStringLiteral("Genesis\n1:1 back\n"));
@@ -322,7 +325,7 @@ private slots:
     {
         Folder folder;
         write_small_bible(folder);
-        folder.write("Bible.txt", "");
+        folder.write(whole_text, "");
         PopupAnswerer answer;
         platform::Window *w = start();
         QCOMPARE(area(w, main_window::keys::result)->toPlainText(), QString());
@@ -333,12 +336,11 @@ private slots:
     {
         Folder folder;
         write_small_bible(folder);
-        QDir(folder.path()).mkdir("bibleSearchResult.txt");
+        QDir(folder.path()).mkdir(results_file);
         PopupAnswerer answer;
         QCOMPARE(app::run(), 1);
         QCOMPARE(answer.popups().size(), 1);
-        QVERIFY2(answer.popups().first().text.contains("bibleSearchResult.txt"),
-                 qPrintable(answer.popups().first().text));
+        QVERIFY2(answer.popups().first().text.contains(results_file), qPrintable(answer.popups().first().text));
         QVERIFY(windows_titled("Versaloom").isEmpty());
     }
 
@@ -352,10 +354,10 @@ private slots:
         box->setFocus();
         // A folder in its place: it cannot be emptied, whoever runs the test.
         const auto stick = [&] {
-            QFile::remove(folder.file_path("bibleSearchResult.txt"));
-            QVERIFY(QDir(folder.path()).mkdir("bibleSearchResult.txt"));
+            QFile::remove(folder.file_path(results_file));
+            QVERIFY(QDir(folder.path()).mkdir(results_file));
         };
-        const auto unstick = [&] { QVERIFY(QDir(folder.path()).rmdir("bibleSearchResult.txt")); };
+        const auto unstick = [&] { QVERIFY(QDir(folder.path()).rmdir(results_file)); };
         // The user types on, one loop turn a key, through whatever window
         // has the keyboard.
         const auto type_on = [&](const char *text) {
@@ -393,7 +395,7 @@ private slots:
         type_on("in the");
         QCOMPARE(notices().size(), 1);
         QDialog *first = notices().first();
-        QVERIFY2(first->findChild<QLabel *>()->text().contains("bibleSearchResult.txt"),
+        QVERIFY2(first->findChild<QLabel *>()->text().contains(results_file),
                  qPrintable(first->findChild<QLabel *>()->text()));
         QVERIFY(first->findChild<QPushButton *>("OK"));
         QVERIFY(!first->isModal());
@@ -407,7 +409,7 @@ private slots:
         QVERIFY(notices().isEmpty());
         unstick();
         type_on("ning");
-        QCOMPARE(folder.read("bibleSearchResult.txt"), QByteArray());
+        QCOMPARE(folder.read(results_file), QByteArray());
         QVERIFY(notices().isEmpty());
         stick();
         type_on(" God");
@@ -429,7 +431,7 @@ private slots:
             platform::Window *w = start();
             QVERIFY(platform::widget_of(w)->windowIcon().isNull());
             QCOMPARE(selector(w, main_window::keys::books)->count(), 66);
-            QCOMPARE(area(w, main_window::keys::result)->toPlainText(), QString::fromUtf8(folder.read("Bible.txt")));
+            QCOMPARE(area(w, main_window::keys::result)->toPlainText(), QString::fromUtf8(folder.read(whole_text)));
         }
         platform::set_icon_path(installed);
     }

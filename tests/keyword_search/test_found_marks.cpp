@@ -28,16 +28,16 @@ using namespace harness;
 namespace {
 
 const QList<QPair<QString, QByteArray>> books = {
-    {"genesis.txt", "1:1 In the beginning God created the heaven and the earth.\n"
-                    "1:2 And the LORD\xE2\x80\x99s spirit moved; the Lord is God, and the lord of all.\n"},
-    {"mark.txt", "1:1 the mark of the beast\n"},
-    {"john.txt", "3:16 For God so loved the world, love without end\n"
-                 "3:17 For God sent not his Son"}, // no terminator after the last line
-    {"acts.txt", "1:1 the son of man\n"
-                 "1:2 baaab\n"},
-    {"romans.txt", "1:1 \xC4\xB0STANBUL and \xE2\x84\xAA"
-                   "elvin\n" // dotted capital I, Kelvin sign
-                   "1:2 C\xC3\xA6sar and \xC3\x86neas\n"},
+    {book_file("Genesis"), "1:1 In the beginning God created the heaven and the earth.\n"
+                           "1:2 And the LORD\xE2\x80\x99s spirit moved; the Lord is God, and the lord of all.\n"},
+    {book_file("Mark"), "1:1 the mark of the beast\n"},
+    {book_file("John"), "3:16 For God so loved the world, love without end\n"
+                        "3:17 For God sent not his Son"}, // no terminator after the last line
+    {book_file("Acts"), "1:1 the son of man\n"
+                        "1:2 baaab\n"},
+    {book_file("Romans"), "1:1 \xC4\xB0STANBUL and \xE2\x84\xAA"
+                          "elvin\n" // dotted capital I, Kelvin sign
+                          "1:2 C\xC3\xA6sar and \xC3\x86neas\n"},
 };
 
 // The text the result area shows, each stretch that its block layouts draw on
@@ -354,7 +354,7 @@ void FoundMarks::hits_far_down_are_marked_when_scrolled_to()
     for (int verse = 1; verse <= 400; ++verse)
         psalms += "1:" + QByteArray::number(verse) + " we love him\n";
     Folder folder;
-    write_small_bible(folder, {{"psalms.txt", psalms}});
+    write_small_bible(folder, {{book_file("Psalms"), psalms}});
     platform::Window *w = start();
     QVERIFY(search(w, "LOVE"));
     QCOMPARE(line(w, main_window::keys::count)->text(), QStringLiteral("400 results found for 'LOVE'"));

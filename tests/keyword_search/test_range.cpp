@@ -32,9 +32,9 @@ const QString set_range = QStringLiteral("--submit-search-range-values--");
 const QString reset = QStringLiteral("--reset-to-defualt--");
 
 const QList<QPair<QString, QByteArray>> books = {
-    {"genesis.txt", "1:1 In the beginning God created the heaven and the earth.\n"},
-    {"john.txt", "3:16 For God so loved the world\n"},
-    {"jude.txt", "1:25 To the only wise God our Saviour\n"},
+    {book_file("Genesis"), "1:1 In the beginning God created the heaven and the earth.\n"},
+    {book_file("John"), "3:16 For God so loved the world\n"},
+    {book_file("Jude"), "1:25 To the only wise God our Saviour\n"},
 };
 
 QStringList catalogue()
@@ -42,11 +42,12 @@ QStringList catalogue()
     return BibleFileNames::files();
 }
 
-// The run of the catalogue from one book file to another, both included.
+// The book files of the catalogue from one book to another, both included.
 QStringList run(const QString &from, const QString &to)
 {
     const QStringList all = catalogue();
-    return all.mid(all.indexOf(from), all.indexOf(to) - all.indexOf(from) + 1);
+    const qsizetype first = all.indexOf(book_file(from));
+    return all.mid(first, all.indexOf(book_file(to)) - first + 1);
 }
 
 QStringList entries(QComboBox *box)
@@ -127,7 +128,7 @@ private slots:
         const QString count = line(w, main_window::keys::count)->text();
 
         QVERIFY(narrow(w, "Matthew", "Revelation"));
-        QCOMPARE(app::state().files, run("matthew.txt", "revelation.txt"));
+        QCOMPARE(app::state().files, run("Matthew", "Revelation"));
         QCOMPARE(app::state().files.size(), 27);
         QVERIFY(windows_titled(title).isEmpty());
         QCOMPARE(area(w, main_window::keys::result)->toPlainText(), shown);
@@ -143,7 +144,7 @@ private slots:
         // The window lists only the books of the range now.
         platform::Window *range = open_range(w);
         QVERIFY(range);
-        QCOMPARE(entries(selector(range, book1)), scripture::cleanlist(run("matthew.txt", "revelation.txt")));
+        QCOMPARE(entries(selector(range, book1)), scripture::cleanlist(run("Matthew", "Revelation")));
         QCOMPARE(selector(range, book2)->findText("Genesis"), -1);
     }
 
@@ -153,7 +154,7 @@ private slots:
         write_small_bible(folder, books);
         platform::Window *w = start();
         QVERIFY(narrow(w, "Romans", "Romans"));
-        QCOMPARE(app::state().files, QStringList{"romans.txt"});
+        QCOMPARE(app::state().files, QStringList{book_file("Romans")});
         platform::Window *range = open_range(w);
         QVERIFY(range);
         QCOMPARE(entries(selector(range, book1)), QStringList{"Romans"});
@@ -203,7 +204,7 @@ private slots:
         choose_range(range, "Matthew", "Revelation");
         press(range, set_range);
         QVERIFY(turn());
-        QCOMPARE(app::state().files, run("matthew.txt", "revelation.txt"));
+        QCOMPARE(app::state().files, run("Matthew", "Revelation"));
         QVERIFY(!app::state().window2);
     }
 
@@ -219,7 +220,7 @@ private slots:
         choose_range(range, "Romans", "Jude");
         press(range, set_range);
         QVERIFY(turn());
-        QCOMPARE(app::state().files, run("romans.txt", "jude.txt"));
+        QCOMPARE(app::state().files, run("Romans", "Jude"));
 
         QVERIFY(search(w, "God"));
         QCOMPARE(area(w, main_window::keys::result)->toPlainText(), QStringLiteral("Jude\n1:25 To the only wise God our Saviour\n"));
@@ -375,7 +376,7 @@ private slots:
     {
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");
-        QTest::addColumn<QString>("first_file"); // empty: refused
+        QTest::addColumn<QString>("first");      // the first book of the range set; empty: refused
         QTest::addColumn<QString>("named");      // what the refusal names
         QTest::newRow("misspelt") << "Mathew"
                                   << "Revelation" << QString() << "\"Mathew\"";
@@ -385,10 +386,10 @@ private slots:
                                            << "Jude" << QString() << "\"Genesis\"";
         QTest::newRow("another letter case") << "matthew"
                                              << "JUDE"
-                                             << "matthew.txt" << QString();
+                                             << "Matthew" << QString();
         QTest::newRow("underscores between words") << "First_Corinthians"
                                                    << "Jude"
-                                                   << "first_corinthians.txt" << QString();
+                                                   << "First Corinthians" << QString();
     }
     void names_the_lists_do_not_offer()
     {
@@ -396,7 +397,7 @@ private slots:
         // texts come in an event made here.
         QFETCH(QString, from);
         QFETCH(QString, to);
-        QFETCH(QString, first_file);
+        QFETCH(QString, first);
         QFETCH(QString, named);
         Folder folder;
         write_small_bible(folder, books);
@@ -409,9 +410,9 @@ private slots:
         PopupAnswerer answer;
         const platform::Event made{range, set_range, {{book1, from}, {book2, to}}};
         QVERIFY(app::dispatch(made));
-        if (!first_file.isEmpty()) {
+        if (!first.isEmpty()) {
             QVERIFY(answer.popups().isEmpty());
-            QCOMPARE(app::state().files, run(first_file, "jude.txt"));
+            QCOMPARE(app::state().files, run(first, "Jude"));
             QVERIFY(!app::state().window2);
         } else {
             QCOMPARE(answer.popups().size(), 1);

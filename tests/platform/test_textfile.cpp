@@ -4,6 +4,7 @@
 // written, and the system's words when it refuses.
 
 #include "platform/core/textfile.h"
+#include "scripture/core/text_folder.h"
 #include "support/folder.h"
 #include "support/hostile_files.h"
 
@@ -14,6 +15,10 @@
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
+
+// The program's two files of its own folder, which the rules below guard.
+using scripture::text_folder::results_file;
+using scripture::text_folder::whole_text;
 
 class TextFile : public QObject {
     Q_OBJECT
@@ -188,26 +193,21 @@ private slots:
         QTest::addColumn<QString>("entry"); // the name the results file is found under
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("symbolic link") << "bibleSearchResult.txt"
-                                       << "symlink"
+        QTest::newRow("symbolic link") << results_file << "symlink"
                                        << "is a symbolic link";
         QTest::newRow("symbolic link, other case") << "BIBLESEARCHRESULT.TXT"
                                                    << "symlink"
                                                    << "is a symbolic link";
-        QTest::newRow("link to nothing") << "bibleSearchResult.txt"
-                                         << "dangling"
+        QTest::newRow("link to nothing") << results_file << "dangling"
                                          << "is a symbolic link";
-        QTest::newRow("hard link") << "bibleSearchResult.txt"
-                                   << "hard link"
+        QTest::newRow("hard link") << results_file << "hard link"
                                    << "has 2 names (hard links)";
         QTest::newRow("hard link, other case") << "BibleSearchResult.TXT"
                                                << "hard link"
                                                << "has 2 names (hard links)";
-        QTest::newRow("FIFO") << "bibleSearchResult.txt"
-                              << "fifo"
+        QTest::newRow("FIFO") << results_file << "fifo"
                               << "is not a regular file: it is a FIFO";
-        QTest::newRow("folder") << "bibleSearchResult.txt"
-                                << "folder"
+        QTest::newRow("folder") << results_file << "folder"
                                 << "is not a regular file: it is a folder";
     }
     void writing_takes_its_own_file_only()
@@ -216,21 +216,21 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(QString, reason);
         const QByteArray bible = "Genesis\n1:1 In the beginning.\n";
-        put("Bible.txt", bible);
+        put(whole_text, bible);
         const QString at = folder->file_path(entry);
         if (kind == "symlink")
-            QVERIFY(hostile::make_symlink(folder->file_path("Bible.txt"), at));
+            QVERIFY(hostile::make_symlink(folder->file_path(whole_text), at));
         else if (kind == "dangling")
             QVERIFY(hostile::make_symlink(folder->file_path("made_through_the_link.txt"), at));
         else if (kind == "hard link")
-            QVERIFY(hostile::make_hard_link(folder->file_path("Bible.txt"), at));
+            QVERIFY(hostile::make_hard_link(folder->file_path(whole_text), at));
         else if (kind == "fifo")
             QVERIFY(hostile::make_fifo(at));
         else if (kind == "folder")
             QVERIFY(folder->make_folder(entry));
 
         const hostile::HangGuard guard(20, QTest::currentDataTag());
-        const QString name = QStringLiteral("bibleSearchResult.txt");
+        const QString name = results_file;
         for (const QString &how : QStringList{"write", "empty", "append", "appender"}) {
             QString why;
             bool written = false;
@@ -253,7 +253,7 @@ private slots:
         // Nothing was made beside the two, through a link or otherwise.
         QCOMPARE(QDir(folder->path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size(), 2);
         QVERIFY(!QFile::exists(folder->file_path("made_through_the_link.txt")));
-        QFile f(folder->file_path("Bible.txt"));
+        QFile f(folder->file_path(whole_text));
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), bible);
     }
@@ -276,8 +276,8 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(QString, reason);
         const QByteArray bible = "Genesis\n1:1 In the beginning.\n";
-        put("Bible.txt", bible);
-        const QString name = QStringLiteral("bibleSearchResult.txt");
+        put(whole_text, bible);
+        const QString name = results_file;
         const std::optional<platform::textfile::appender> scratch = platform::textfile::appender_for(name);
         QVERIFY(scratch);
         QVERIFY(platform::textfile::append(*scratch, "first hit\n"));
@@ -286,16 +286,16 @@ private slots:
 
         QVERIFY(QFile::remove(folder->file_path(name)));
         if (kind == "symlink")
-            QVERIFY(hostile::make_symlink(folder->file_path("Bible.txt"), folder->file_path(name)));
+            QVERIFY(hostile::make_symlink(folder->file_path(whole_text), folder->file_path(name)));
         else if (kind == "hard link")
-            QVERIFY(hostile::make_hard_link(folder->file_path("Bible.txt"), folder->file_path(name)));
+            QVERIFY(hostile::make_hard_link(folder->file_path(whole_text), folder->file_path(name)));
         else
             QVERIFY(hostile::make_fifo(folder->file_path(name)));
         const hostile::HangGuard guard(20, QTest::currentDataTag());
         QString why;
         QVERIFY(!platform::textfile::append(*scratch, "third hit\n", &why));
         QVERIFY2(why.contains(name) && why.contains(reason), qPrintable(why));
-        QFile f(folder->file_path("Bible.txt"));
+        QFile f(folder->file_path(whole_text));
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), bible);
     }
@@ -315,7 +315,7 @@ private slots:
         QFETCH(QString, cause);
         QFETCH(int, error);
         const QString reason = QStringLiteral("cannot be written (%1)").arg(QString::fromLocal8Bit(strerror(error)));
-        const QString name = QStringLiteral("bibleSearchResult.txt");
+        const QString name = results_file;
         const QString big(100, u'x');
         if (cause == "limit") {
             QString why_write, why_append, why_appender;
