@@ -25,6 +25,9 @@ trap 'rm -rf "$tmp"' EXIT
 cc -O2 -o "$tmp/map_watch" "$root/bench/e2e/map_watch.c" -lX11
 
 export QT_ACCESSIBILITY=0 NO_AT_BRIDGE=1
+# The end-to-end runner takes the text folder's file names from the build.
+export VL_TEXT_FOLDER_NAMES=${VL_TEXT_FOLDER_NAMES:-$root/build/tests/e2e/vl_text_folder_names}
+[[ -x "$VL_TEXT_FOLDER_NAMES" ]] || { echo "launcher_start.sh: no $VL_TEXT_FOLDER_NAMES; build the tests first (scripts/build build)" >&2; exit 2; }
 unset XDG_DATA_HOME XDG_CONFIG_HOME SWORD_PATH
 
 # The launchers alone, each in a home where it has started once.

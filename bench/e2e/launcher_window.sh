@@ -48,10 +48,10 @@ mkdir -p "$work/home-new/.config/versaloom" "$work/home-old"
 echo "$kjv_module" >"$work/home-new/.config/versaloom/chosen-text"
 timed_start "$work/home-new" "$work" "$work/new/versaloom-start" >/dev/null
 text=$work/home-new/.local/share/versaloom/$kjv_module
-[[ -f "$text/Bible.txt" ]] || fail "the first start did not import into $text"
+[[ -f "$text/$whole_text" ]] || fail "the first start did not import into $text"
 if [[ -n "$old_bin" ]]; then
     timed_start "$work/home-old" "$work" "$work/old/versaloom-start" >/dev/null
-    [[ -f "$work/home-old/.local/share/versaloom/kjv/Bible.txt" ]] || fail "the older launcher did not import"
+    [[ -f "$work/home-old/.local/share/versaloom/kjv/$whole_text" ]] || fail "the older launcher did not import"
 fi
 
 declare -A times=()

@@ -32,7 +32,7 @@ wait_for 30 "the main window to become the active window" is_active "$main_windo
 kjv_module=$("$2/stage/bin/versaloom-import" --list --tab-separated | awk -F '\t' '$2 == "KJV" { print $1; exit }')
 [[ -n "$kjv_module" ]] || fail "versaloom-import lists no module abbreviated KJV"
 kjv=$XDG_DATA_HOME/versaloom/$kjv_module
-[[ -f "$kjv/genesis.txt" && -f "$kjv/Bible.txt" ]] ||
+[[ -f "$kjv/${book_file[Genesis]}" && -f "$kjv/$whole_text" ]] ||
     fail "scripts/run did not import into $kjv: $(ls -A "$XDG_DATA_HOME/versaloom" 2>&1 | head)"
 [[ "$(readlink "/proc/$program_pid/cwd")" == "$kjv" ]] ||
     fail "the program runs in $(readlink "/proc/$program_pid/cwd"), not in $kjv"

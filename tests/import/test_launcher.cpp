@@ -5,6 +5,8 @@
 // with the folders and the choice file on disk. Two launchers at once run
 // as the built program beside a stand-in for versaloom.
 #include "launch.h"
+#include "scripture/core/bible_file_names.h"
+#include "scripture/core/text_folder.h"
 #include "text_home.h"
 
 #include <QDir>
@@ -25,6 +27,12 @@
 #include <unistd.h>
 
 namespace {
+
+// The names of a text folder's files, with the "/" that joins them to it.
+const QString genesis = '/' + BibleFileNames::files().value(0);
+const QString exodus = '/' + BibleFileNames::files().value(1);
+const QString whole_text = '/' + scripture::text_folder::whole_text;
+const QString results_file = '/' + scripture::text_folder::results_file;
 
 QByteArray read(const QString &path)
 {
@@ -211,8 +219,8 @@ void TestLauncher::one_module_asks_nothing()
         QCOMPARE(o.folder, folder("Second"));
     }
     QCOMPARE(watcher_->titles(), QStringList{"Versaloom: first start"});
-    QCOMPARE(read(folder("Second") + "/genesis.txt"), QByteArray("1:1 Text of Second, version 2.0.\n"));
-    QVERIFY(QFileInfo(folder("Second") + "/Bible.txt").isFile());
+    QCOMPARE(read(folder("Second") + genesis), QByteArray("1:1 Text of Second, version 2.0.\n"));
+    QVERIFY(QFileInfo(folder("Second") + whole_text).isFile());
     QCOMPARE(choice(), QStringLiteral("Second\n"));
 
     // The next start needs no window at all.
@@ -238,7 +246,7 @@ void TestLauncher::several_modules_ask_kjv_first()
                                         "Segundo texto | SEC | es | Second | ", "Dritter Text | THD | de | Third | "}));
     QCOMPARE(window->current, 0);
     QVERIFY(window->list_has_focus);
-    QCOMPARE(read(folder("Second") + "/genesis.txt"), QByteArray("1:1 Text of Second, version 2.0.\n"));
+    QCOMPARE(read(folder("Second") + genesis), QByteArray("1:1 Text of Second, version 2.0.\n"));
     QCOMPARE(choice(), QStringLiteral("Second\n"));
     QVERIFY(!QFileInfo::exists(folder("Kay")));
 
@@ -342,7 +350,7 @@ void TestLauncher::module_updated()
     }
     QCOMPARE(watcher_->titles(), QStringList{"Versaloom: updating a Bible text"});
     QVERIFY(inode(folder("Second")) != before);
-    QCOMPARE(read(folder("Second") + "/genesis.txt"), verse);
+    QCOMPARE(read(folder("Second") + genesis), verse);
     // Nothing is left beside it, and the quick start works again.
     QCOMPARE(QDir(folder("")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"Second"});
     QCOMPARE(launcher::quick_open().folder, folder("Second"));
@@ -396,7 +404,7 @@ void TestLauncher::update_waits_while_text_is_open()
         const launcher::Outcome o = launch();
         QCOMPARE(o.folder, folder("Second"));
     }
-    QCOMPARE(read(folder("Second") + "/genesis.txt"), QByteArray("1:1 Text of Second, version 2.1.\n"));
+    QCOMPARE(read(folder("Second") + genesis), QByteArray("1:1 Text of Second, version 2.1.\n"));
 }
 
 void TestLauncher::removed_module_still_opens()
@@ -499,21 +507,21 @@ void TestLauncher::unwritable_choice_folder()
     QVERIFY(message);
     QVERIFY2(message->text.contains("cannot remember this choice") && message->text.contains("file/config"),
              qPrintable(message->text));
-    QVERIFY(QFileInfo(folder("Kay") + "/Bible.txt").isFile());
+    QVERIFY(QFileInfo(folder("Kay") + whole_text).isFile());
 }
 
 void TestLauncher::half_made_folder_imported_anew()
 {
     modules({second_spec});
-    QVERIFY(write(folder("Second") + "/genesis.txt", "1:1 half\n"));
-    QVERIFY(write(folder("Second") + "/exodus.txt", "1:1 half\n"));
+    QVERIFY(write(folder("Second") + genesis, "1:1 half\n"));
+    QVERIFY(write(folder("Second") + exodus, "1:1 half\n"));
     {
         const launcher::Outcome o = launch();
         QCOMPARE(o.kind, launcher::Outcome::open);
         QCOMPARE(o.folder, folder("Second"));
     }
-    QCOMPARE(read(folder("Second") + "/genesis.txt"), QByteArray("1:1 Text of Second, version 2.0.\n"));
-    QVERIFY(QFileInfo(folder("Second") + "/Bible.txt").isFile());
+    QCOMPARE(read(folder("Second") + genesis), QByteArray("1:1 Text of Second, version 2.0.\n"));
+    QVERIFY(QFileInfo(folder("Second") + whole_text).isFile());
     QCOMPARE(QDir(folder("")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"Second"});
 }
 
@@ -521,9 +529,9 @@ void TestLauncher::legacy_folder_taken_over()
 {
     modules({kjv_spec});
     const QString legacy = folder("kjv");
-    QVERIFY(write(legacy + "/genesis.txt", "1:1 old\n"));
-    QVERIFY(write(legacy + "/Bible.txt", "Genesis\n1:1 old\n"));
-    QVERIFY(write(legacy + "/bibleSearchResult.txt", ""));
+    QVERIFY(write(legacy + genesis, "1:1 old\n"));
+    QVERIFY(write(legacy + whole_text, "Genesis\n1:1 old\n"));
+    QVERIFY(write(legacy + results_file, ""));
     QCOMPARE(text_home::default_text_folder(), legacy);
     {
         const launcher::Outcome o = launch();
@@ -532,11 +540,11 @@ void TestLauncher::legacy_folder_taken_over()
     // Moved to the module's own folder, then imported from its present
     // version, since the old folder says not which version it holds.
     QVERIFY(!QFileInfo::exists(legacy));
-    QCOMPARE(read(folder("Kay") + "/genesis.txt"), QByteArray("1:1 Text of Kay, version 1.0.\n"));
+    QCOMPARE(read(folder("Kay") + genesis), QByteArray("1:1 Text of Kay, version 1.0.\n"));
     QCOMPARE(text_home::default_text_folder(), folder("Kay"));
 
     // Without the module, the old folder still opens where it is.
-    QVERIFY(write(legacy + "/Bible.txt", "Genesis\n1:1 old\n"));
+    QVERIFY(write(legacy + whole_text, "Genesis\n1:1 old\n"));
     QVERIFY(QFile::remove(home_->filePath(".config/versaloom/chosen-text")));
     QVERIFY(QFile::remove(library_ + "/mods.d/Kay.conf"));
     modules({second_spec});
@@ -550,7 +558,7 @@ void TestLauncher::legacy_folder_taken_over()
              (QStringList{"Segundo texto | SEC | es | Second | ",
                           "King James Version | KJV | en | Kay | imported; module no longer installed",
                           "King James Version |  |  | kjv | imported; module no longer installed"}));
-    QCOMPARE(read(legacy + "/Bible.txt"), QByteArray("Genesis\n1:1 old\n"));
+    QCOMPARE(read(legacy + whole_text), QByteArray("Genesis\n1:1 old\n"));
 }
 
 void TestLauncher::choice_window_fits_small_screen()
@@ -624,7 +632,7 @@ void TestLauncher::two_launchers_at_once()
     QCOMPARE(read(home_->filePath("imports")), QByteArray("import\n"));
     const QByteArray there = QFile::encodeName(QFileInfo(folder("Second")).canonicalFilePath()) + '\n';
     QCOMPARE(read(home_->filePath("started")), there + there);
-    QCOMPARE(read(folder("Second") + "/genesis.txt"), QByteArray("1:1 Text of Second, version 2.0.\n"));
+    QCOMPARE(read(folder("Second") + genesis), QByteArray("1:1 Text of Second, version 2.0.\n"));
 }
 
 QTEST_MAIN(TestLauncher)

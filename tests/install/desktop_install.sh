@@ -98,10 +98,10 @@ either_window() {
 
 # The folder's and its text files' inode numbers and times: an import writes
 # a new folder and moves it into place, so every one of them would change.
-# (The program's own bibleSearchResult.txt is written on every start.)
+# (The program's own results file is written on every start.)
 folder_state() {
     stat -c '%i' -- "$1"
-    find "$1" -mindepth 1 -maxdepth 1 ! -name bibleSearchResult.txt -printf '%f %i %T@ %C@\n' | LC_ALL=C sort
+    find "$1" -mindepth 1 -maxdepth 1 ! -name "$results_file" -printf '%f %i %T@ %C@\n' | LC_ALL=C sort
 }
 
 # The first start, with an empty home: the King James text is imported into
@@ -121,7 +121,7 @@ if window_shown "$choice_title"; then
 fi
 wait_main_window 120
 export PATH=$real_path
-[[ -f "$kjv/Bible.txt" && -f "$kjv/genesis.txt" && -f "$kjv/revelation.txt" ]] ||
+[[ -f "$kjv/$whole_text" && -f "$kjv/${book_file[Genesis]}" && -f "$kjv/${book_file[Revelation]}" ]] ||
     fail "the first start did not import into $kjv: $(ls -A "$HOME/.local/share/versaloom" 2>&1 | head)"
 [[ "$(readlink "/proc/$program_pid/cwd")" == "$kjv" ]] ||
     fail "the program runs in $(readlink "/proc/$program_pid/cwd"), not in $kjv"
@@ -177,8 +177,8 @@ if [[ -x "$make_module" ]]; then
     wait_main_window 60
     [[ "$(readlink "/proc/$program_pid/cwd")" == "$second" ]] ||
         fail "the program runs in $(readlink "/proc/$program_pid/cwd"), not in $second"
-    [[ "$(head -n 1 "$second/genesis.txt")" == "1:1 Text of Second, version 2.0." ]] ||
-        fail "$second holds another text: $(head -n 1 "$second/genesis.txt")"
+    [[ "$(head -n 1 "$second/${book_file[Genesis]}")" == "1:1 Text of Second, version 2.0." ]] ||
+        fail "$second holds another text: $(head -n 1 "$second/${book_file[Genesis]}")"
     [[ "$(cat "$XDG_CONFIG_HOME/versaloom/chosen-text")" == Second ]] || fail "the choice is not remembered"
     wmctrl -F -c Versaloom
     wait_program_end 0 "closing the main window on the chosen text"
@@ -216,7 +216,7 @@ touch "$work/release"
 wait_for 60 'the main window "Versaloom" after the import' window_shown_while_running Versaloom
 main_window=$(window_ids Versaloom)
 wait_for 10 "the import window to close" window_gone "Versaloom: first start"
-[[ -f "$gated_kjv/Bible.txt" ]] || fail "nothing was imported into $gated_kjv"
+[[ -f "$gated_kjv/$whole_text" ]] || fail "nothing was imported into $gated_kjv"
 [[ "$(readlink "/proc/$program_pid/cwd")" == "$gated_kjv" ]] ||
     fail "the program runs in $(readlink "/proc/$program_pid/cwd"), not in $gated_kjv"
 [[ ! -e "$work/x" ]] || fail "a file name from XDG_DATA_HOME was run as a command"
