@@ -5,6 +5,7 @@
 
 #include "area_text.h"
 #include "gui_internal.h"
+#include "result_area.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QPlainTextEdit>
@@ -38,10 +39,10 @@ bool is_line_break(QChar c)
     return c == QChar::ParagraphSeparator || c == QChar::LineSeparator;
 }
 
-QPlainTextEdit *text_area(Window *window, const QString &key)
+ResultArea *text_area(Window *window, const QString &key)
 {
     const Window::Entry &entry = element(window, key);
-    return entry.kind == Kind::text_area ? static_cast<QPlainTextEdit *>(entry.widget) : nullptr;
+    return entry.kind == Kind::text_area ? static_cast<ResultArea *>(entry.widget) : nullptr;
 }
 
 // Scrolls so that the line holding the document position `shown` is the
@@ -81,13 +82,13 @@ qsizetype cursor_line_position(const QPlainTextEdit *area)
 
 TextView text_view(Window *window, const QString &key)
 {
-    const QPlainTextEdit *area = internal::text_area(window, key);
+    const internal::ResultArea *area = internal::text_area(window, key);
     if (!area)
         return {};
     const QList<qsizetype> inserted = internal::inserted_breaks(area);
     const QTextCursor cursor = area->textCursor();
     return {
-        .top = internal::position_under(area, QPoint(0, 0)),
+        .top = internal::user_position(inserted, area->top_position()),
         .left = area->horizontalScrollBar()->value(),
         .anchor = internal::user_position(inserted, cursor.anchor()),
         .position = internal::user_position(inserted, cursor.position()),
@@ -96,9 +97,12 @@ TextView text_view(Window *window, const QString &key)
 
 void set_text_view(Window *window, const QString &key, const TextView &view)
 {
-    QPlainTextEdit *area = internal::text_area(window, key);
+    internal::ResultArea *area = internal::text_area(window, key);
     if (!area)
         return;
+    // A text just set may yet bring a scroll bar, which would wrap its lines
+    // anew after the lines in view were worked out.
+    area->settle_scroll_bars();
     QTextCursor cursor(area->document());
     cursor.setPosition(int(internal::shown_in(area, view.anchor)));
     cursor.setPosition(int(internal::shown_in(area, view.position)), QTextCursor::KeepAnchor);
@@ -109,9 +113,10 @@ void set_text_view(Window *window, const QString &key, const TextView &view)
 
 void select_in_middle(Window *window, const QString &key, Span span)
 {
-    QPlainTextEdit *area = internal::text_area(window, key);
+    internal::ResultArea *area = internal::text_area(window, key);
     if (!area)
         return;
+    area->settle_scroll_bars();
     QTextCursor cursor(area->document());
     // The cursor at the start, so that centring it brings the stretch's first
     // line to the middle however many lines the stretch runs to.
