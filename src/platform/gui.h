@@ -134,7 +134,7 @@ QVariantList as_choices(const QList<int> &numbers);
 
 // Element updates by key. An unknown key is a programming error: the program
 // stops at once, naming the key, in every build.
-void set_text(Window *window, const QString &key, const QString &text);
+void set_text(Window *window, const QString &key, QString text); // a text handed over as a temporary is not copied
 void set_choices(Window *window, const QString &key, const QVariantList &choices);
 void set_shown(Window *window, const QString &key, const QVariant &value); // null: nothing shown
 
@@ -169,6 +169,11 @@ struct Span {
 // it is first laid out, so a text with many thousands of them scrolls as
 // freely as a plain one. Elements other than text areas ignore it.
 void set_marks(Window *window, const QString &key, QList<Span> spans);
+
+// The marks set_marks last gave a text area, as it gave them, so that a
+// handler can put back a text exactly as it was marked; none once set_text
+// has replaced the text, and none for other kinds of element.
+QList<Span> marks(Window *window, const QString &key);
 
 // Where the user is in a text area, in positions of the text last given to
 // set_text: a character of the first line in view, the scroll to the right

@@ -56,7 +56,7 @@ QWidget *make_element(Window *window, const Element &element);
 QVariant value_of(const Window::Entry &entry);
 
 // Replaces the text an element shows, and gives it the next text version.
-void write_text(const Window::Entry &entry, const QString &text);
+void write_text(const Window::Entry &entry, QString text);
 
 // The text version the element's text was given (see text_version in gui.h).
 quint64 version_of(const Window::Entry &entry);
