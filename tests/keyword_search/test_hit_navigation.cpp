@@ -378,6 +378,7 @@ private slots:
         const qsizetype heading_at = line_at - book.size() - 1;
         const qsizetype menu_at = on_heading ? heading_at + 2 : line_at;
         scroll_to(w, menu_at);
+        const QString marked_at_hit = marked_in_view(w);
         if (change == u"gone")
             QVERIFY(QFile::remove(folder.file_path("john.txt")));
         else if (change == u"bytes")
@@ -462,6 +463,7 @@ private slots:
         QCOMPARE(platform::current_selection(w, main_window::keys::result).value_or("<none>"),
                  hits.mid(heading_at, line_at - heading_at + target.size()));
         QCOMPARE(line(w, main_window::keys::count)->text(), count);
+        QCOMPARE(marked_in_view(w), marked_at_hit);
         result(w)->verticalScrollBar()->setValue(0);
         QCOMPARE(marked_in_view(w), marked_hits);
         QCOMPARE(use_menu([&] { right_click(w, QPoint(5, 5)); }, QString()), result_menu(true, false));
