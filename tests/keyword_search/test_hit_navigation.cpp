@@ -469,6 +469,32 @@ private slots:
         QCOMPARE(use_menu([&] { right_click(w, QPoint(5, 5)); }, QString()), result_menu(true, false));
     }
 
+    // A triple-click selects a hit's line with its line end, and leaves the
+    // text cursor at the start of the next hit: the menu from the keyboard
+    // is still the selected line's.
+    void a_line_selected_by_triple_click_stands_for_its_hit()
+    {
+        Folder folder;
+        write_small_bible(folder, books);
+        platform::Window *w = start();
+        search(folder, w);
+        const QString verse = QStringLiteral("11:35 Jesus wept, the shortest verse.\n");
+        const qsizetype at = result_of(w).indexOf(verse);
+        scroll_to(w, at);
+        const QPoint point = point_of(w, at + 3);
+        QTest::mouseDClick(result(w)->viewport(), Qt::LeftButton, {}, point);
+        QTest::mousePress(result(w)->viewport(), Qt::LeftButton, {}, point);
+        QTest::mouseRelease(result(w)->viewport(), Qt::LeftButton, {}, point);
+        QCOMPARE(platform::current_selection(w, main_window::keys::result).value_or("<none>"), verse);
+        QVERIFY(act(folder, [&] {
+            activate(platform::widget_of(w));
+            QCOMPARE(use_menu([] { press(Qt::Key_F10, Qt::ShiftModifier); }, "show in chapter"),
+                     result_menu(true, false));
+        }));
+        QCOMPARE(selector(w, main_window::keys::books)->currentText(), QStringLiteral("John"));
+        QCOMPARE(platform::current_selection(w, main_window::keys::result).value_or("<none>"), verse);
+    }
+
     // Whatever was shown in between, and wherever the keyboard is, the hits
     // come back as the user left them, with the selection they had; the next
     // search, even one without hits, ends that.
