@@ -244,15 +244,13 @@ bool pick(const Folder &folder, platform::Window *w, const QString &key, const Q
     return act(folder, [&] { choose(selector(w, key), text); });
 }
 
-void search(const Folder &folder, platform::Window *w, const QString &typed = key)
+// A search, typed and started with Return; the scratch file is empty at the
+// wait that takes it.
+void search_for(const Folder &folder, platform::Window *w, const QString &typed = key)
 {
-    QLineEdit *box = line(w, main_window::keys::search_box);
-    box->setFocus();
-    box->clear();
-    type(box, typed);
-    settle();
-    activate(platform::widget_of(w));
-    QVERIFY(act(folder, [box] { QTest::keyClick(box, Qt::Key_Return); }));
+    enter(w, typed);
+    QCOMPARE(folder.read(name), QByteArray());
+    QVERIFY(turn());
 }
 
 // Alt+Left, where the keyboard focus is.
@@ -364,7 +362,7 @@ private slots:
         Folder folder;
         write_small_bible(folder, books);
         platform::Window *w = start();
-        search(folder, w);
+        search_for(folder, w);
         QVERIFY(!app::state().multiple_results.isEmpty());
         const QString hits = result_of(w);
         const QString count = line(w, main_window::keys::count)->text();
@@ -477,7 +475,7 @@ private slots:
         Folder folder;
         write_small_bible(folder, books);
         platform::Window *w = start();
-        search(folder, w);
+        search_for(folder, w);
         const QString verse = QStringLiteral("11:35 Jesus wept, the shortest verse.\n");
         const qsizetype at = result_of(w).indexOf(verse);
         scroll_to(w, at);
@@ -509,7 +507,7 @@ private slots:
         QVERIFY(back_key(folder, w));
         QCOMPARE(result_of(w), whole_text);
 
-        search(folder, w);
+        search_for(folder, w);
         const QString hits = result_of(w);
         const QString count = line(w, main_window::keys::count)->text();
         const qsizetype word_at = hits.indexOf("shortest");
@@ -535,7 +533,7 @@ private slots:
         QCOMPARE(line(w, main_window::keys::count)->text(), count);
         QCOMPARE(use_menu([&] { right_click(w, top_left); }, QString()), result_menu(true, false));
 
-        search(folder, w, "no such words");
+        search_for(folder, w, "no such words");
         const QString nothing_found = result_of(w);
         QVERIFY(nothing_found.startsWith("Sorry"));
         QCOMPARE(use_menu([&] { right_click(w, top_left); }, QString()), result_menu(false, false));
