@@ -3,6 +3,7 @@
 #include "app/clipboard_commands.h"
 #include "app/home.h"
 #include "app/state.h"
+#include "keyword_search/hit_navigation.h"
 #include "keyword_search/range.h"
 #include "keyword_search/search.h"
 #include "scripture/core/book_names.h"
@@ -18,6 +19,10 @@ namespace app {
 
 namespace {
 
+scripture::Reading reading()
+{
+    return {state().combo, state().fileFromUser, state().chapterFromUser};
+}
 
 // What a handler tells the loop about the window its event came from.
 enum class After {
@@ -62,6 +67,12 @@ const auto &table()
          })},
         {main_window::menu_items::copy, staying([](const platform::Event &e) { on_copy(e); })},
         {main_window::menu_items::paste, staying([](const platform::Event &e) { on_paste(e); })},
+        {main_window::menu_items::show_in_chapter, staying([](const platform::Event &e) {
+             keyword_search::on_show_in_chapter(e, state().multiple_results, state().shown_hits, reading());
+         })},
+        {main_window::menu_items::back_to_the_hits, staying([](const platform::Event &e) {
+             keyword_search::on_back_to_the_hits(e, state().multiple_results, state().shown_hits);
+         })},
         {main_window::menu_items::search_range,
          staying([](const platform::Event &) {
              state().window2 = range_window::create_range_window(scripture::cleanlist(state().files));
@@ -76,7 +87,9 @@ const auto &table()
              return After::window_done;
          }},
         {main_window::keys::search, staying([](const platform::Event &e) {
+             const quint64 before = platform::text_version(e.window, main_window::keys::result);
              keyword_search::on_search(e, state().files, state().multiple_results);
+             keyword_search::note_search(e, before, state().multiple_results, state().shown_hits);
          })},
     });
     return rows;
@@ -121,6 +134,9 @@ platform::Window *start()
     }
     platform::Window *main_window = open_main_window();
     state().window2 = nullptr;
+    platform::set_menu_rule(main_window, main_window::keys::result, [main_window](const QString &item, qsizetype at) {
+        return keyword_search::item_enabled(main_window, item, at, state().multiple_results, state().shown_hits);
+    });
     return main_window;
 }
 
@@ -135,6 +151,9 @@ bool dispatch(const platform::Event &event)
     }
     for (const Row &row : table()) {
         if (row.event == *event.event) {
+            // The range window's events leave the result area alone.
+            if (event.window != state().window2)
+                keyword_search::note_view(event.window, state().shown_hits);
             if (row.handler(event) == After::window_done)
                 close(event.window);
             break;

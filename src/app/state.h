@@ -1,5 +1,6 @@
 #pragma once
 
+#include "keyword_search/hit_navigation.h"
 #include "platform/gui.h"
 
 #include <QString>
@@ -17,6 +18,7 @@ struct State {
     std::optional<int> chapterFromUser;   // the chapter last chosen
     platform::Window *window2 = nullptr;  // the open range window, if any
     QStringList multiple_results;         // the hits of the latest search
+    keyword_search::ShownHits shown_hits; // how the result area showed them, to show them again
     bool told_results_file_stuck = false; // the user knows the scratch file cannot be emptied, and it still cannot
 };
 
