@@ -3,6 +3,7 @@
 // new kind is one entry there and nothing else.
 
 #include "area_text.h"
+#include "bar_chart.h"
 #include "gui_internal.h"
 #include "marks.h"
 #include "result_area.h"
@@ -102,6 +103,8 @@ struct KindOps {
     void (*write)(QWidget *widget, const QString &text);
     // The text the user has selected in it; null: nothing can be selected.
     QString (*selected)(QWidget *widget);
+    // It takes the room its row is given, rather than its own size.
+    bool grows = false;
 };
 
 const KindOps label_ops = {
@@ -223,6 +226,19 @@ const KindOps text_area_ops = {
     .value = nullptr,
     .write = [](QWidget *w, const QString &text) { show_text(static_cast<QPlainTextEdit *>(w), text); },
     .selected = [](QWidget *w) { return selected_text(static_cast<QPlainTextEdit *>(w)); },
+    .grows = true,
+};
+
+const KindOps bar_chart_ops = {
+    .build = [](Window *window, const Element &e) -> QWidget * {
+        return new BarChart(window, e.key, e.reports_events);
+    },
+    .size = nullptr,
+    // The bar last opened: what the event of opening one is about.
+    .value = [](QWidget *w) { return QVariant(static_cast<BarChart *>(w)->opened()); },
+    .write = nullptr,
+    .selected = nullptr,
+    .grows = true,
 };
 
 const KindOps &ops(Kind kind)
@@ -235,6 +251,7 @@ const KindOps &ops(Kind kind)
     case Kind::image_button: return image_button_ops;
     case Kind::selector: return selector_ops;
     case Kind::text_area: return text_area_ops;
+    case Kind::bar_chart: return bar_chart_ops;
     }
     qFatal("platform: element kind %d has no functions", int(kind));
 }
@@ -279,10 +296,10 @@ void add_menu(Window *window, QWidget *widget, const Element &e)
     }
 }
 
-void bind_return(Window *window, const Element &e)
+void bind_keys(Window *window, const Element &e, const QList<QKeySequence> &keys)
 {
-    for (int key : {Qt::Key_Return, Qt::Key_Enter}) {
-        auto *shortcut = new QShortcut(QKeySequence(key), window);
+    for (const QKeySequence &key : keys) {
+        auto *shortcut = new QShortcut(key, window);
         shortcut->setContext(Qt::WindowShortcut);
         QObject::connect(shortcut, &QShortcut::activated, window, [window, k = e.key] { record(window, k); });
     }
@@ -310,13 +327,20 @@ QWidget *make_element(Window *window, const Element &e)
         kind.size(widget, e.size);
     add_menu(window, widget, e);
     if (e.binds_return)
-        bind_return(window, e);
+        bind_keys(window, e, {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    if (!e.shortcut.isEmpty())
+        bind_keys(window, e, {QKeySequence(e.shortcut)});
 
     if (!e.key.isEmpty()) {
         widget->setObjectName(e.key);
         window->elements.insert(e.key, {widget, e.kind});
     }
     return widget;
+}
+
+bool grows(Kind kind)
+{
+    return ops(kind).grows;
 }
 
 QVariant value_of(const Window::Entry &entry)

@@ -30,6 +30,7 @@ namespace menu_items {
 inline const QString copy = QStringLiteral("copy");
 inline const QString paste = QStringLiteral("paste");
 inline const QString search_range = QStringLiteral("search range");
+inline const QString hits_by_book = QStringLiteral("hits by book");
 } // namespace menu_items
 
 // Builds the main window complete, with `book_names` (display names) in the
