@@ -3,6 +3,7 @@
 #include "gui_internal.h"
 
 #include <QAccessible>
+#include <QBuffer>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QImage>
@@ -447,7 +448,10 @@ void BarChart::show_chart(const Chart &chart)
     const int column = header->sortIndicatorSection();
     const Qt::SortOrder order = header->sortIndicatorOrder();
     following = true;
-    model->removeRows(0, model->rowCount());
+    // A reset, not rows taken away one by one: the accessibility bridge then
+    // forgets the cells it had read, as it should.
+    model->clear();
+    model->setColumnCount(2);
     model->setHorizontalHeaderLabels({chart.labels, chart.axis});
     for (int i = 0; i < chart.bars.size(); ++i) {
         auto *name = new QStandardItem(chart.bars[i].label);
@@ -528,15 +532,29 @@ bool save_chart(const Window::Entry &entry, const QString &path, QString *why)
         p.setFont(canvas->font());
         canvas->paint(p, false);
     }
+    // Made whole in memory first, so that a failed write is the file's own,
+    // told in the system's words.
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        if (!image.save(&buffer, "PNG"))
+            return fail(QStringLiteral("The image of the chart could not be made."));
+    }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return fail(QStringLiteral("\"%1\" cannot be written: %2").arg(path, file.errorString()));
-    if (!image.save(&file, "PNG") || file.error() != QFileDevice::NoError) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return fail(QStringLiteral("\"%1\" cannot be written: %2").arg(path, reason));
+    // A disk that fills up takes part of a write and refuses only the next:
+    // each rest is written again until all is in or the system says why not.
+    // (QSaveFile would put a short file in place without a word.)
+    qint64 written = 0;
+    while (written < png.size()) {
+        const qint64 now = file.write(png.constData() + written, png.size() - written);
+        if (now <= 0)
+            return fail(QStringLiteral("\"%1\" cannot be written: %2").arg(path, file.errorString()));
+        written += now;
     }
-    if (!file.commit())
+    if (!file.flush() || !file.commit())
         return fail(QStringLiteral("\"%1\" cannot be written: %2").arg(path, file.errorString()));
     return true;
 }
