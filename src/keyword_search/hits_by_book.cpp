@@ -5,6 +5,7 @@
 #include "scripture/core/book_names.h"
 #include "scripture/core/chapter_verse.h"
 #include "windows/hits_window.h"
+#include "windows/main_window.h"
 
 #include <QHash>
 
@@ -212,7 +213,13 @@ void on_search_done(const QString &key, const QStringList &files, const QStringL
     show(multiple_results, view);
 }
 
-void on_bar_opened(const platform::Event &event, const QStringList &multiple_results, HitsView &view)
+bool hits_item_enabled(const QString &item, const QStringList &multiple_results)
+{
+    return item != main_window::menu_items::hits_by_book || !multiple_results.isEmpty();
+}
+
+void on_bar_opened(const platform::Event &event, const QStringList &multiple_results, HitsView &view,
+                   ShownHits &shown, scripture::Reading reading)
 {
     const QString label = event.value(hits_window::keys::chart).toString();
     if (!view.book) {
@@ -224,6 +231,35 @@ void on_bar_opened(const platform::Event &event, const QStringList &multiple_res
             }
         }
         return;
+    }
+
+    bool is_number = false;
+    const int chapter = label.toInt(&is_number);
+    const QString name = scripture::clean(*view.book);
+    qsizetype first = -1;
+    for (qsizetype i = 0; is_number && i < multiple_results.size(); ++i) {
+        const HitPlace place = place_of(multiple_results[i]);
+        if (place.chapter == chapter && place.book == name) {
+            first = i;
+            break;
+        }
+    }
+    if (first < 0 || !view.main)
+        return;
+    // Where the user was in the hits, should the chapter take them away.
+    note_view(view.main, shown);
+    const std::optional<QStringList> lines = scripture::show_chapter(view.main, *view.book, chapter, reading);
+    if (!lines)
+        return;
+    shown.left_from = first;
+    const QStringView line = QStringView(multiple_results[first]).sliced(name.size() + 1);
+    qsizetype start = 0;
+    for (const QString &verse : *lines) {
+        if (verse == line) {
+            platform::select_in_middle(view.main, main_window::keys::result, {start, verse.size()});
+            return;
+        }
+        start += verse.size();
     }
 }
 

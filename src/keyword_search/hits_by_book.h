@@ -1,6 +1,8 @@
 #pragma once
 
+#include "keyword_search/hit_navigation.h"
 #include "platform/gui.h"
+#include "scripture/navigation.h"
 
 #include <QList>
 #include <QMap>
@@ -66,8 +68,19 @@ void on_hits_by_book(const platform::Event &event, const QStringList &multiple_r
 void on_search_done(const QString &key, const QStringList &files, const QStringList &multiple_results,
                     HitsView &view);
 
-// A click or Return on a bar: a book's shows its chapters.
-void on_bar_opened(const platform::Event &event, const QStringList &multiple_results, HitsView &view);
+// The rule of the result area's menu for "hits by book": it can be chosen
+// once a search has found hits. Any other item: always.
+bool hits_item_enabled(const QString &item, const QStringList &multiple_results);
+
+// A click or Return on a bar. A book's shows its chapters. A chapter's shows
+// that chapter in the main window as "show in chapter" does for the
+// chapter's first hit: through the chapter road (which sets `reading`), with
+// that hit's verse selected in the middle of the result area (nothing
+// selected when the chapter no longer holds it), and "back to the hits"
+// then comes back to that hit (`shown`). A book file that cannot be read
+// now gets the chapter road's message, and nothing changes.
+void on_bar_opened(const platform::Event &event, const QStringList &multiple_results, HitsView &view,
+                   ShownHits &shown, scripture::Reading reading);
 
 // "all books", or Backspace: every book's bars again.
 void on_all_books(const QStringList &multiple_results, HitsView &view);

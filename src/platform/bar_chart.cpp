@@ -120,9 +120,10 @@ QSize BarCanvas::minimumSizeHint() const
 void BarCanvas::show_chart(const Chart &chart)
 {
     shown = chart;
-    current_bar = -1;
+    // The keyboard stays on the chart, on its first bar.
+    current_bar = hasFocus() && !chart.bars.isEmpty() ? 0 : -1;
     setAccessibleName(chart.heading);
-    setAccessibleDescription({});
+    setAccessibleDescription(current_bar < 0 ? QString() : chart.bars[0].caption);
     update();
 }
 
@@ -293,13 +294,13 @@ void BarCanvas::paint(QPainter &p, bool marks) const
     p.drawLine(plot.left() - 1, plot.top(), plot.left() - 1, plot.bottom() + 1);
     p.drawLine(plot.left() - 1, plot.bottom() + 1, plot.right(), plot.bottom() + 1);
 
-    // The labels: every one where there is room, else every n-th (the first
-    // always), across or upright.
+    // The labels: every one where there is room, else every n-th, across or
+    // upright.
     p.setFont(labels);
     const double slot = double(plot.width()) / double(std::max<qsizetype>(1, shown.bars.size()));
     const int label_top = plot.bottom() + 6;
     for (int i = 0; i < shown.bars.size(); ++i) {
-        if (i != 0 && (i + 1) % l.label_every != 0)
+        if ((i + 1) % l.label_every != 0)
             continue;
         const int centre = plot.left() + int(std::lround((i + 0.5) * slot));
         const QString label = label_metrics.elidedText(shown.bars[i].label, Qt::ElideRight, l.label_room);
@@ -319,13 +320,12 @@ void BarCanvas::paint(QPainter &p, bool marks) const
     const int title_top = label_top + (l.upright_labels ? l.label_room : label_metrics.height()) + 6;
     p.drawText(QRect(plot.left(), title_top, plot.width(), text.height()), Qt::AlignCenter, shown.labels);
 
-    if (marks && hasFocus()) {
+    if (marks && hasFocus() && current_bar >= 0) {
         QPen dotted(ink);
         dotted.setStyle(Qt::DotLine);
         p.setPen(dotted);
         p.setBrush(Qt::NoBrush);
-        const QRect around = current_bar >= 0 ? place_of(current_bar) : plot;
-        p.drawRect(around.adjusted(0, 0, -1, -1));
+        p.drawRect(place_of(current_bar).adjusted(0, 0, -1, -1));
     }
 }
 
@@ -465,6 +465,8 @@ void BarChart::show_chart(const Chart &chart)
     // The order the reader chose stays across new figures.
     model->sort(column, order);
     following = false;
+    if (drawing->current() >= 0)
+        follow_canvas(drawing->current());
 }
 
 void BarChart::open(int index)

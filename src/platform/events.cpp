@@ -24,6 +24,7 @@ namespace {
 struct PendingEvent {
     QPointer<Window> window;
     std::optional<QString> name;
+    std::optional<qsizetype> at;
 };
 
 std::deque<PendingEvent> g_pending;
@@ -88,9 +89,9 @@ void Window::closeEvent(QCloseEvent *event)
 
 namespace internal {
 
-void record(Window *window, std::optional<QString> name)
+void record(Window *window, std::optional<QString> name, std::optional<qsizetype> at)
 {
-    g_pending.push_back({window, std::move(name)});
+    g_pending.push_back({window, std::move(name), at});
     if (g_wait)
         g_wait->quit();
 }
@@ -205,6 +206,7 @@ Event read_all_windows()
         Event event;
         event.window = pending.window;
         event.event = pending.name;
+        event.at = pending.at;
         for (auto it = pending.window->elements.cbegin(); it != pending.window->elements.cend(); ++it) {
             const QVariant value = internal::value_of(it.value());
             if (value.isValid())
@@ -226,6 +228,17 @@ bool event_pending()
 void set_text(Window *window, const QString &key, const QString &text)
 {
     internal::write_text(internal::element(window, key), text);
+}
+
+quint64 text_version(Window *window, const QString &key)
+{
+    return internal::version_of(internal::element(window, key));
+}
+
+void set_menu_rule(Window *window, const QString &key, MenuRule rule)
+{
+    internal::element(window, key);
+    window->menu_rules.insert(key, std::move(rule));
 }
 
 void set_choices(Window *window, const QString &key, const QVariantList &choices)

@@ -10,6 +10,7 @@
 // gui_internal.h.
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QSize>
 #include <QString>
@@ -17,6 +18,7 @@
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -53,6 +55,9 @@ struct Element {
     QByteArray image{};        // PNG data of an image button
     bool binds_return = false; // the Return key anywhere in the window reports this button's event
     QString shortcut{};        // a key ("Backspace") that anywhere in the window reports this button's event
+    // Keys of menu items, by item ("Alt+Left"): anywhere in the window the key
+    // reports the item's event, and the menu shows it beside the item.
+    QHash<QString, QString> menu_keys{};
 };
 
 using Row = QList<Element>;
@@ -82,6 +87,11 @@ struct Event {
     Window *window = nullptr;
     std::optional<QString> event;
     QVariantMap values;
+    // For the event of a menu item (or of its key): where in the text of the
+    // element it belongs to (the text last given to set_text) the user was:
+    // the character under the pointer when the menu was opened by it, else
+    // the text cursor (see MenuRule). Nothing for every other event.
+    std::optional<qsizetype> at{};
 
     bool closed() const { return !event.has_value(); }
     QVariant value(const QString &key) const { return values.value(key); }
@@ -186,6 +196,20 @@ std::optional<QString> ask_save_path(const QString &title, const QString &propos
 // Gives the keyboard focus to the element (the drawing of a bar chart); it
 // takes effect when its window is active.
 void give_focus(Window *window, const QString &key);
+// How many times any element's text had been set when this element's text
+// was last set (at its building, or by set_text): a handler tells by it
+// whether the element still shows what it put there.
+quint64 text_version(Window *window, const QString &key);
+
+// Decides, each time an element's right-click menu opens, which of its items
+// can be chosen: those for which the rule gives true; the others are shown
+// disabled. `at` is where in the element's text (as last given to set_text)
+// the menu was opened: the character under the pointer, or, for a menu opened
+// from the keyboard, the text cursor; a selection that ends with a line break
+// stands at the end of the line it ends. A menu without a rule offers every
+// item, and an item's key is left to its handler to weigh.
+using MenuRule = std::function<bool(const QString &item, qsizetype at)>;
+void set_menu_rule(Window *window, const QString &key, MenuRule rule);
 
 // A stretch of an element's text: its first unit and how many units it holds.
 struct Span {
@@ -203,6 +227,31 @@ struct Span {
 // it is first laid out, so a text with many thousands of them scrolls as
 // freely as a plain one. Elements other than text areas ignore it.
 void set_marks(Window *window, const QString &key, QList<Span> spans);
+
+// Where the user is in a text area, in positions of the text last given to
+// set_text: a character of the first line in view, the scroll to the right
+// in pixels, and the selection, from `anchor` to `position` where the text
+// cursor stands (the two equal: no selection).
+struct TextView {
+    qsizetype top = 0;
+    int left = 0;
+    qsizetype anchor = 0;
+    qsizetype position = 0;
+    friend bool operator==(const TextView &, const TextView &) = default;
+};
+
+// A text area's view as it stands; elements of other kinds give {}.
+TextView text_view(Window *window, const QString &key);
+
+// Puts a text area's view back: the selection (which becomes the
+// application's current selection when it holds text), then the line in view
+// at the top, as far as the text lets it scroll. Other kinds ignore it.
+void set_text_view(Window *window, const QString &key, const TextView &view);
+
+// Selects `span` of a text area's text, with the text cursor at its start,
+// and scrolls so that its first line stands in the middle of the area, or as
+// near as the text lets it. Other kinds ignore it.
+void select_in_middle(Window *window, const QString &key, Span span);
 
 // The application's one current text selection: the text last selected in any
 // input or text area of any window, or nothing when the element that held it

@@ -28,6 +28,8 @@ public:
     };
     QHash<QString, Entry> elements;
     bool closing = false; // set by close_window: this close is the program's own
+    // The rules of the elements' menus, by element key.
+    QHash<QString, MenuRule> menu_rules;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -42,8 +44,8 @@ inline QWidget *widget_of(Window *window)
 namespace internal {
 
 // Puts an event in the queue that read_all_windows() reads, and ends its wait.
-// A null name is the window-closed event.
-void record(Window *window, std::optional<QString> name);
+// A null name is the window-closed event; `at` goes into the record.
+void record(Window *window, std::optional<QString> name, std::optional<qsizetype> at = std::nullopt);
 
 // The element of the window with that key. An unknown key is a programming
 // error, in every build: the program stops and names the key, rather than
@@ -61,8 +63,11 @@ bool grows(Kind kind);
 // hold no value there.
 QVariant value_of(const Window::Entry &entry);
 
-// Replaces the text an element shows.
+// Replaces the text an element shows, and gives it the next text version.
 void write_text(const Window::Entry &entry, const QString &text);
+
+// The text version the element's text was given (see text_version in gui.h).
+quint64 version_of(const Window::Entry &entry);
 
 // A selector's list and shown value.
 void fill_selector(const Window::Entry &entry, const QVariantList &choices);

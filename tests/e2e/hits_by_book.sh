@@ -15,6 +15,16 @@ mapfile -t books < <(grep -v -e '^[0-9]' -e '^$' "$kjv/Bible.txt" | tr 'A-Z ' 'a
 
 # How many books of each testament (the first 39 books are the Old) hold
 # the word, as "OLD NEW".
+# How many chapters of the book hold the word, as "OLD NEW" (one of them 0).
+chapters_holding() {
+    local book=$1 word=$2 i chapters
+    chapters=$(grep -iF -- "$word" "$kjv/$book.txt" | cut -d: -f1 | sort -u | wc -l)
+    for ((i = 0; i < 66; i++)); do
+        [[ "${books[i]}" == "$book" ]] || continue
+        if ((i < 39)); then echo "$chapters 0"; else echo "0 $chapters"; fi
+    done
+}
+
 books_holding() {
     local old=0 new=0 i
     for ((i = 0; i < 66; i++)); do
@@ -55,10 +65,11 @@ start_program "$kjv" 60 "$2"
 type_text love
 keys Return
 
-# The menu of the result area: "hits by book" after "copy".
+# "hits by book" is the last item of the result area's menu.
 read -r x y <<<"$(main_window_centre)"
 open_menu click_in_main_window 3 "$x" "$y"
-pick_menu_item 2 "hits by book"
+keys Up Return
+wait_for 10 'the menu to close after choosing "hits by book"' popup_gone
 wait_for 10 'the window "hits by book"' window_shown "hits by book"
 hits_window=$(window_ids "hits by book")
 wait_for 10 'the window "hits by book" to have the keyboard' is_active "$hits_window"
@@ -73,21 +84,43 @@ screen=$(xdpyinfo | awk '/dimensions:/ {print $2}')
 ((hits_x >= 0 && hits_y >= 0 && hits_x + hits_width <= ${screen%x*} && hits_y + hits_height <= ${screen#*x})) ||
     fail "the hits window at ${hits_width}x${hits_height}+$hits_x+$hits_y is not wholly on the ${screen} screen"
 
-# expect_bars WORD: within 20 seconds the window shows as many bars of each
-# testament's colour as that testament has books holding the word.
+# expect_bars WHAT OLD_NEW: within 20 seconds the window shows that many
+# bars of each testament's colour.
 expect_bars() {
-    local expected runs end=$((SECONDS + 20))
-    expected=$(books_holding "$1")
-    until [[ "$(bar_runs)" == "$expected" ]]; do
-        ((SECONDS < end)) || fail "the bars for \"$1\" are \"$(bar_runs)\" (old, new), not \"$expected\""
+    local end=$((SECONDS + 20))
+    until [[ "$(bar_runs)" == "$2" ]]; do
+        ((SECONDS < end)) || fail "the bars for $1 are \"$(bar_runs)\" (old, new), not \"$2\""
         sleep 0.2
     done
 }
-expect_bars love
+expect_bars '"love"' "$(books_holding love)"
 mkdir -p "$artifacts"
 import -window root "$artifacts/hits_by_book.png" || fail "no screenshot could be taken"
 echo "screenshot: $artifacts/hits_by_book.png"
 import -window "$hits_window" "$artifacts/hits_by_book_window.png" 2>/dev/null
+
+# Down to a book and one of its chapters with the keyboard: the chart has
+# the keyboard, on the first book; Return shows Genesis's chapters, Home
+# and Right go to chapter 22, where "love" first stands, and Return shows
+# that chapter in the main window with the verse selected, which the result
+# area's "copy" then copies.
+keys Return
+expect_bars "the chapters of Genesis" "$(chapters_holding genesis love)"
+keys Home
+for ((i = 1; i < 22; i++)); do keys Right; done
+keys Return
+verse=$(grep -m1 '^22:2 ' "$kjv/genesis.txt")
+xdotool windowactivate --sync "$main_window"
+wait_for 10 "the main window to become active again" is_active "$main_window"
+open_menu keys Menu
+pick_menu_item 1 copy
+expect_clipboard "$verse"$'\n' 'the verse of Genesis 22 that the chapter'"'"'s bar selected'
+
+# Backspace, in the hits window, goes back up to the books.
+xdotool windowactivate --sync "$hits_window"
+wait_for 10 'the hits window to become active again' is_active "$hits_window"
+keys BackSpace
+expect_bars '"love", again' "$(books_holding love)"
 
 # The main window takes input while the hits window is open: a click into
 # the search box (the first long white field of its first row), a new key
@@ -104,7 +137,7 @@ click_in_main_window 1 "$box_x" "$box_y"
 keys ctrl+a BackSpace
 type_text juniper
 keys Return
-expect_bars juniper
+expect_bars '"juniper"' "$(books_holding juniper)"
 window_shown "hits by book" || fail "the hits window went with the new search"
 
 # Its close control closes it alone.

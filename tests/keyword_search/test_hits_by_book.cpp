@@ -17,15 +17,20 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QContextMenuEvent>
 #include <QMap>
+#include <QMenu>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTableView>
@@ -38,6 +43,18 @@
 using namespace harness;
 
 namespace {
+
+// A chapter longer than the result area shows at once, with "wormwood" in
+// two verses well down it.
+QByteArray long_lamentations()
+{
+    QByteArray text = "1:1 How doth the city sit solitary.\n2:1 How hath the Lord covered.\n";
+    for (int v = 1; v <= 66; ++v) {
+        text += "3:" + QByteArray::number(v)
+                + (v == 50 || v == 53 ? " Remembering the wormwood and the gall.\n" : " I am the man that hath seen.\n");
+    }
+    return text + "4:1 How is the gold become dim!\n5:1 Remember, O LORD.\n";
+}
 
 // Books with something to find; every other book is the harness's short one
 // ("1:1 Book 7 chapter one, first verse." and so on).
@@ -70,6 +87,7 @@ const QList<QPair<QString, QByteArray>> books = {
                    "13:10 Love worketh no ill to his neighbour.\n"},
     {"first_john.txt", "1:1 That which was from the beginning.\n"
                        "4:8 He that loveth not knoweth not God; for God is love.\n"},
+    {"lamentations.txt", long_lamentations()},
 };
 
 const QColor old_testament(0x2b, 0x6c, 0xb0);
@@ -250,6 +268,36 @@ void hover(QWidget *widget, QPoint at)
     QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(widget->mapToGlobal(at)), Qt::NoButton, Qt::NoButton,
                      Qt::NoModifier);
     QApplication::sendEvent(widget, &move);
+}
+
+// Whether the result area's menu, opened with a right-click, offers "hits
+// by book" enabled. The menu is closed again without a choice.
+bool hits_item_offered(platform::Window *w)
+{
+    struct Watcher : QObject {
+        std::optional<bool> enabled;
+        bool eventFilter(QObject *o, QEvent *e) override
+        {
+            auto *menu = qobject_cast<QMenu *>(o);
+            if (!menu || e->type() != QEvent::Show)
+                return false;
+            for (QAction *a : menu->actions()) {
+                if (a->text() == main_window::menu_items::hits_by_book)
+                    enabled = a->isEnabled();
+            }
+            QMetaObject::invokeMethod(menu, [menu] { menu->close(); }, Qt::QueuedConnection);
+            return false;
+        }
+    } watcher;
+    qApp->installEventFilter(&watcher);
+    QWidget *viewport = area(w, main_window::keys::result)->viewport();
+    const QPoint at(10, 10);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+    QApplication::sendEvent(viewport, &event);
+    qApp->removeEventFilter(&watcher);
+    if (!watcher.enabled)
+        qWarning("the result area's menu offers no \"hits by book\"");
+    return watcher.enabled.value_or(false);
 }
 
 void press_in(platform::Window *hits, Qt::Key key)
@@ -640,6 +688,90 @@ private slots:
         hits = open_hits(w);
         QVERIFY(hits);
         QCOMPARE(heading_as_read(hits), QStringLiteral("'love': 11 hits in 5 books"));
+    }
+
+    // The menu item can be chosen once a search has found hits, and not
+    // before, nor after a search that found none.
+    void the_menu_item_waits_for_hits()
+    {
+        Folder folder;
+        write_small_bible(folder, books);
+        platform::Window *w = start();
+        QVERIFY(!hits_item_offered(w));
+        search(w, "love");
+        QVERIFY(hits_item_offered(w));
+        search(w, "nowhere to be found");
+        QVERIFY(!hits_item_offered(w));
+        QVERIFY(!platform::event_pending());
+        QVERIFY(windows_titled("hits by book").isEmpty());
+    }
+
+    // A chapter's bar, clicked or with Return, shows that chapter in the
+    // main window as a book and a chapter choice do, with its first hit's
+    // verse selected and in view; "back to the hits" then comes back to
+    // that hit. The hits window stays as it was, with the keyboard.
+    void a_chapters_bar_shows_the_chapter()
+    {
+        Folder folder;
+        write_small_bible(folder, books);
+        platform::Window *w = start();
+        search(w, "wormwood");
+        const QStringList hits = app::state().multiple_results;
+        QCOMPARE(hits.size(), 2);
+        platform::Window *hits_window = open_hits(w);
+        QVERIFY(hits_window);
+        platform::internal::BarCanvas *canvas = canvas_of(hits_window);
+        const int lamentations = 24;
+        QTest::mouseClick(canvas, Qt::LeftButton, {}, canvas->place_of(lamentations).center());
+        QVERIFY(turn());
+        QCOMPARE(canvas->chart().bars.size(), 5);
+
+        QTest::mouseClick(canvas, Qt::LeftButton, {}, canvas->place_of(2).center());
+        QVERIFY(turn());
+        QString chapter;
+        const QStringList lines = QString::fromUtf8(folder.read("lamentations.txt")).split(u'\n', Qt::SkipEmptyParts);
+        for (const QString &line : lines) {
+            if (line.startsWith("3:"))
+                chapter += line + u'\n';
+        }
+        QCOMPARE(result_of(w), chapter);
+        QCOMPARE(selector(w, main_window::keys::books)->currentText(), QStringLiteral("Lamentations"));
+        QCOMPARE(selector(w, main_window::keys::chapters)->currentText(), QStringLiteral("3"));
+        QCOMPARE(selector(w, main_window::keys::verses)->count(), 66);
+        // As a chapter choice sets them: the book's name made a file name.
+        QCOMPARE(app::state().combo.value_or("<none>"), QStringLiteral("Lamentations"));
+        QCOMPARE(app::state().fileFromUser.value_or("<none>"), QStringLiteral("Lamentations.txt"));
+        QCOMPARE(app::state().chapterFromUser, std::optional<int>(3));
+        // The first of the chapter's two hits, selected and in view.
+        QCOMPARE(platform::current_selection(w, main_window::keys::result),
+                 std::optional<QString>("3:50 Remembering the wormwood and the gall.\n"));
+        QPlainTextEdit *result = area(w, main_window::keys::result);
+        QVERIFY(result->viewport()->rect().contains(result->cursorRect(result->textCursor())));
+        QVERIFY(result->verticalScrollBar()->value() > 0);
+        QCOMPARE(QApplication::activeWindow(), platform::widget_of(hits_window));
+        QCOMPARE(canvas->chart().bars.size(), 5);
+
+        // A verse choice now reads that chapter, as after a chapter choice;
+        // the scratch file was empty again when the loop waited for it.
+        choose(selector(w, main_window::keys::verses), "53");
+        QVERIFY(turn());
+        QCOMPARE(result_of(w), QStringLiteral("3:53 Remembering the wormwood and the gall.\n"));
+        QCOMPARE(folder.read("bibleSearchResult.txt"), QByteArray());
+
+        // Return on the bar does the same, from the keyboard.
+        press_in(hits_window, Qt::Key_Home);
+        press_in(hits_window, Qt::Key_Right);
+        press_in(hits_window, Qt::Key_Right);
+        press_in(hits_window, Qt::Key_Return);
+        QVERIFY(turn());
+        QCOMPARE(result_of(w), chapter);
+
+        // Back in the main window, Alt+Left: the hits, the one left from selected.
+        activate(platform::widget_of(w));
+        press(Qt::Key_Left, Qt::AltModifier);
+        QVERIFY(turn());
+        QCOMPARE(result_of(w), hits.join(QString()));
+        QCOMPARE(platform::current_selection(w, main_window::keys::result), std::optional<QString>(hits.first()));
     }
 
     // "save image": a dialog offers a name made of the key, and the file
