@@ -120,6 +120,7 @@ QSize BarCanvas::minimumSizeHint() const
 void BarCanvas::show_chart(const Chart &chart)
 {
     shown = chart;
+    laid_out.reset();
     // The keyboard stays on the chart, on its first bar.
     current_bar = hasFocus() && !chart.bars.isEmpty() ? 0 : -1;
     setAccessibleName(chart.heading);
@@ -141,9 +142,12 @@ void BarCanvas::set_current(int index)
         current_changed(index);
 }
 
-BarCanvas::Layout BarCanvas::layout() const
+const BarCanvas::Layout &BarCanvas::layout() const
 {
-    Layout l;
+    if (laid_out && laid_out_for == size())
+        return *laid_out;
+    laid_out_for = size();
+    Layout &l = laid_out.emplace();
     const QFontMetrics text(font());
     const QFontMetrics heading(heading_font(font()));
     const QFontMetrics labels(label_font(font()));
@@ -181,6 +185,13 @@ BarCanvas::Layout BarCanvas::layout() const
     return l;
 }
 
+void BarCanvas::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange)
+        laid_out.reset();
+    QWidget::changeEvent(event);
+}
+
 QRect BarCanvas::plot() const
 {
     return layout().plot;
@@ -201,7 +212,7 @@ QRect BarCanvas::bar_of(int index) const
 {
     if (index < 0 || index >= shown.bars.size() || shown.bars[index].value <= 0)
         return {};
-    const Layout l = layout();
+    const Layout &l = layout();
     const double slot = double(l.plot.width()) / double(shown.bars.size());
     const int left = l.plot.left() + int(std::lround(index * slot + slot * 0.15));
     const int width = std::max(1, int(std::lround(slot * 0.7)));
@@ -223,7 +234,7 @@ int BarCanvas::bar_at(QPoint point) const
 
 void BarCanvas::paint(QPainter &p, bool marks) const
 {
-    const Layout l = layout();
+    const Layout &l = layout();
     const QRect plot = l.plot;
     const QFontMetrics text(font());
     const QFont heading = heading_font(font());

@@ -10,6 +10,7 @@
 #include <QRect>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class QPainter;
 class QStandardItemModel;
@@ -57,6 +58,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     // The geometry of one drawing, worked out from the size and the figures.
@@ -68,12 +70,15 @@ private:
         bool upright_labels = false;
         int label_room = 0; // the length a label may take
     };
-    Layout layout() const;
+    // Worked out once for a size and a chart, as every bar's place asks for it.
+    const Layout &layout() const;
     int bar_at(QPoint point) const;
     void open_current();
 
     Chart shown;
     int current_bar = -1;
+    mutable std::optional<Layout> laid_out;
+    mutable QSize laid_out_for;
 };
 
 // The element's widget: the drawing over the table.
