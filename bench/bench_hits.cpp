@@ -101,8 +101,7 @@ void redraw(benchmark::State &state, const QString &key)
     app::dispatch({g_window, main_window::menu_items::hits_by_book, {}});
     QCoreApplication::processEvents();
     for (auto _ : state) {
-        keyword_search::on_search_done(key, app::state().files, app::state().multiple_results,
-                                       app::state().hits_view);
+        keyword_search::on_search_done(key, app::state().files, app::state().multiple_results, app::state().hits_view);
         canvas()->repaint();
     }
     state.counters["bars"] = double(canvas()->chart().bars.size());
@@ -119,9 +118,8 @@ void chapters(benchmark::State &state, const QString &key)
     QCoreApplication::processEvents();
     const QList<keyword_search::BookHits> books =
         keyword_search::hits_per_book(app::state().multiple_results, app::state().files);
-    const auto most = std::max_element(books.cbegin(), books.cend(), [](const auto &a, const auto &b) {
-        return a.hits < b.hits;
-    });
+    const auto most =
+        std::max_element(books.cbegin(), books.cend(), [](const auto &a, const auto &b) { return a.hits < b.hits; });
     const QString name = canvas()->chart().bars[int(most - books.cbegin())].label;
     platform::Window *hits = app::state().hits_view.window;
     const platform::Event opened{hits, hits_window::keys::chart, {{hits_window::keys::chart, name}}};

@@ -132,7 +132,8 @@ platform::Chart books_chart(const QString &key, const QStringList &range, const 
         chart.heading = heading + QStringLiteral("no hits");
         return chart;
     }
-    heading += hits_text(total) + QStringLiteral(" in ") + of_many(holding, QStringLiteral("book"), QStringLiteral("books"));
+    heading +=
+        hits_text(total) + QStringLiteral(" in ") + of_many(holding, QStringLiteral("book"), QStringLiteral("books"));
     // An image of a narrowed search says which books it covered.
     if (range != BibleFileNames::files() && !range.isEmpty()) {
         heading += range.size() == 1 ? QStringLiteral(", searched in %1").arg(scripture::clean(range.first()))
@@ -204,8 +205,7 @@ void on_hits_by_book(const platform::Event &event, const QStringList &multiple_r
     view.window = hits_window::create_hits_window(chart_of(multiple_results, view), event.window);
 }
 
-void on_search_done(const QString &key, const QStringList &files, const QStringList &multiple_results,
-                    HitsView &view)
+void on_search_done(const QString &key, const QStringList &files, const QStringList &multiple_results, HitsView &view)
 {
     view.key = key;
     view.range = files;
@@ -218,8 +218,8 @@ bool hits_item_enabled(const QString &item, const QStringList &multiple_results)
     return item != main_window::menu_items::hits_by_book || !multiple_results.isEmpty();
 }
 
-void on_bar_opened(const platform::Event &event, const QStringList &multiple_results, HitsView &view,
-                   ShownHits &shown, scripture::Reading reading)
+void on_bar_opened(const platform::Event &event, const QStringList &multiple_results, HitsView &view, ShownHits &shown,
+                   scripture::Reading reading)
 {
     const QString label = event.value(hits_window::keys::chart).toString();
     if (!view.book) {

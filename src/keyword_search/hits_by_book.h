@@ -65,8 +65,7 @@ void on_hits_by_book(const platform::Event &event, const QStringList &multiple_r
 
 // After every search, with its key and the range it covered: the open window
 // shows its hits (none, for a search that found none or did not run).
-void on_search_done(const QString &key, const QStringList &files, const QStringList &multiple_results,
-                    HitsView &view);
+void on_search_done(const QString &key, const QStringList &files, const QStringList &multiple_results, HitsView &view);
 
 // The rule of the result area's menu for "hits by book": it can be chosen
 // once a search has found hits. Any other item: always.
@@ -79,8 +78,8 @@ bool hits_item_enabled(const QString &item, const QStringList &multiple_results)
 // selected when the chapter no longer holds it), and "back to the hits"
 // then comes back to that hit (`shown`). A book file that cannot be read
 // now gets the chapter road's message, and nothing changes.
-void on_bar_opened(const platform::Event &event, const QStringList &multiple_results, HitsView &view,
-                   ShownHits &shown, scripture::Reading reading);
+void on_bar_opened(const platform::Event &event, const QStringList &multiple_results, HitsView &view, ShownHits &shown,
+                   scripture::Reading reading);
 
 // "all books", or Backspace: every book's bars again.
 void on_all_books(const QStringList &multiple_results, HitsView &view);

@@ -217,8 +217,8 @@ QRect BarCanvas::bar_of(int index) const
     const int left = l.plot.left() + int(std::lround(index * slot + slot * 0.15));
     const int width = std::max(1, int(std::lround(slot * 0.7)));
     // However small against the largest, a bar of some hits stays in sight.
-    const int height = std::max(
-        2, int(std::lround(double(shown.bars[index].value) * double(l.plot.height()) / double(l.axis_top))));
+    const int height =
+        std::max(2, int(std::lround(double(shown.bars[index].value) * double(l.plot.height()) / double(l.axis_top))));
     return QRect(left, l.plot.bottom() + 1 - height, width, height);
 }
 

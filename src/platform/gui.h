@@ -166,10 +166,10 @@ struct Bar {
 // (the first in the bars' order); Return or a double-click on a row opens its
 // bar as well.
 struct Chart {
-    QString heading{};     // above the bars
-    QString axis{};        // the name of the count axis, and the heading of the table's count column
-    QString labels{};      // what the bars stand for, the heading of the table's first column
-    QStringList groups{};  // the names of the two colours, for the key; empty: no key
+    QString heading{};    // above the bars
+    QString axis{};       // the name of the count axis, and the heading of the table's count column
+    QString labels{};     // what the bars stand for, the heading of the table's first column
+    QStringList groups{}; // the names of the two colours, for the key; empty: no key
     QList<Bar> bars{};
 };
 

@@ -18,20 +18,20 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QContextMenuEvent>
 #include <QMap>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTableView>
 #include <QTest>
@@ -50,8 +50,9 @@ QByteArray long_lamentations()
 {
     QByteArray text = "1:1 How doth the city sit solitary.\n2:1 How hath the Lord covered.\n";
     for (int v = 1; v <= 66; ++v) {
-        text += "3:" + QByteArray::number(v)
-                + (v == 50 || v == 53 ? " Remembering the wormwood and the gall.\n" : " I am the man that hath seen.\n");
+        text +=
+            "3:" + QByteArray::number(v)
+            + (v == 50 || v == 53 ? " Remembering the wormwood and the gall.\n" : " I am the man that hath seen.\n");
     }
     return text + "4:1 How is the gold become dim!\n5:1 Remember, O LORD.\n";
 }
@@ -166,7 +167,8 @@ void narrow(platform::Window *w, const QString &from, const QString &to)
 // Opens the window from the result area's menu; gives it, active.
 platform::Window *open_hits(platform::Window *w)
 {
-    const QStringList offered = choose_menu_item(widget(w, main_window::keys::result), main_window::menu_items::hits_by_book);
+    const QStringList offered =
+        choose_menu_item(widget(w, main_window::keys::result), main_window::menu_items::hits_by_book);
     if (!offered.contains(main_window::menu_items::hits_by_book) || !turn())
         return nullptr;
     platform::Window *hits = app::state().hits_view.window;
@@ -285,7 +287,8 @@ bool hits_item_offered(platform::Window *w)
                 if (a->text() == main_window::menu_items::hits_by_book)
                     enabled = a->isEnabled();
             }
-            QMetaObject::invokeMethod(menu, [menu] { menu->close(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                menu, [menu] { menu->close(); }, Qt::QueuedConnection);
             return false;
         }
     } watcher;
@@ -418,12 +421,26 @@ private slots:
         QTest::addColumn<QString>("from"); // the range, by book file; empty: the whole catalogue
         QTest::addColumn<QString>("to");
         QTest::addColumn<QString>("book"); // whose chapters are then shown
-        QTest::newRow("one hit") << "serpent" << "" << "" << "genesis.txt";
-        QTest::newRow("hits in one book only, one of them on no verse line")
-            << "praise" << "" << "" << "psalms.txt";
-        QTest::newRow("hits in every book") << "1:1" << "" << "" << "john.txt";
-        QTest::newRow("books of both testaments") << "love" << "" << "" << "john.txt";
-        QTest::newRow("a range of a few books") << "love" << "matthew.txt" << "romans.txt" << "matthew.txt";
+        QTest::newRow("one hit") << "serpent"
+                                 << ""
+                                 << ""
+                                 << "genesis.txt";
+        QTest::newRow("hits in one book only, one of them on no verse line") << "praise"
+                                                                             << ""
+                                                                             << ""
+                                                                             << "psalms.txt";
+        QTest::newRow("hits in every book") << "1:1"
+                                            << ""
+                                            << ""
+                                            << "john.txt";
+        QTest::newRow("books of both testaments") << "love"
+                                                  << ""
+                                                  << ""
+                                                  << "john.txt";
+        QTest::newRow("a range of a few books") << "love"
+                                                << "matthew.txt"
+                                                << "romans.txt"
+                                                << "matthew.txt";
     }
     void figures_equal_the_files()
     {
@@ -567,7 +584,8 @@ private slots:
         QVERIFY(!platform::event_pending());
 
         // Anywhere in the book's place, high above its short bar too.
-        QTest::mouseClick(canvas, Qt::LeftButton, {}, QPoint(canvas->place_of(psalms).center().x(), canvas->plot().top() + 2));
+        QTest::mouseClick(canvas, Qt::LeftButton, {},
+                          QPoint(canvas->place_of(psalms).center().x(), canvas->plot().top() + 2));
         QVERIFY(turn());
         QCOMPARE(heading_as_read(hits), QStringLiteral("'praise' in Psalms: 7 hits in 3 chapters"));
         QCOMPARE(canvas->chart().bars.size(), 5);
@@ -688,6 +706,11 @@ private slots:
         hits = open_hits(w);
         QVERIFY(hits);
         QCOMPARE(heading_as_read(hits), QStringLiteral("'love': 11 hits in 5 books"));
+
+        // Closing the main window ends the loop, and takes the hits window along.
+        platform::widget_of(w)->close();
+        QVERIFY(!turn());
+        QVERIFY(windows_titled("hits by book").isEmpty());
     }
 
     // The menu item can be chosen once a search has found hits, and not
@@ -843,8 +866,10 @@ private slots:
         QTest::addColumn<QString>("cause");
         QTest::addColumn<QString>("reason");
         QTest::newRow("a folder that cannot be written") << "read-only" << QString::fromLocal8Bit(strerror(EACCES));
-        QTest::newRow("a full disk (the file may grow no further)") << "full" << QString::fromLocal8Bit(strerror(EFBIG));
-        QTest::newRow("a FIFO of the name") << "fifo" << "is a FIFO";
+        QTest::newRow("a full disk (the file may grow no further)")
+            << "full" << QString::fromLocal8Bit(strerror(EFBIG));
+        QTest::newRow("a FIFO of the name") << "fifo"
+                                            << "is a FIFO";
     }
     void a_failed_save_says_so_and_loses_nothing()
     {
@@ -903,14 +928,20 @@ private slots:
         QTest::addColumn<QString>("hit");
         QTest::addColumn<QString>("book");
         QTest::addColumn<int>("chapter"); // 0: none
-        QTest::newRow("a verse") << "Psalms\n119:105 Thy word is a lamp\n" << "Psalms" << 119;
+        QTest::newRow("a verse") << "Psalms\n119:105 Thy word is a lamp\n"
+                                 << "Psalms" << 119;
         QTest::newRow("a name of words") << "Song Of Solomon\n2:4 his banner over me was love\n"
                                          << "Song Of Solomon" << 2;
-        QTest::newRow("no line end after the last line") << "John\n11:35 Jesus wept." << "John" << 11;
-        QTest::newRow("a line that is no verse line") << "Psalms\nA Psalm of David.\n" << "Psalms" << 0;
-        QTest::newRow("a leading zero is no chapter") << "Psalms\n01:1 x\n" << "Psalms" << 0;
-        QTest::newRow("a number past any book") << "Psalms\n10001:1 x\n" << "Psalms" << 0;
-        QTest::newRow("digits without a colon") << "Psalms\n23 x\n" << "Psalms" << 0;
+        QTest::newRow("no line end after the last line") << "John\n11:35 Jesus wept."
+                                                         << "John" << 11;
+        QTest::newRow("a line that is no verse line") << "Psalms\nA Psalm of David.\n"
+                                                      << "Psalms" << 0;
+        QTest::newRow("a leading zero is no chapter") << "Psalms\n01:1 x\n"
+                                                      << "Psalms" << 0;
+        QTest::newRow("a number past any book") << "Psalms\n10001:1 x\n"
+                                                << "Psalms" << 0;
+        QTest::newRow("digits without a colon") << "Psalms\n23 x\n"
+                                                << "Psalms" << 0;
     }
     void a_hit_counts_in_its_book_and_chapter()
     {
