@@ -1,7 +1,7 @@
 #pragma once
 
-#include "keyword_search/hits_by_book.h"
 #include "keyword_search/hit_navigation.h"
+#include "keyword_search/hits_by_book.h"
 #include "platform/gui.h"
 
 #include <QString>
