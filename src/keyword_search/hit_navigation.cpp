@@ -1,7 +1,6 @@
 #include "hit_navigation.h"
 
 #include "helpers/list_and_str_ops.h"
-#include "keyword_search/found_marks.h"
 #include "scripture/core/chapter_verse.h"
 #include "windows/main_window.h"
 
@@ -124,13 +123,14 @@ void note_search(const platform::Event &event, quint64 version_before, const QSt
                  ShownHits &shown)
 {
     shown = ShownHits{};
-    shown.searchkey = event.value(main_window::keys::search_box).toString();
     // The search sets the result area's text once, to its hits or to the
     // no-results text, and not at all when the scratch file fails: hits
     // that were never shown are not there to come back to.
     const quint64 now = platform::text_version(event.window, main_window::keys::result);
-    if (!multiple_results.isEmpty() && now != version_before)
-        shown.shown_as = now;
+    if (multiple_results.isEmpty() || now == version_before)
+        return;
+    shown.shown_as = now;
+    shown.marks = platform::marks(event.window, main_window::keys::result);
 }
 
 void note_view(platform::Window *window, ShownHits &shown)
@@ -176,7 +176,7 @@ void on_back_to_the_hits(const platform::Event &event, const QStringList &multip
     if (!can_go_back(event.window, multiple_results, shown))
         return;
     platform::set_text(event.window, main_window::keys::result, multiple_results.join(QString()));
-    platform::set_marks(event.window, main_window::keys::result, hit_marks(multiple_results, shown.searchkey));
+    platform::set_marks(event.window, main_window::keys::result, shown.marks);
     platform::TextView view = shown.left_at;
     if (shown.left_from) {
         const qsizetype start = start_of(multiple_results, *shown.left_from);

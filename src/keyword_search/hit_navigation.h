@@ -15,8 +15,8 @@ namespace keyword_search {
 // What the result area showed of the latest search's hits, so that they can
 // be shown again as they were.
 struct ShownHits {
-    QString searchkey{};                  // the key they were found with, for their marks
     quint64 shown_as = 0;                 // the result area's text version while it shows them; 0: never shown
+    QList<platform::Span> marks{};        // the found words' marks the search gave them
     platform::TextView left_at{};         // where the user was in them when they were last in view
     std::optional<qsizetype> left_from{}; // the hit "show in chapter" left them from
 };

@@ -15,9 +15,6 @@ namespace keyword_search {
 
 namespace {
 
-// No book has more; a larger number before a ":" is no chapter of ours.
-constexpr int most_chapters = 10000;
-
 // The first 39 books of the catalogue are the Old Testament.
 constexpr qsizetype old_testament_books = 39;
 
@@ -41,13 +38,10 @@ int group_of(const QString &file)
 // it cannot be read or is no sound book, and the hits alone then tell.
 std::optional<int> chapters_in(const QString &file)
 {
-    const std::optional<QStringList> lines = textfile::read_lines(file);
+    const std::optional<QStringList> lines = platform::textfile::read_lines(file);
     if (!lines)
         return std::nullopt;
-    const std::optional<int> count = ChapterVerse::chapter_count(*lines);
-    if (!count || *count > most_chapters)
-        return std::nullopt;
-    return count;
+    return ChapterVerse::book_chapters(file, *lines);
 }
 
 platform::Chart chart_of(const QStringList &hits, const HitsView &view)
@@ -82,7 +76,7 @@ HitPlace place_of(const QString &hit)
     qsizetype i = 0;
     for (; i < line.size() && i < 6 && line[i] >= u'0' && line[i] <= u'9'; ++i)
         chapter = chapter * 10 + (line[i].unicode() - u'0');
-    if (i > 0 && i < line.size() && line[i] == u':' && line[0] != u'0' && chapter <= most_chapters)
+    if (i > 0 && i < line.size() && line[i] == u':' && line[0] != u'0' && chapter <= ChapterVerse::most_chapters)
         place.chapter = chapter;
     return place;
 }

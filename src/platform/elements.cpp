@@ -112,7 +112,7 @@ struct KindOps {
     // Its value in the event record; null: it gives none.
     QVariant (*value)(QWidget *widget);
     // Shows a new text; null: it has none to change.
-    void (*write)(QWidget *widget, const QString &text);
+    void (*write)(QWidget *widget, QString text);
     // The text the user has selected in it; null: nothing can be selected.
     QString (*selected)(QWidget *widget);
     // It takes the room its row is given, rather than its own size.
@@ -127,7 +127,7 @@ const KindOps label_ops = {
     .build = [](Window *, const Element &e) -> QWidget * { return new QLabel(e.text); },
     .size = nullptr,
     .value = nullptr,
-    .write = [](QWidget *w, const QString &text) { static_cast<QLabel *>(w)->setText(text); },
+    .write = [](QWidget *w, QString text) { static_cast<QLabel *>(w)->setText(text); },
     .selected = nullptr,
     .pointer_at = nullptr,
     .cursor_at = nullptr,
@@ -151,7 +151,7 @@ const KindOps line_ops = {
     .build = build_line,
     .size = [](QWidget *w, QSize size) { w->setFixedWidth(char_width(w, size.width()) + 12); },
     .value = [](QWidget *w) { return QVariant(static_cast<QLineEdit *>(w)->text()); },
-    .write = [](QWidget *w, const QString &text) { static_cast<QLineEdit *>(w)->setText(text); },
+    .write = [](QWidget *w, QString text) { static_cast<QLineEdit *>(w)->setText(text); },
     .selected = [](QWidget *w) { return static_cast<QLineEdit *>(w)->selectedText(); },
     .pointer_at = [](QWidget *w, QPoint point) -> qsizetype {
         return static_cast<QLineEdit *>(w)->cursorPositionAt(point);
@@ -252,7 +252,7 @@ const KindOps text_area_ops = {
         },
     // Its megabytes are left out of every event record.
     .value = nullptr,
-    .write = [](QWidget *w, const QString &text) { show_text(static_cast<QPlainTextEdit *>(w), text); },
+    .write = [](QWidget *w, QString text) { show_text(static_cast<QPlainTextEdit *>(w), std::move(text)); },
     .selected = [](QWidget *w) { return selected_text(static_cast<QPlainTextEdit *>(w)); },
     .grows = true,
     .pointer_at =
@@ -454,10 +454,10 @@ QVariant value_of(const Window::Entry &entry)
     return kind.value ? kind.value(entry.widget) : QVariant();
 }
 
-void write_text(const Window::Entry &entry, const QString &text)
+void write_text(const Window::Entry &entry, QString text)
 {
     if (const KindOps &kind = ops(entry.kind); kind.write)
-        kind.write(entry.widget, text);
+        kind.write(entry.widget, std::move(text));
     take_next_version(entry.widget);
 }
 

@@ -189,7 +189,7 @@ void close_all_windows()
     g_pending.clear();
 }
 
-Event read_all_windows()
+Event wait_for_event()
 {
     for (;;) {
         while (g_pending.empty()) {
@@ -225,9 +225,9 @@ bool event_pending()
     return false;
 }
 
-void set_text(Window *window, const QString &key, const QString &text)
+void set_text(Window *window, const QString &key, QString text)
 {
-    internal::write_text(internal::element(window, key), text);
+    internal::write_text(internal::element(window, key), std::move(text));
 }
 
 quint64 text_version(Window *window, const QString &key)

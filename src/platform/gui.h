@@ -4,7 +4,7 @@
 // on its name; Qt delivers signals. This layer turns one into the other: a
 // window is described as rows of keyed elements and built whole, every element
 // that reports records (window, key) when the user acts on it, and
-// read_all_windows() blocks until such a record is there. Handlers reach a
+// wait_for_event() blocks until such a record is there. Handlers reach a
 // window only through it and a key. Nothing of the program outside this
 // folder includes a Qt widget header; tests reach the widgets through
 // gui_internal.h.
@@ -133,7 +133,7 @@ void close_all_windows();
 // gives its record. Events arrive in the order the user made them. A window's
 // close control does not close it: it reports the window-closed event, and the
 // program decides with close_window().
-Event read_all_windows();
+Event wait_for_event();
 
 // Whether any event waits to be read (tests use it to drive one turn at a time).
 bool event_pending();
@@ -144,7 +144,7 @@ QVariantList as_choices(const QList<int> &numbers);
 
 // Element updates by key. An unknown key is a programming error: the program
 // stops at once, naming the key, in every build.
-void set_text(Window *window, const QString &key, const QString &text);
+void set_text(Window *window, const QString &key, QString text); // a text handed over as a temporary is not copied
 void set_choices(Window *window, const QString &key, const QVariantList &choices);
 void set_shown(Window *window, const QString &key, const QVariant &value); // null: nothing shown
 
@@ -228,6 +228,11 @@ struct Span {
 // freely as a plain one. Elements other than text areas ignore it.
 void set_marks(Window *window, const QString &key, QList<Span> spans);
 
+// The marks set_marks last gave a text area, as it gave them, so that a
+// handler can put back a text exactly as it was marked; none once set_text
+// has replaced the text, and none for other kinds of element.
+QList<Span> marks(Window *window, const QString &key);
+
 // Where the user is in a text area, in positions of the text last given to
 // set_text: a character of the first line in view, the scroll to the right
 // in pixels, and the selection, from `anchor` to `position` where the text
@@ -284,10 +289,10 @@ public:
     BusyCursor &operator=(const BusyCursor &) = delete;
 };
 
-// The system clipboard. put_text makes `text` the clipboard's whole content;
-// get_text gives the text it holds, or the empty text when it holds none.
-void put_text(const QString &text);
-QString get_text();
+// The system clipboard: set_clipboard_text makes `text` its whole content;
+// clipboard_text gives the text it holds, or the empty text when it holds none.
+void set_clipboard_text(const QString &text);
+QString clipboard_text();
 
 // The application icon, read from the location fixed when the program was
 // built. A missing or unreadable file gives windows without an icon.

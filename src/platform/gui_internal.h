@@ -43,7 +43,7 @@ inline QWidget *widget_of(Window *window)
 
 namespace internal {
 
-// Puts an event in the queue that read_all_windows() reads, and ends its wait.
+// Puts an event in the queue that wait_for_event() reads, and ends its wait.
 // A null name is the window-closed event; `at` goes into the record.
 void record(Window *window, std::optional<QString> name, std::optional<qsizetype> at = std::nullopt);
 
@@ -64,7 +64,7 @@ bool grows(Kind kind);
 QVariant value_of(const Window::Entry &entry);
 
 // Replaces the text an element shows, and gives it the next text version.
-void write_text(const Window::Entry &entry, const QString &text);
+void write_text(const Window::Entry &entry, QString text);
 
 // The text version the element's text was given (see text_version in gui.h).
 quint64 version_of(const Window::Entry &entry);

@@ -10,11 +10,6 @@ namespace scripture {
 
 namespace {
 
-// The largest book has 150 chapters. A last line that claims far more is a
-// damaged file, and offering millions of entries would hold the window for
-// minutes, or exhaust memory, before the user could say anything.
-constexpr int most_chapters = 10000;
-
 // The display name that a `combo` value came from: display names hold no
 // "_", so the replacement goes back exactly.
 QString display_name(const QString &combo)
@@ -37,29 +32,13 @@ struct Book {
 
 std::optional<Book> read_book(const QString &file, QString *why)
 {
-    const std::optional<QString> text = textfile::read_all(file, why);
+    const std::optional<QString> text = platform::textfile::read_all(file, why);
     if (!text)
         return std::nullopt;
-    Book book{*text, textfile::split_lines(*text)};
-    const std::optional<int> count = ChapterVerse::chapter_count(book.lines);
-    if (book.lines.isEmpty()) {
-        *why = textfile::where(file) + QStringLiteral(" is empty.");
+    Book book{*text, platform::textfile::split_lines(*text)};
+    const std::optional<int> count = ChapterVerse::book_chapters(file, book.lines, why);
+    if (!count)
         return std::nullopt;
-    }
-    if (!ChapterVerse::claimed_chapter(book.lines)) {
-        *why = textfile::where(file)
-               + QStringLiteral(" does not end with a verse line: its last line does not begin with"
-                                " a chapter number and \":\".");
-        return std::nullopt;
-    }
-    if (!count || *count > most_chapters) {
-        // A number past what an int holds is a count out of range too, not a
-        // line without a number.
-        *why = textfile::where(file)
-               + QStringLiteral(" ends with a line of chapter %1, more chapters than a book can have.")
-                     .arg(*ChapterVerse::claimed_chapter(book.lines));
-        return std::nullopt;
-    }
     book.chapters = *count;
     return book;
 }
@@ -73,11 +52,11 @@ bool show_lines(platform::Window *window, const QString &file, int chapter, cons
                 const QString &failed, std::optional<QString> &fileFromUser, std::optional<int> &chapterFromUser)
 {
     QString why;
-    if (!textfile::write(results_file::name, lines.join(QString()), &why)) {
+    if (!platform::textfile::write(results_file::name, lines.join(QString()), &why)) {
         platform::message(failed + why);
         return false;
     }
-    const std::optional<QString> shown = textfile::read_all(results_file::name, &why);
+    const std::optional<QString> shown = platform::textfile::read_all(results_file::name, &why);
     if (!shown) {
         platform::message(failed + why);
         return false;

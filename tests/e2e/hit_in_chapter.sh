@@ -51,7 +51,7 @@ expect_clipboard $'11:35 Jesus wept.\n' '"copy" of the verse "show in chapter" s
 
 # The result area holds the whole of John 11, as the chapter choice shows it.
 copy_result_area
-expect_clipboard "$(grep '^11:' "$kjv/john.txt")"$'\n' 'the result area after "show in chapter"'
+expect_clipboard "$(grep '^11:' "$kjv/${book_file[John]}")"$'\n' 'the result area after "show in chapter"'
 
 # Back: the menu's keys pass over "show in chapter", disabled off the hits.
 read -r x y <<<"$(main_window_centre)"

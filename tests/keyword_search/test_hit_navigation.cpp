@@ -248,15 +248,13 @@ bool pick(const Folder &folder, platform::Window *w, const QString &key, const Q
     return act(folder, [&] { choose(selector(w, key), text); });
 }
 
-void search(const Folder &folder, platform::Window *w, const QString &typed = key)
+// A search, typed and started with Return; the scratch file is empty at the
+// wait that takes it.
+void search_for(const Folder &folder, platform::Window *w, const QString &typed = key)
 {
-    QLineEdit *box = line(w, main_window::keys::search_box);
-    box->setFocus();
-    box->clear();
-    type(box, typed);
-    settle();
-    activate(platform::widget_of(w));
-    QVERIFY(act(folder, [box] { QTest::keyClick(box, Qt::Key_Return); }));
+    enter(w, typed);
+    QCOMPARE(folder.read(name), QByteArray());
+    QVERIFY(turn());
 }
 
 // Alt+Left, where the keyboard focus is.
@@ -368,7 +366,7 @@ private slots:
         Folder folder;
         write_small_bible(folder, books);
         platform::Window *w = start();
-        search(folder, w);
+        search_for(folder, w);
         QVERIFY(!app::state().multiple_results.isEmpty());
         const QString hits = result_of(w);
         const QString count = line(w, main_window::keys::count)->text();
@@ -382,6 +380,7 @@ private slots:
         const qsizetype heading_at = line_at - book.size() - 1;
         const qsizetype menu_at = on_heading ? heading_at + 2 : line_at;
         scroll_to(w, menu_at);
+        const QString marked_at_hit = marked_in_view(w);
         if (change == u"gone")
             QVERIFY(QFile::remove(folder.file_path("john.txt")));
         else if (change == u"bytes")
@@ -466,9 +465,36 @@ private slots:
         QCOMPARE(platform::current_selection(w, main_window::keys::result).value_or("<none>"),
                  hits.mid(heading_at, line_at - heading_at + target.size()));
         QCOMPARE(line(w, main_window::keys::count)->text(), count);
+        QCOMPARE(marked_in_view(w), marked_at_hit);
         result(w)->verticalScrollBar()->setValue(0);
         QCOMPARE(marked_in_view(w), marked_hits);
         QCOMPARE(use_menu([&] { right_click(w, QPoint(5, 5)); }, QString()), result_menu(true, false));
+    }
+
+    // A triple-click selects a hit's line with its line end, and leaves the
+    // text cursor at the start of the next hit: the menu from the keyboard
+    // is still the selected line's.
+    void a_line_selected_by_triple_click_stands_for_its_hit()
+    {
+        Folder folder;
+        write_small_bible(folder, books);
+        platform::Window *w = start();
+        search_for(folder, w);
+        const QString verse = QStringLiteral("11:35 Jesus wept, the shortest verse.\n");
+        const qsizetype at = result_of(w).indexOf(verse);
+        scroll_to(w, at);
+        const QPoint point = point_of(w, at + 3);
+        QTest::mouseDClick(result(w)->viewport(), Qt::LeftButton, {}, point);
+        QTest::mousePress(result(w)->viewport(), Qt::LeftButton, {}, point);
+        QTest::mouseRelease(result(w)->viewport(), Qt::LeftButton, {}, point);
+        QCOMPARE(platform::current_selection(w, main_window::keys::result).value_or("<none>"), verse);
+        QVERIFY(act(folder, [&] {
+            activate(platform::widget_of(w));
+            QCOMPARE(use_menu([] { press(Qt::Key_F10, Qt::ShiftModifier); }, "show in chapter"),
+                     result_menu(true, false));
+        }));
+        QCOMPARE(selector(w, main_window::keys::books)->currentText(), QStringLiteral("John"));
+        QCOMPARE(platform::current_selection(w, main_window::keys::result).value_or("<none>"), verse);
     }
 
     // Whatever was shown in between, and wherever the keyboard is, the hits
@@ -485,7 +511,7 @@ private slots:
         QVERIFY(back_key(folder, w));
         QCOMPARE(result_of(w), whole_text);
 
-        search(folder, w);
+        search_for(folder, w);
         const QString hits = result_of(w);
         const QString count = line(w, main_window::keys::count)->text();
         const qsizetype word_at = hits.indexOf("shortest");
@@ -511,7 +537,7 @@ private slots:
         QCOMPARE(line(w, main_window::keys::count)->text(), count);
         QCOMPARE(use_menu([&] { right_click(w, top_left); }, QString()), result_menu(true, false));
 
-        search(folder, w, "no such words");
+        search_for(folder, w, "no such words");
         const QString nothing_found = result_of(w);
         QVERIFY(nothing_found.startsWith("Sorry"));
         QCOMPARE(use_menu([&] { right_click(w, top_left); }, QString()), result_menu(false, false));

@@ -137,33 +137,6 @@ QStringList range_of(const QString &from, const QString &to)
     return all.mid(start, end - start + 1);
 }
 
-void search(platform::Window *w, const QString &key)
-{
-    QLineEdit *box = line(w, main_window::keys::search_box);
-    activate(platform::widget_of(w));
-    box->setFocus();
-    box->selectAll();
-    QTest::keyClick(box, Qt::Key_Backspace);
-    type(box, key);
-    settle();
-    QTest::keyClick(box, Qt::Key_Return);
-    QVERIFY(turn());
-}
-
-// Narrows the search range through the range window, as the user does.
-void narrow(platform::Window *w, const QString &from, const QString &to)
-{
-    choose_menu_item(widget(w, main_window::keys::search_box), QStringLiteral("search range"));
-    QVERIFY(turn());
-    platform::Window *range = app::state().window2;
-    QVERIFY(range);
-    choose(selector(range, range_window::keys::start), from);
-    choose(selector(range, range_window::keys::end), to);
-    settle();
-    QTest::mouseClick(qobject_cast<QPushButton *>(widget(range, range_window::keys::set)), Qt::LeftButton);
-    QVERIFY(turn());
-}
-
 // Opens the window from the result area's menu; gives it, active.
 platform::Window *open_hits(platform::Window *w)
 {
@@ -453,8 +426,8 @@ private slots:
         platform::Window *w = start();
         const QStringList range = range_of(from, to);
         if (!from.isEmpty())
-            narrow(w, scripture::clean(from), scripture::clean(to));
-        search(w, key);
+            QVERIFY(narrow(w, scripture::clean(from), scripture::clean(to)));
+        QVERIFY(search(w, key));
         const QList<Counted> counted = count_from_files(folder, key, range);
 
         platform::Window *hits = open_hits(w);
@@ -519,7 +492,7 @@ private slots:
         Folder folder;
         write_small_bible(folder, books);
         platform::Window *w = start();
-        search(w, "love");
+        QVERIFY(search(w, "love"));
         platform::Window *hits = open_hits(w);
         QVERIFY(hits);
         QCOMPARE(QApplication::focusWidget(), canvas_of(hits));
@@ -570,7 +543,7 @@ private slots:
         Folder folder;
         write_small_bible(folder, books);
         platform::Window *w = start();
-        search(w, "praise");
+        QVERIFY(search(w, "praise"));
         platform::Window *hits = open_hits(w);
         QVERIFY(hits);
         platform::internal::BarCanvas *canvas = canvas_of(hits);
@@ -606,7 +579,7 @@ private slots:
         Folder folder;
         write_small_bible(folder, books);
         platform::Window *w = start();
-        search(w, "love");
+        QVERIFY(search(w, "love"));
         platform::Window *hits = open_hits(w);
         QVERIFY(hits);
         QTableView *table = chart_of(hits)->table();
@@ -668,7 +641,7 @@ private slots:
         Folder folder;
         write_small_bible(folder, books);
         platform::Window *w = start();
-        search(w, "love");
+        QVERIFY(search(w, "love"));
         platform::Window *hits = open_hits(w);
         QVERIFY(hits);
         press_in(hits, Qt::Key_End);
@@ -677,12 +650,12 @@ private slots:
         press_in(hits, Qt::Key_Return); // First John's chapters
         QVERIFY(turn());
 
-        search(w, "serpent");
+        QVERIFY(search(w, "serpent"));
         QCOMPARE(app::state().hits_view.window, hits);
         QCOMPARE(heading_as_read(hits), QStringLiteral("'serpent': 1 hit in 1 book"));
         QCOMPARE(table_as_read(hits).first(), (QPair<QString, QString>{"Genesis", "1"}));
 
-        search(w, "nowhere to be found");
+        QVERIFY(search(w, "nowhere to be found"));
         QCOMPARE(heading_as_read(hits), QStringLiteral("'nowhere to be found': no hits"));
         QVERIFY(table_as_read(hits).isEmpty());
         const QImage empty = canvas_of(hits)->grab().toImage();
@@ -691,7 +664,7 @@ private slots:
                 QVERIFY(empty.pixelColor(x, y) != old_testament && empty.pixelColor(x, y) != new_testament);
         }
 
-        search(w, "love");
+        QVERIFY(search(w, "love"));
         QCOMPARE(heading_as_read(hits), QStringLiteral("'love': 11 hits in 5 books"));
         // Again from the menu: the same window, in front.
         activate(platform::widget_of(w));
@@ -721,9 +694,9 @@ private slots:
         write_small_bible(folder, books);
         platform::Window *w = start();
         QVERIFY(!hits_item_offered(w));
-        search(w, "love");
+        QVERIFY(search(w, "love"));
         QVERIFY(hits_item_offered(w));
-        search(w, "nowhere to be found");
+        QVERIFY(search(w, "nowhere to be found"));
         QVERIFY(!hits_item_offered(w));
         QVERIFY(!platform::event_pending());
         QVERIFY(windows_titled("hits by book").isEmpty());
@@ -738,7 +711,7 @@ private slots:
         Folder folder;
         write_small_bible(folder, books);
         platform::Window *w = start();
-        search(w, "wormwood");
+        QVERIFY(search(w, "wormwood"));
         const QStringList hits = app::state().multiple_results;
         QCOMPARE(hits.size(), 2);
         platform::Window *hits_window = open_hits(w);
@@ -804,7 +777,7 @@ private slots:
         Folder folder;
         write_small_bible(folder, books);
         platform::Window *w = start();
-        search(w, "love");
+        QVERIFY(search(w, "love"));
         platform::Window *hits = open_hits(w);
         QVERIFY(hits);
         const QString path = folder.file_path("notes/love chart.png");
@@ -878,7 +851,7 @@ private slots:
         Folder folder;
         write_small_bible(folder, books);
         platform::Window *w = start();
-        search(w, "love");
+        QVERIFY(search(w, "love"));
         platform::Window *hits = open_hits(w);
         QVERIFY(hits);
         QVERIFY(QDir(folder.path()).mkdir("notes"));
