@@ -3,6 +3,7 @@
 // new kind is one entry there and nothing else.
 
 #include "area_text.h"
+#include "bar_chart.h"
 #include "gui_internal.h"
 #include "marks.h"
 #include "result_area.h"
@@ -114,6 +115,8 @@ struct KindOps {
     void (*write)(QWidget *widget, QString text);
     // The text the user has selected in it; null: nothing can be selected.
     QString (*selected)(QWidget *widget);
+    // It takes the room its row is given, rather than its own size.
+    bool grows = false;
     // Where in its text the character under a point of the widget stands,
     // and where its text cursor does; null: it holds no text of that kind.
     qsizetype (*pointer_at)(QWidget *widget, QPoint point);
@@ -251,12 +254,27 @@ const KindOps text_area_ops = {
     .value = nullptr,
     .write = [](QWidget *w, QString text) { show_text(static_cast<QPlainTextEdit *>(w), std::move(text)); },
     .selected = [](QWidget *w) { return selected_text(static_cast<QPlainTextEdit *>(w)); },
+    .grows = true,
     .pointer_at =
         [](QWidget *w, QPoint point) {
             auto *area = static_cast<QPlainTextEdit *>(w);
             return position_under(area, area->viewport()->mapFrom(area, point));
         },
     .cursor_at = [](QWidget *w) { return cursor_line_position(static_cast<QPlainTextEdit *>(w)); },
+};
+
+const KindOps bar_chart_ops = {
+    .build = [](Window *window, const Element &e) -> QWidget * {
+        return new BarChart(window, e.key, e.reports_events);
+    },
+    .size = nullptr,
+    // The bar last opened: what the event of opening one is about.
+    .value = [](QWidget *w) { return QVariant(static_cast<BarChart *>(w)->opened()); },
+    .write = nullptr,
+    .selected = nullptr,
+    .grows = true,
+    .pointer_at = nullptr,
+    .cursor_at = nullptr,
 };
 
 const KindOps &ops(Kind kind)
@@ -269,6 +287,7 @@ const KindOps &ops(Kind kind)
     case Kind::image_button: return image_button_ops;
     case Kind::selector: return selector_ops;
     case Kind::text_area: return text_area_ops;
+    case Kind::bar_chart: return bar_chart_ops;
     }
     qFatal("platform: element kind %d has no functions", int(kind));
 }
@@ -381,10 +400,10 @@ void add_menu(Window *window, QWidget *widget, const Element &e)
     }
 }
 
-void bind_return(Window *window, const Element &e)
+void bind_keys(Window *window, const Element &e, const QList<QKeySequence> &keys)
 {
-    for (int key : {Qt::Key_Return, Qt::Key_Enter}) {
-        auto *shortcut = new QShortcut(QKeySequence(key), window);
+    for (const QKeySequence &key : keys) {
+        auto *shortcut = new QShortcut(key, window);
         shortcut->setContext(Qt::WindowShortcut);
         QObject::connect(shortcut, &QShortcut::activated, window, [window, k = e.key] { record(window, k); });
     }
@@ -412,7 +431,9 @@ QWidget *make_element(Window *window, const Element &e)
         kind.size(widget, e.size);
     add_menu(window, widget, e);
     if (e.binds_return)
-        bind_return(window, e);
+        bind_keys(window, e, {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    if (!e.shortcut.isEmpty())
+        bind_keys(window, e, {QKeySequence(e.shortcut)});
 
     take_next_version(widget);
     if (!e.key.isEmpty()) {
@@ -420,6 +441,11 @@ QWidget *make_element(Window *window, const Element &e)
         window->elements.insert(e.key, {widget, e.kind});
     }
     return widget;
+}
+
+bool grows(Kind kind)
+{
+    return ops(kind).grows;
 }
 
 QVariant value_of(const Window::Entry &entry)

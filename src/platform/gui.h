@@ -32,6 +32,7 @@ enum class Kind {
     image_button, // button that shows PNG data
     selector,     // drop-down list; the user can only choose from it
     text_area,    // multi-line text, read-only for the user, selectable
+    bar_chart,    // figures drawn as bars, with a table of them under it (see Chart)
 };
 
 // One element of a window, as data. A size is (width in characters, height in
@@ -53,6 +54,7 @@ struct Element {
     QVariant shown{};          // a selector's shown value; null: nothing shown
     QByteArray image{};        // PNG data of an image button
     bool binds_return = false; // the Return key anywhere in the window reports this button's event
+    QString shortcut{};        // a key ("Backspace") that anywhere in the window reports this button's event
     // Keys of menu items, by item ("Alt+Left"): anywhere in the window the key
     // reports the item's event, and the menu shows it beside the item.
     QHash<QString, QString> menu_keys{};
@@ -60,17 +62,21 @@ struct Element {
 
 using Row = QList<Element>;
 
+// An open window. Opaque to handlers; valid until close_window().
+class Window;
+
 struct WindowLayout {
     QString title{};
     QSize size{}; // pixels
     bool resizable = true;
     bool modal = false; // application modal: no other window takes input
     bool maximised = false;
+    // A companion of that window: placed at its right edge, within the
+    // screen, kept over it by the window manager and closed with it; both
+    // take input.
+    Window *beside = nullptr;
     QList<Row> rows{};
 };
-
-// An open window. Opaque to handlers; valid until close_window().
-class Window;
 
 // The event record of one wait. `event` is empty for the window-closed event,
 // which carries no name. `values` holds the current value of every element of
@@ -113,6 +119,10 @@ void apply_theme(const QString &name);
 // Builds the window complete, shows it and, when asked, maximises it.
 Window *open_window(const WindowLayout &layout);
 
+// Brings an open window to the front, with the keyboard, as the window
+// manager allows.
+void raise_window(Window *window);
+
 // Closes and destroys the window; it reports nothing more.
 void close_window(Window *window);
 
@@ -138,6 +148,54 @@ void set_text(Window *window, const QString &key, QString text); // a text hande
 void set_choices(Window *window, const QString &key, const QVariantList &choices);
 void set_shown(Window *window, const QString &key, const QVariant &value); // null: nothing shown
 
+// One bar of a bar chart.
+struct Bar {
+    QString label;    // under the bar, and its row's name in the table
+    qint64 value = 0; // its height, on the count axis, and its row's count
+    int group = 0;    // 0 or 1: which of the two colours it is drawn in
+    QString caption;  // shown while the pointer or the keyboard is on the bar
+};
+
+// What a bar chart shows. Its bars stand side by side in the order given, each
+// in a place of its own, so a bar of value 0 keeps its place with no bar
+// drawn. The pointer over a bar, or the keyboard on it (Left, Right, Home,
+// End), shows its caption; a click on a bar of some value, or Return on it,
+// reports the element's event, with that bar's label as the element's value
+// in the record (the empty text before any bar was opened). The table under
+// the drawing holds the same figures, a row a bar, sortable by either column
+// (the first in the bars' order); Return or a double-click on a row opens its
+// bar as well.
+struct Chart {
+    QString heading{};    // above the bars
+    QString axis{};       // the name of the count axis, and the heading of the table's count column
+    QString labels{};     // what the bars stand for, the heading of the table's first column
+    QStringList groups{}; // the names of the two colours, for the key; empty: no key
+    QList<Bar> bars{};
+};
+
+// Replaces what a bar chart shows; no bar is current any more. Elements of
+// other kinds ignore it.
+void set_chart(Window *window, const QString &key, const Chart &chart);
+
+// Saves the drawing of a bar chart (not its table), as the screen shows it
+// but without the marks of the pointer and the keyboard, as a PNG file of the
+// drawing's size at `path`. The file is written whole under a name of its own
+// beside `path` and then put in its place, so a failed save (a folder that
+// cannot be written, a full disk) leaves whatever was at `path` as it was.
+// A `path` that names a folder, FIFO, device or socket is refused. On failure
+// `why` says why, in the system's words where it has them.
+bool save_chart_image(Window *window, const QString &key, const QString &path, QString *why);
+
+// A modal save dialog with the application icon: the user picks a file for
+// `proposed_name` (a file name, offered in the folder last saved into) of the
+// type `filter` describes, whose suffix is added when the name typed has
+// none. Gives the path chosen, or nothing when the user cancels.
+std::optional<QString> ask_save_path(const QString &title, const QString &proposed_name, const QString &filter,
+                                     const QString &suffix);
+
+// Gives the keyboard focus to the element (the drawing of a bar chart); it
+// takes effect when its window is active.
+void give_focus(Window *window, const QString &key);
 // How many times any element's text had been set when this element's text
 // was last set (at its building, or by set_text): a handler tells by it
 // whether the element still shows what it put there.

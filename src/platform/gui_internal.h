@@ -15,6 +15,11 @@ namespace platform {
 
 class Window : public QWidget {
 public:
+    // A window of its own; with `owner`, a companion that the window
+    // manager keeps over the owner (a transient of it, as X11 marks only
+    // dialogs and tool windows), and that goes with it.
+    explicit Window(QWidget *owner = nullptr) : QWidget(owner, owner ? Qt::Dialog : Qt::Window) {}
+
     // An element of the window, by key: its widget and what kind it is, so
     // that every operation on it goes to its kind's own functions.
     struct Entry {
@@ -50,6 +55,9 @@ const Window::Entry &element(Window *window, const QString &key);
 // Builds the widget of an element, with everything the element asks for, and
 // enters it in the window under its key.
 QWidget *make_element(Window *window, const Element &element);
+
+// Whether an element of that kind takes the room of its row.
+bool grows(Kind kind);
 
 // What an element of that kind gives the event record; null for kinds that
 // hold no value there.

@@ -119,7 +119,11 @@ QList<Item> use_menu(const std::function<void()> &open, const QString &item)
 
 QList<Item> result_menu(bool show_in_chapter, bool back)
 {
-    return {{"copy", true}, {"show in chapter", show_in_chapter}, {"back to the hits", back}};
+    // "hits by book" can be chosen whenever the latest search found hits.
+    return {{"copy", true},
+            {"show in chapter", show_in_chapter},
+            {"back to the hits", back},
+            {"hits by book", !app::state().multiple_results.isEmpty()}};
 }
 
 QPlainTextEdit *result(platform::Window *w)
