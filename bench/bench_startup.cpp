@@ -8,6 +8,7 @@
 #include "app/home.h"
 #include "app/loop.h"
 #include "platform/gui.h"
+#include "scripture/core/text_folder.h"
 #include "support/app_harness.h"
 #include "windows/main_window.h"
 
@@ -32,7 +33,7 @@ QByteArray whole_text()
     QString folder = qEnvironmentVariable("VERSALOOM_TEXT");
     if (folder.isEmpty())
         folder = QDir::homePath() + QStringLiteral("/.local/share/versaloom/kjv");
-    QFile real(folder + QStringLiteral("/Bible.txt"));
+    QFile real(QDir(folder).filePath(scripture::text_folder::whole_text));
     if (real.open(QIODevice::ReadOnly))
         return real.readAll();
     QByteArray made;
@@ -60,7 +61,7 @@ void main_window_in_process(benchmark::State &state)
     harness::write_small_bible(folder);
     const QByteArray text = whole_text();
     const qsizetype units = QString::fromUtf8(text).size();
-    folder.write(QStringLiteral("Bible.txt"), text);
+    folder.write(scripture::text_folder::whole_text, text);
     for (auto _ : state) {
         platform::Window *w = app::start();
         until_whole(w, units);
@@ -78,7 +79,7 @@ void home_button(benchmark::State &state)
     harness::write_small_bible(folder);
     const QByteArray text = whole_text();
     const qsizetype units = QString::fromUtf8(text).size();
-    folder.write(QStringLiteral("Bible.txt"), text);
+    folder.write(scripture::text_folder::whole_text, text);
     platform::Window *w = harness::start();
     auto *home = qobject_cast<QToolButton *>(harness::widget(w, main_window::keys::home));
     for (auto _ : state) {

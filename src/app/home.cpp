@@ -31,7 +31,7 @@ platform::Window *open_main_window()
 void show_whole_text(platform::Window *window)
 {
     QString why;
-    const std::optional<QString> whole_text = textfile::read_all(scripture::text_folder::whole_text, &why);
+    const std::optional<QString> whole_text = platform::textfile::read_all(scripture::text_folder::whole_text, &why);
     if (!whole_text) {
         say_why(why);
         return;

@@ -282,7 +282,7 @@ QString as_user_text(QString piece, qsizetype start, const QList<qsizetype> &ins
     return piece;
 }
 
-void show_text(QPlainTextEdit *area, const QString &text)
+void show_text(QPlainTextEdit *area, QString text)
 {
     // A text still coming in belongs to the content this one replaces.
     if (QObject *old = area->findChild<QObject *>(QString::fromLatin1(filling_name), Qt::FindDirectChildrenOnly))
@@ -294,7 +294,7 @@ void show_text(QPlainTextEdit *area, const QString &text)
     area->setPlainText(first.shown);
     if (first.end >= text.size())
         return;
-    auto *rest = new Filling(area, text, first.end, first.shown.size());
+    auto *rest = new Filling(area, std::move(text), first.end, first.shown.size());
     // A screen reader would read the text as it stands between two steps.
     if (QAccessible::isActive())
         rest->complete();

@@ -60,7 +60,7 @@ AreaStretch area_stretch(const QString &text, qsizetype from, qsizetype at_least
 QString as_user_text(QString piece, qsizetype start, const QList<qsizetype> &inserted);
 
 // Replaces the area's whole content with `text`; a long text comes in steps.
-void show_text(QPlainTextEdit *area, const QString &text);
+void show_text(QPlainTextEdit *area, QString text);
 
 // Takes in at once whatever of the area's text is still to come.
 void complete_text(QPlainTextEdit *area);

@@ -11,7 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace textfile {
+namespace platform::textfile {
 
 namespace {
 
@@ -392,4 +392,4 @@ bool append(const appender &to, const QString &text, QString *why)
     return put(to.name, to.path, to.encoded, text, false, why);
 }
 
-} // namespace textfile
+} // namespace platform::textfile
