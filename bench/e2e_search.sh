@@ -15,6 +15,11 @@ texts=${VERSALOOM_TEXT:-$HOME/.local/share/versaloom/kjv}
 [[ -x "$program" ]] || { echo "e2e_search.sh: no program at $program; build it first (scripts/build build)" >&2; exit 2; }
 [[ -f "$texts/Bible.txt" ]] || { echo "e2e_search.sh: no text folder at $texts; import one (versaloom-import --out DIR) and name it in VERSALOOM_TEXT" >&2; exit 2; }
 
+# The scenario's helpers take the text folder's file names from the build's
+# own definitions.
+export VL_TEXT_FOLDER_NAMES=${VL_TEXT_FOLDER_NAMES:-$root/build/tests/e2e/vl_text_folder_names}
+[[ -x "$VL_TEXT_FOLDER_NAMES" ]] || { echo "e2e_search.sh: no $VL_TEXT_FOLDER_NAMES; build the tests first (scripts/build build)" >&2; exit 2; }
+
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/versaloom-e2e-bench.XXXXXX")
 trap 'rm -rf "$tmp"' EXIT
 cc -O2 -o "$tmp/paint_watch" "$root/bench/e2e/paint_watch.c" -lX11

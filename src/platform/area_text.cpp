@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -78,7 +79,7 @@ const char *const filling_name = "versaloom_filling";
 class Filling final : public QObject {
 public:
     Filling(QPlainTextEdit *area, QString text, qsizetype next, qsizetype shown_size)
-        : QObject(area), area(area), text(std::move(text)), next(next), shown_size(shown_size)
+        : QObject(area), area(area), text(std::move(text)), next(next), shown_size(shown_size), first_size(shown_size)
     {
         setObjectName(QString::fromLatin1(filling_name));
         for (QObject *part : {static_cast<QObject *>(area), static_cast<QObject *>(area->viewport()),
@@ -183,6 +184,22 @@ private:
 
     void end()
     {
+        // The area counts a block it has not laid out as one line. One that
+        // it laid out while the text came in (a resize, as the window manager
+        // maximises the window, lays out the last lines it then held) would
+        // count all its lines, and the scroll bar would come out otherwise
+        // than for the text taken in at once; such blocks are put back as
+        // that text has them.
+        bool cleared = false;
+        for (QTextBlock block = area->document()->findBlock(int(first_size)); block.isValid(); block = block.next()) {
+            if (block.position() >= first_size && block.layout()->lineCount() > 0) {
+                block.clearLayout();
+                block.setLineCount(1);
+                cleared = true;
+            }
+        }
+        if (cleared)
+            area->viewport()->update();
         QAbstractTextDocumentLayout *layout = area->document()->documentLayout();
         emit layout->documentSizeChanged(layout->documentSize());
         timer.stop();
@@ -194,6 +211,7 @@ private:
     QString text;         // the whole text, as given
     qsizetype next;       // where in it the next stretch starts
     qsizetype shown_size; // how much the area holds of it, as shown
+    qsizetype first_size; // of that, the first stretch's
     QBasicTimer timer;
     qsizetype stretch_size = first_step_stretch; // of the next step
     bool painted = false;

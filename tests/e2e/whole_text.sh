@@ -14,7 +14,7 @@ make_text_folder "$texts"
         echo
     done
     printf 'The last line, with no line break after it.'
-} >"$texts/Bible.txt"
+} >"$texts/$whole_text"
 start_program "$texts" "$1"
 
 # Into the result area, to its very end, and select back to its start.
@@ -24,9 +24,9 @@ keys ctrl+End shift+ctrl+Home
 open_menu click_in_main_window 3 "$x" "$y"
 pick_menu_item 1 copy
 xclip_wait() {
-    xclip -o -selection clipboard >"$work/copied" 2>/dev/null && cmp -s "$work/copied" "$texts/Bible.txt"
+    xclip -o -selection clipboard >"$work/copied" 2>/dev/null && cmp -s "$work/copied" "$texts/$whole_text"
 }
-wait_for 20 "the clipboard to hold the whole of Bible.txt" xclip_wait
+wait_for 20 "the clipboard to hold the whole of $whole_text" xclip_wait
 
 wmctrl -F -c Versaloom
 wait_program_end 0 "closing the main window"
