@@ -60,7 +60,7 @@ QList<qsizetype> inserted_of(const QPlainTextEdit *area)
 // text of some screens comes in at once, which costs less than in steps.
 constexpr qsizetype least_first_stretch = 8 * 1024;
 constexpr qsizetype units_a_line = 160; // a wide line's worth, a verse's and more
-constexpr qsizetype steps_from = 64 * 1024;
+constexpr qsizetype steps_from = 128 * 1024;
 constexpr qsizetype first_step_stretch = 64 * 1024;
 constexpr qint64 step_nanoseconds = 4'000'000;
 constexpr qint64 unpainted_step_nanoseconds = 1'000'000;
