@@ -9,6 +9,8 @@
 // folder includes a Qt widget header; tests reach the widgets through
 // gui_internal.h.
 
+#include "platform/core/span.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QSize>
@@ -127,13 +129,6 @@ QVariantList as_choices(const QList<int> &numbers);
 void set_text(Window *window, const QString &key, const QString &text);
 void set_choices(Window *window, const QString &key, const QVariantList &choices);
 void set_shown(Window *window, const QString &key, const QVariant &value); // null: nothing shown
-
-// A stretch of an element's text: its first unit and how many units it holds.
-struct Span {
-    qsizetype start = 0;
-    qsizetype length = 0;
-    friend bool operator==(const Span &, const Span &) = default;
-};
 
 // Marks stretches of a text area's text with the theme's mark background, as
 // found words stand out; the characters, and what copy and the accessibility
