@@ -1,7 +1,9 @@
 #include "search.h"
 
+#include "keyword_search/core/found_marks.h"
+#include "keyword_search/core/hits.h"
 #include "keyword_search/core/matcher.h"
-#include "keyword_search/found_marks.h"
+#include "platform/core/characters.h"
 #include "platform/core/textfile.h"
 #include "scripture/core/book_names.h"
 #include "scripture/core/results_file.h"
@@ -13,7 +15,6 @@ namespace keyword_search {
 
 namespace {
 
-
 const QString exit_command = QStringLiteral("exit()");
 
 const QString long_search_warning = QStringLiteral(
@@ -23,19 +24,6 @@ const QString long_search_warning = QStringLiteral(
 const QString no_results_text = QStringLiteral(
     "Sorry, the keywords you searched for are not in the Bible. Try searching the same keyword(s) with different "
     "spacing or punctuation.(The search is not case sensitive.)");
-
-// Characters as the user sees them: a character outside the Basic
-// Multilingual Plane is two UTF-16 units but one character typed.
-qsizetype character_count(const QString &text)
-{
-    qsizetype count = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-            ++i;
-        ++count;
-    }
-    return count;
-}
 
 QString count_message(qsizetype hits, const QString &searchkey)
 {
@@ -70,7 +58,9 @@ void on_search(const platform::Event &event, const QStringList &files, QStringLi
     }
     if (searchkey.isEmpty())
         return;
-    if (hasonlyspaces(searchkey) || character_count(searchkey) < 2) {
+    // Characters as the user sees them: a character outside the Basic
+    // Multilingual Plane is two UTF-16 units but one character typed.
+    if (hasonlyspaces(searchkey) || platform::character_count(searchkey) < 2) {
         if (platform::confirm(long_search_warning) != platform::Answer::ok)
             return;
     }
@@ -88,6 +78,7 @@ void linearsearch(const QString &searchkey, platform::Window *window, const QStr
         // says so. It goes before any popup, which waits for the user.
         platform::BusyCursor busy;
 
+        Matcher matcher(searchkey);
         for (const QString &file : files) {
             QString why;
             const std::optional<QString> text = textfile::read_all(file, &why);
@@ -97,9 +88,9 @@ void linearsearch(const QString &searchkey, platform::Window *window, const QStr
                 unreadable.append(why);
                 continue;
             }
-            const QString display_name = scripture::clean(file) + u'\n';
-            for (const LineSpan &line : matching_spans(*text, searchkey))
-                multiple_results.append(display_name + text->sliced(line.start, line.length));
+            const QString display_name = scripture::clean(file);
+            for (const platform::Span &line : matcher.lines(*text))
+                multiple_results.append(make_hit(display_name, QStringView(*text).sliced(line.start, line.length)));
         }
 
         // The hits reach the result area only by way of the scratch file,
