@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -265,6 +266,34 @@ private slots:
         QVERIFY(turn());
         until_painted(w);
         QCOMPARE(marked_text(w), QStringLiteral("John\n3:16 For God so loved the world, love without [end\n]"));
+    }
+
+    // A pasted key of 100,000 letters over a verse of a million of them is
+    // searched, counted and marked as at once as any other. A marker that
+    // starts afresh at every position of the line takes 28 s here; this
+    // takes a tenth of a second (in a sanitizer build a third), and the
+    // bound is far from both.
+    void a_long_key_over_a_long_line_is_marked_at_once()
+    {
+        Folder folder;
+        write_small_bible(folder, {{"psalms.txt", "1:1 " + QByteArray(1'000'000, 'a') + "\n"}});
+        platform::Window *w = start();
+        const QString key(100'000, u'A');
+        QGuiApplication::clipboard()->setText(key);
+        choose_menu_item(line(w, main_window::keys::search_box), "paste");
+        QVERIFY(turn());
+        activate(platform::widget_of(w));
+        QElapsedTimer clock;
+        clock.start();
+        QTest::keyClick(line(w, main_window::keys::search_box), Qt::Key_Return);
+        QVERIFY(turn());
+        until_painted(w);
+        const qint64 taken = clock.elapsed();
+        QVERIFY2(taken < 5'000, qPrintable(QString::number(taken) + QStringLiteral(" ms")));
+        QCOMPARE(line(w, main_window::keys::count)->text(), "1 result found for '" + key + "'");
+        // The line is marked from its first letter on, as far as it is shown.
+        const QString marked = marked_text(w);
+        QVERIFY2(marked.startsWith("Psalms\n1:1 [" + QString(4000, u'a')), qPrintable(marked.left(40)));
     }
 
     // Many hits: the blocks far below the first screen carry their marks once

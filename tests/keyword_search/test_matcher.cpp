@@ -20,23 +20,26 @@ QString u(const char *utf8)
     return QString::fromUtf8(utf8);
 }
 
-// Every character put in lower case on its own by Qt; for each lowered unit,
-// where its character starts and ends. For valid text this is what
-// QString::toLower gives the whole text; on a lone surrogate Qt's whole-text
-// form gives U+FFFD once an earlier character has changed, and keeps it at
-// the end.
-QString lowered_by_characters(const QString &text, QList<qsizetype> *starts = nullptr, QList<qsizetype> *ends = nullptr)
+// A text with every character put in lower case on its own by Qt, and for
+// each lowered unit where its character starts and ends. For valid text this
+// is what QString::toLower gives the whole text; on a lone surrogate Qt's
+// whole-text form gives U+FFFD once an earlier character has changed, and
+// keeps it at the end.
+struct PlainlyLowered {
+    QString text;
+    QList<qsizetype> starts, ends;
+};
+
+PlainlyLowered lowered_plainly(const QString &text)
 {
-    QString lowered;
+    PlainlyLowered lowered;
     for (qsizetype i = 0; i < text.size();) {
         const qsizetype length =
             text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
         for (QChar unit : text.mid(i, length).toLower()) {
-            lowered.append(unit);
-            if (starts)
-                starts->append(i);
-            if (ends)
-                ends->append(i + length);
+            lowered.text.append(unit);
+            lowered.starts.append(i);
+            lowered.ends.append(i + length);
         }
         i += length;
     }
@@ -46,28 +49,29 @@ QString lowered_by_characters(const QString &text, QList<qsizetype> *starts = nu
 // The rule as it reads: both lowered, then a substring test.
 bool plain_rule(const QString &line, const QString &key)
 {
-    return lowered_by_characters(line).contains(lowered_by_characters(key));
+    return lowered_plainly(line).text.contains(lowered_plainly(key).text);
 }
 
-// The stretches that occurrences of the key cover, worked out plainly: each
-// lowered unit remembering its character, the key looked for from every
-// position.
-QList<Span> plain_occurrences(const QString &text, const QString &key)
+// The stretches that occurrences of the lowered key cover, worked out
+// plainly: the key looked for from every position of the lowered text.
+QList<Span> plain_occurrences(const PlainlyLowered &lowered, const QString &lowered_key)
 {
-    const QString lowered_key = lowered_by_characters(key);
     QList<Span> found;
     if (lowered_key.isEmpty())
         return found;
-    QList<qsizetype> starts, ends;
-    const QString lowered = lowered_by_characters(text, &starts, &ends);
-    for (qsizetype at = lowered.indexOf(lowered_key); at >= 0; at = lowered.indexOf(lowered_key, at + 1)) {
-        const qsizetype start = starts[at], end = ends[at + lowered_key.size() - 1];
+    for (qsizetype at = lowered.text.indexOf(lowered_key); at >= 0; at = lowered.text.indexOf(lowered_key, at + 1)) {
+        const qsizetype start = lowered.starts[at], end = lowered.ends[at + lowered_key.size() - 1];
         if (!found.isEmpty() && found.last().end() >= start)
             found.last().length = std::max(found.last().end(), end) - found.last().start;
         else
             found.append({start, end - start});
     }
     return found;
+}
+
+QList<Span> plain_occurrences(const QString &text, const QString &key)
+{
+    return plain_occurrences(lowered_plainly(text), lowered_plainly(key).text);
 }
 
 // The text with every stretch put between "[" and "]".
@@ -175,6 +179,10 @@ private slots:
         QTest::newRow("sharp s is not ss") << u("STRASSE") << u("\u00DF") << false;
         QTest::newRow("Angstrom sign") << u("\u212B") << u("\u00E5") << true;
         QTest::newRow("outside the BMP") << u("\U00010400") << u("\U00010428") << true;
+        // No text file holds one (they are UTF-8); a key might. Lowered on its
+        // own it stays itself, wherever it stands.
+        QTest::newRow("a lone surrogate is itself, after a capital that grows too")
+            << u("a\u0130") + QChar(0xD801) + u("x\n") << QChar(0xD801) + u("X") << true;
     }
     void the_rule()
     {
@@ -259,6 +267,24 @@ private slots:
             if (std::all_of(line.begin(), line.end(), [](QChar c) { return c.unicode() < 0x80; }))
                 ascii_text += line;
         }
+        // Each line lowered once, and the lines of the two whole texts too.
+        QList<PlainlyLowered> lowered_lines;
+        for (const QString &line : std::as_const(lines))
+            lowered_lines.append(lowered_plainly(line));
+        const QStringList wholes = {ascii_text, lines.join(QString())};
+        QList<QStringList> whole_lines;
+        QList<QStringList> whole_lowered;
+        for (const QString &whole : wholes) {
+            whole_lines.append(QStringList());
+            whole_lowered.append(QStringList());
+            for (qsizetype start = 0; start < whole.size();) {
+                const qsizetype newline = whole.indexOf(u'\n', start);
+                const qsizetype end = newline < 0 ? whole.size() : newline + 1;
+                whole_lines.last().append(whole.sliced(start, end - start));
+                whole_lowered.last().append(lowered_plainly(whole_lines.last().last()).text);
+                start = end;
+            }
+        }
         int keys = 0, with_hits = 0, with_misses = 0;
         for (int k = 0; k < 400; ++k, ++keys) {
             QString key;
@@ -270,30 +296,28 @@ private slots:
             } else {
                 key = text(1 + random.bounded(3), random.bounded(2) != 0);
             }
+            const QString lowered_key = lowered_plainly(key).text;
             QList<qsizetype> expected;
             keyword_search::Matcher matcher(key);
             for (qsizetype i = 0; i < lines.size(); ++i) {
-                if (plain_rule(lines[i], key))
+                if (lowered_lines[i].text.contains(lowered_key))
                     expected.append(i);
                 // The marks' places, line by line.
                 QList<Span> marks;
                 matcher.occurrences(lines[i], 0, marks);
-                QCOMPARE(marks, plain_occurrences(lines[i], key));
+                QCOMPARE(marks, plain_occurrences(lowered_lines[i], lowered_key));
             }
             QCOMPARE(matching_lines(lines, key), expected);
-            // Searched as one text: the ASCII lines alone (the whole-text
-            // path) and all of them (line by line).
-            for (const QString &whole : {ascii_text, lines.join(QString())}) {
+            // Searched as one text: the ASCII lines alone (mostly bytes) and
+            // all of them.
+            for (qsizetype w = 0; w < wholes.size(); ++w) {
                 QStringList got;
-                for (const Span &span : keyword_search::matching_spans(whole, key))
-                    got.append(whole.sliced(span.start, span.length));
+                for (const Span &span : keyword_search::matching_spans(wholes[w], key))
+                    got.append(wholes[w].sliced(span.start, span.length));
                 QStringList want;
-                for (qsizetype start = 0; start < whole.size();) {
-                    const qsizetype newline = whole.indexOf(u'\n', start);
-                    const qsizetype end = newline < 0 ? whole.size() : newline + 1;
-                    if (plain_rule(whole.sliced(start, end - start), key))
-                        want.append(whole.sliced(start, end - start));
-                    start = end;
+                for (qsizetype i = 0; i < whole_lines[w].size(); ++i) {
+                    if (whole_lowered[w][i].contains(lowered_key))
+                        want.append(whole_lines[w][i]);
                 }
                 QCOMPARE(got, want);
             }
@@ -357,9 +381,9 @@ private slots:
     }
 
     // Keys of any length over lines of any length take time that grows with
-    // the two, not with their product: these cases take minutes, or never
-    // end, by a search that starts afresh at every position, and well under
-    // a second each as it is. The bound is far from both.
+    // the two, not with their product: these cases take half a minute, or do
+    // not end, by a search that starts afresh at every position, and well
+    // under a second each as it is. The bound is far from both.
     void long_keys_over_long_lines_data()
     {
         QTest::addColumn<int>("index");
@@ -378,9 +402,12 @@ private slots:
         QList<Span> marks;
         keyword_search::Matcher(key).occurrences(text, 0, marks);
         const qint64 taken = clock.elapsed();
-        // Measured at 1 to 700 ms (the sixty million, in a sanitizer build);
-        // a search that starts afresh at every position takes 30 s and more.
-        QVERIFY2(taken < 20'000, qPrintable(QString::number(taken) + u(" ms")));
+        // Measured at 1 to 35 ms, 190 ms for the sixty million (in a
+        // sanitizer build 20 to 650 ms, and 2.2 s); a search that starts
+        // afresh at every position takes 27 s and more on the others, and
+        // did not end in 300 s on the sixty million.
+        const qint64 bound = text.size() > 10'000'000 ? 30'000 : 5'000;
+        QVERIFY2(taken < bound, qPrintable(QString::number(taken) + u(" ms")));
         const QList<Span> whole = {{0, text.size()}};
         QCOMPARE(lines, c.found ? whole : QList<Span>());
         const QList<Span> covered = {{c.prefix.size(), text.size() - c.prefix.size() - c.line_end.size()}};

@@ -13,12 +13,15 @@
 
 // The letter-case rule of the search, the one place it is written: a text and
 // a key are compared once every character of both is put in lower case on
-// its own by Qt's Unicode mapping, as QString::toLower does a whole text
-// (Qt's mapping takes no character's neighbours into account, so the two
-// agree). ASCII letters are lowered in bulk; the few other characters a text
-// holds are looked up once each and kept in a small table. The matcher finds
-// lines by it and the marks find words by it, through the same lowered text
-// and the same way back from the lowered text to the characters.
+// its own by Qt's Unicode mapping (QString::toLower of the one character).
+// Qt's mapping takes no character's neighbours into account, so for any
+// valid text this is what QString::toLower gives the whole text; only on a
+// lone surrogate, which no text file holds (they are UTF-8), does Qt's
+// whole-text form differ, putting U+FFFD for it once an earlier character
+// has changed. ASCII letters are lowered in bulk; the few other characters a
+// text holds are looked up once each and kept in a small table. The matcher
+// finds lines by it and the marks find words by it, through the same lowered
+// text and the same way back from the lowered text to the characters.
 namespace keyword_search {
 
 // Stands for every lowered unit outside ASCII in the byte form of a lowered

@@ -18,8 +18,8 @@
 // costs.
 namespace keyword_search {
 
-// The rule: the key occurs in the line once both are put in lower case by
-// Qt's Unicode mapping of every character (QString::toLower). The line is
+// The rule: the key occurs in the line once both are put in lower case, every
+// character on its own by Qt's Unicode mapping (lower_case.h). The line is
 // tested whole, its line terminator included; the empty key occurs in every
 // line.
 bool line_matches(QStringView line, const QString &key);
