@@ -34,12 +34,13 @@ QString text_folder()
     return named.isEmpty() ? QDir::homePath() + QStringLiteral("/.local/share/versaloom/kjv") : named;
 }
 
-// The folder holding psalms.txt, imported first when it is missing; empty,
+// The folder holding the Psalms, imported first when it is missing; empty,
 // with the reason in `why`, when there is no text to measure on.
 QString ensure_text(QString *why)
 {
     const QString folder = text_folder();
-    if (QFileInfo::exists(folder + QStringLiteral("/psalms.txt")))
+    const QString psalms = harness::book_file(QStringLiteral("Psalms"));
+    if (QFileInfo::exists(QDir(folder).filePath(psalms)))
         return folder;
     // The bench sits in <build>/bench, the importer in <build>/tools/import.
     const QString importer =
@@ -56,8 +57,8 @@ QString ensure_text(QString *why)
         *why = QStringLiteral("the importer could not make %1 (exit status %2)").arg(folder).arg(run.exitCode());
         return {};
     }
-    if (!QFileInfo::exists(folder + QStringLiteral("/psalms.txt"))) {
-        *why = QStringLiteral("the importer left no psalms.txt in %1").arg(folder);
+    if (!QFileInfo::exists(QDir(folder).filePath(psalms))) {
+        *why = QStringLiteral("the importer left no %1 in %2").arg(psalms, folder);
         return {};
     }
     return folder;
@@ -85,7 +86,7 @@ struct Text {
             }
             folder.write(name, file.readAll());
         }
-        psalms_bytes = QFileInfo(folder.file_path(QStringLiteral("psalms.txt"))).size();
+        psalms_bytes = QFileInfo(folder.file_path(harness::book_file(QStringLiteral("Psalms")))).size();
         ready = true;
     }
 };
@@ -163,7 +164,7 @@ void verse_choice(benchmark::State &state)
 void long_line_book(benchmark::State &state)
 {
     const QByteArray line = "1:1 " + QByteArray(qsizetype(state.range(0)) << 20, 'x') + "\n";
-    text().folder.write(QStringLiteral("jude.txt"), line);
+    text().folder.write(harness::book_file(QStringLiteral("Jude")), line);
     platform::Window *w = harness::start();
     harness::choose(harness::selector(w, main_window::keys::books), QStringLiteral("Jude"));
     app::turn();

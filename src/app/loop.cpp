@@ -146,7 +146,7 @@ bool dispatch(const platform::Event &event)
 bool turn()
 {
     empty_results_file();
-    return dispatch(platform::read_all_windows());
+    return dispatch(platform::wait_for_event());
 }
 
 int run()

@@ -170,12 +170,12 @@ BusyCursor::~BusyCursor()
     QApplication::restoreOverrideCursor();
 }
 
-void put_text(const QString &text)
+void set_clipboard_text(const QString &text)
 {
     QGuiApplication::clipboard()->setText(text, QClipboard::Clipboard);
 }
 
-QString get_text()
+QString clipboard_text()
 {
     const QMimeData *data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
     if (!data || !data->hasText())

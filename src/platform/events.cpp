@@ -157,7 +157,7 @@ void close_all_windows()
     g_pending.clear();
 }
 
-Event read_all_windows()
+Event wait_for_event()
 {
     for (;;) {
         while (g_pending.empty()) {

@@ -4,7 +4,7 @@
 // on its name; Qt delivers signals. This layer turns one into the other: a
 // window is described as rows of keyed elements and built whole, every element
 // that reports records (window, key) when the user acts on it, and
-// read_all_windows() blocks until such a record is there. Handlers reach a
+// wait_for_event() blocks until such a record is there. Handlers reach a
 // window only through it and a key. Nothing of the program outside this
 // folder includes a Qt widget header; tests reach the widgets through
 // gui_internal.h.
@@ -115,7 +115,7 @@ void close_all_windows();
 // gives its record. Events arrive in the order the user made them. A window's
 // close control does not close it: it reports the window-closed event, and the
 // program decides with close_window().
-Event read_all_windows();
+Event wait_for_event();
 
 // Whether any event waits to be read (tests use it to drive one turn at a time).
 bool event_pending();
@@ -171,10 +171,10 @@ public:
     BusyCursor &operator=(const BusyCursor &) = delete;
 };
 
-// The system clipboard. put_text makes `text` the clipboard's whole content;
-// get_text gives the text it holds, or the empty text when it holds none.
-void put_text(const QString &text);
-QString get_text();
+// The system clipboard: set_clipboard_text makes `text` its whole content;
+// clipboard_text gives the text it holds, or the empty text when it holds none.
+void set_clipboard_text(const QString &text);
+QString clipboard_text();
 
 // The application icon, read from the location fixed when the program was
 // built. A missing or unreadable file gives windows without an icon.

@@ -36,7 +36,7 @@ inline QWidget *widget_of(Window *window)
 
 namespace internal {
 
-// Puts an event in the queue that read_all_windows() reads, and ends its wait.
+// Puts an event in the queue that wait_for_event() reads, and ends its wait.
 // A null name is the window-closed event.
 void record(Window *window, std::optional<QString> name);
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // The result area's widget: a read-only plain-text view whose text comes in
-// blocks of many lines (see as_area_text in elements.cpp), made to select
+// blocks of many lines (as_area_text in area_text.h), made to select
 // by lines where Qt would select by blocks.
 
 #include <QBasicTimer>

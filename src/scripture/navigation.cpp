@@ -9,12 +9,6 @@ namespace scripture {
 
 namespace {
 
-
-// The largest book has 150 chapters. A last line that claims far more is a
-// damaged file, and offering millions of entries would hold the window for
-// minutes, or exhaust memory, before the user could say anything.
-constexpr int most_chapters = 10000;
-
 // The display name that a `combo` value came from: display names hold no
 // "_", so the replacement goes back exactly.
 QString display_name(const QString &combo)
@@ -33,26 +27,11 @@ void on_book_chosen(const platform::Event &event, std::optional<QString> &combo)
     // Nothing is set until the book has been read and found sound, so a bad
     // file leaves the chapters, verses, text and state of the book before.
     QString why;
-    const std::optional<QString> text = textfile::read_all(file, &why);
-    QStringList lines;
+    const std::optional<QString> text = platform::textfile::read_all(file, &why);
     std::optional<int> count;
-    if (text) {
-        lines = textfile::split_lines(*text);
-        count = ChapterVerse::chapter_count(lines);
-        if (lines.isEmpty())
-            why = textfile::where(file) + QStringLiteral(" is empty.");
-        else if (!ChapterVerse::claimed_chapter(lines))
-            why = textfile::where(file)
-                  + QStringLiteral(" does not end with a verse line: its last line does not begin with"
-                                   " a chapter number and \":\".");
-        else if (!count || *count > most_chapters)
-            // A number past what an int holds is a count out of range too,
-            // not a line without a number.
-            why = textfile::where(file)
-                  + QStringLiteral(" ends with a line of chapter %1, more chapters than a book can have.")
-                        .arg(*ChapterVerse::claimed_chapter(lines));
-    }
-    if (!text || !count || *count > most_chapters) {
+    if (text)
+        count = ChapterVerse::book_chapters(file, platform::textfile::split_lines(*text), &why);
+    if (!count) {
         platform::message(QStringLiteral("The book \"%1\" cannot be shown: ").arg(chosen) + why);
         // The user's pick moved the book selector; put it back on the book
         // whose chapters are still offered, so that the two agree.
@@ -88,11 +67,11 @@ void on_chapter_chosen(const platform::Event &event, const std::optional<QString
     }
     // The chapter reaches the result area through the scratch file, as the
     // search's hits do; the loop empties it again before the next wait.
-    if (!textfile::write(results_file::name, lines->join(QString()), &why)) {
+    if (!platform::textfile::write(results_file::name, lines->join(QString()), &why)) {
         platform::message(failed + why);
         return;
     }
-    const std::optional<QString> shown = textfile::read_all(results_file::name, &why);
+    const std::optional<QString> shown = platform::textfile::read_all(results_file::name, &why);
     if (!shown) {
         platform::message(failed + why);
         return;

@@ -27,41 +27,17 @@ using namespace harness;
 namespace {
 
 const QList<QPair<QString, QByteArray>> books = {
-    {"genesis.txt", "1:1 In the beginning God created the heaven and the earth.\n"
-                    "1:2 And the LORD\xE2\x80\x99s spirit moved; the Lord is God, and the lord of all.\n"},
-    {"mark.txt", "1:1 the mark of the beast\n"},
-    {"john.txt", "3:16 For God so loved the world, love without end\n"
-                 "3:17 For God sent not his Son"}, // no terminator after the last line
-    {"acts.txt", "1:1 the son of man\n"
-                 "1:2 baaab\n"},
-    {"romans.txt", "1:1 \xC4\xB0STANBUL and \xE2\x84\xAA"
-                   "elvin\n" // dotted capital I, Kelvin sign
-                   "1:2 C\xC3\xA6sar and \xC3\x86neas\n"},
+    {book_file("Genesis"), "1:1 In the beginning God created the heaven and the earth.\n"
+                           "1:2 And the LORD\xE2\x80\x99s spirit moved; the Lord is God, and the lord of all.\n"},
+    {book_file("Mark"), "1:1 the mark of the beast\n"},
+    {book_file("John"), "3:16 For God so loved the world, love without end\n"
+                        "3:17 For God sent not his Son"}, // no terminator after the last line
+    {book_file("Acts"), "1:1 the son of man\n"
+                        "1:2 baaab\n"},
+    {book_file("Romans"), "1:1 \xC4\xB0STANBUL and \xE2\x84\xAA"
+                          "elvin\n" // dotted capital I, Kelvin sign
+                          "1:2 C\xC3\xA6sar and \xC3\x86neas\n"},
 };
-
-// Replaces the search box's text by typing and starts the search with Return;
-// the search's own turn is left to the caller.
-void enter(platform::Window *w, const QString &key)
-{
-    QLineEdit *box = line(w, main_window::keys::search_box);
-    box->setFocus();
-    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(box, Qt::Key_Backspace);
-    type(box, key);
-    settle();
-    QCOMPARE(box->text(), key);
-    // A window manager gives the main window its focus back when a popup
-    // list or menu has gone; the offscreen platform leaves that to us, and
-    // the Return key needs it.
-    activate(platform::widget_of(w));
-    QTest::keyClick(box, Qt::Key_Return);
-}
-
-void search(platform::Window *w, const QString &key)
-{
-    enter(w, key);
-    QVERIFY(turn());
-}
 
 // For each character of the text the result area shows (and one past its
 // end), whether its block's layout draws it on a background of its own. Only
@@ -190,7 +166,7 @@ private slots:
         Folder folder;
         write_small_bible(folder, books);
         platform::Window *w = start();
-        search(w, key);
+        QVERIFY(search(w, key));
         until_painted(w);
         QCOMPARE(marked_text(w), marked);
 
@@ -212,12 +188,12 @@ private slots:
     void book_names_are_not_marked()
     {
         Folder folder;
-        write_small_bible(folder, {{"genesis.txt", "4:15 And the LORD set a mark upon Cain\n"},
-                                   {"mark.txt", "1:1 the mark of the beast\n"
-                                                "1:2 no such word here\n"
-                                                "1:3 MARK well, Mark\n"}});
+        write_small_bible(folder, {{book_file("Genesis"), "4:15 And the LORD set a mark upon Cain\n"},
+                                   {book_file("Mark"), "1:1 the mark of the beast\n"
+                                                       "1:2 no such word here\n"
+                                                       "1:3 MARK well, Mark\n"}});
         platform::Window *w = start();
-        search(w, "Mark");
+        QVERIFY(search(w, "Mark"));
         QCOMPARE(line(w, main_window::keys::count)->text(), QStringLiteral("3 results found for 'Mark'"));
         until_painted(w);
 
@@ -276,7 +252,7 @@ private slots:
     void a_long_key_over_a_long_line_is_marked_at_once()
     {
         Folder folder;
-        write_small_bible(folder, {{"psalms.txt", "1:1 " + QByteArray(1'000'000, 'a') + "\n"}});
+        write_small_bible(folder, {{book_file("Psalms"), "1:1 " + QByteArray(1'000'000, 'a') + "\n"}});
         platform::Window *w = start();
         const QString key(100'000, u'A');
         QGuiApplication::clipboard()->setText(key);
@@ -323,7 +299,7 @@ private slots:
             QVERIFY(pick(w, main_window::keys::books, "Genesis"));
         if (action == "verse")
             QVERIFY(pick(w, main_window::keys::chapters, "1"));
-        search(w, "god");
+        QVERIFY(search(w, "god"));
         until_painted(w);
         QVERIFY(marked_text(w).contains("[God]"));
         const QString hits = result_of(w);
@@ -342,9 +318,9 @@ private slots:
         } else if (action == "verse") {
             QVERIFY(pick(w, main_window::keys::verses, "1"));
         } else if (action == "no hits") {
-            search(w, "godless");
+            QVERIFY(search(w, "godless"));
         } else {
-            search(w, "heaven");
+            QVERIFY(search(w, "heaven"));
         }
         until_painted(w);
         if (action == "new search")
@@ -360,7 +336,7 @@ private slots:
         Folder folder;
         write_small_bible(folder, books);
         platform::Window *w = start();
-        search(w, "god");
+        QVERIFY(search(w, "god"));
         until_painted(w);
         QVERIFY(marked_text(w).contains("[God]"));
         const QString plain = result_of(w);
@@ -404,9 +380,9 @@ void FoundMarks::hits_far_down_are_marked_when_scrolled_to()
     for (int verse = 1; verse <= 400; ++verse)
         psalms += "1:" + QByteArray::number(verse) + " we love him\n";
     Folder folder;
-    write_small_bible(folder, {{"psalms.txt", psalms}});
+    write_small_bible(folder, {{book_file("Psalms"), psalms}});
     platform::Window *w = start();
-    search(w, "LOVE");
+    QVERIFY(search(w, "LOVE"));
     QCOMPARE(line(w, main_window::keys::count)->text(), QStringLiteral("400 results found for 'LOVE'"));
     until_painted(w);
     QVERIFY(marked_text(w).startsWith("Psalms\n1:1 we [love] him\nPsalms\n1:2 we [love] him\n"));
