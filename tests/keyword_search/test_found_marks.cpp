@@ -247,8 +247,8 @@ private slots:
     // A pasted key of 100,000 letters over a verse of a million of them is
     // searched, counted and marked as at once as any other. A marker that
     // starts afresh at every position of the line takes 28 s here; this
-    // takes a tenth of a second (in a sanitizer build a third), and the
-    // bound is far from both.
+    // takes a tenth of a second (in a sanitizer build a third, ten times that
+    // on a machine loaded twice over), and the bound is far from both.
     void a_long_key_over_a_long_line_is_marked_at_once()
     {
         Folder folder;
@@ -265,7 +265,7 @@ private slots:
         QVERIFY(turn());
         until_painted(w);
         const qint64 taken = clock.elapsed();
-        QVERIFY2(taken < 5'000, qPrintable(QString::number(taken) + QStringLiteral(" ms")));
+        QVERIFY2(taken < 10'000, qPrintable(QString::number(taken) + QStringLiteral(" ms")));
         QCOMPARE(line(w, main_window::keys::count)->text(), "1 result found for '" + key + "'");
         // The line is marked from its first letter on, as far as it is shown.
         const QString marked = marked_text(w);

@@ -396,18 +396,28 @@ private slots:
         const LongCase &c = long_cases[index];
         const QString text = c.prefix + c.line_piece.repeated(c.line_repeats) + c.line_end;
         const QString key = c.key_start + c.key_piece.repeated(c.key_repeats) + c.key_end;
+        // What a pass of Qt's over the same text costs (to UTF-8 and back),
+        // measured in the same conditions: a loaded machine slows both.
         QElapsedTimer clock;
         clock.start();
+        const QString round_trip = QString::fromUtf8(text.toUtf8());
+        const qint64 reference = clock.elapsed();
+        QCOMPARE(round_trip.size(), text.size());
+
+        clock.restart();
         const QList<Span> lines = keyword_search::matching_spans(text, key);
         QList<Span> marks;
         keyword_search::Matcher(key).occurrences(text, 0, marks);
         const qint64 taken = clock.elapsed();
-        // Measured at 1 to 35 ms, 190 ms for the sixty million (in a
-        // sanitizer build 20 to 650 ms, and 2.2 s); a search that starts
-        // afresh at every position takes 27 s and more on the others, and
-        // did not end in 300 s on the sixty million.
-        const qint64 bound = text.size() > 10'000'000 ? 30'000 : 5'000;
-        QVERIFY2(taken < bound, qPrintable(QString::number(taken) + u(" ms")));
+        // Measured at 1 to 35 ms, 200 ms for the sixty million (in a
+        // sanitizer build 20 to 670 ms, and 2.5 s; ten times that on a machine
+        // loaded twice over), against Qt's pass at 0 to 6 ms, 100 ms for the
+        // sixty million (150 ms in a sanitizer build, where Qt runs at full
+        // speed). A search that starts afresh at every position takes 27 s and
+        // more on the others, and did not end in 300 s on the sixty million.
+        const qint64 bound = 10'000 + 300 * reference;
+        QVERIFY2(taken < bound,
+                 qPrintable(QStringLiteral("%1 ms, against Qt's pass at %2 ms").arg(taken).arg(reference)));
         const QList<Span> whole = {{0, text.size()}};
         QCOMPARE(lines, c.found ? whole : QList<Span>());
         const QList<Span> covered = {{c.prefix.size(), text.size() - c.prefix.size() - c.line_end.size()}};
