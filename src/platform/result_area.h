@@ -14,6 +14,16 @@ class ResultArea : public QPlainTextEdit {
 public:
     ResultArea();
 
+    // The document position where the first line in view begins: the first
+    // line at least half in view. (A point at the very top of the view may
+    // lie in the line scrolled away above it.)
+    int top_position() const;
+
+    // Shows or hides the scroll bars for the text as it now stands at once,
+    // where the toolkit would wait for its next turn, so that the lines are
+    // laid out at the width they keep from now on.
+    void settle_scroll_bars();
+
 protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;

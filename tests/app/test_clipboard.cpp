@@ -212,7 +212,9 @@ private slots:
         QTest::addColumn<QStringList>("items");
         QTest::addColumn<QString>("item");
         QTest::newRow("search box") << main_window::keys::search_box << QStringList{"copy", "paste", "search range"} << "paste";
-        QTest::newRow("result area") << main_window::keys::result << QStringList{"copy"} << "copy";
+        QTest::newRow("result area") << main_window::keys::result
+                                     << QStringList{"copy", "show in chapter", "back to the hits", "hits by book"}
+                                     << "copy";
     }
     void shift_f10_opens_the_focused_elements_menu()
     {

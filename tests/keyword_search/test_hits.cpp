@@ -9,8 +9,6 @@
 
 using namespace keyword_search;
 
-Q_DECLARE_METATYPE(std::optional<keyword_search::ChapterAndVerse>)
-
 class Hits : public QObject {
     Q_OBJECT
 
@@ -54,18 +52,23 @@ private slots:
                                   make_hit(u"Jude", u"1:1 c\n")};
         const QString shown = hits.join(QString());
         for (qsizetype at = 0; at < shown.size(); ++at) {
-            const std::optional<HitPlace> place = hit_at(hits, at);
-            QVERIFY(place);
+            const std::optional<LocatedHit> found = hit_at(hits, at);
+            QVERIFY(found);
             // The place lies within the hit found, and the hit stands there.
-            QVERIFY(place->start <= at && at < place->start + hits[place->index].size());
-            QCOMPARE(shown.sliced(place->start, hits[place->index].size()), hits[place->index]);
+            QVERIFY(found->start <= at && at < found->start + hits[found->index].size());
+            QCOMPARE(shown.sliced(found->start, hits[found->index].size()), hits[found->index]);
         }
         QCOMPARE(hit_at(hits, 0)->index, 0);
         QCOMPARE(hit_at(hits, hits[0].size())->index, 1);
         QCOMPARE(hit_at(hits, shown.size() - 1)->index, 2);
-        QVERIFY(!hit_at(hits, shown.size()));
+        QVERIFY(!hit_at(hits, shown.size())); // past a line break: no hit's
         QVERIFY(!hit_at(hits, -1));
         QVERIFY(!hit_at({}, 0));
+        // The end of the text beside a last line without a line break is that
+        // line's.
+        const QStringList open_end = {hits[0], hits[1]};
+        QCOMPARE(hit_at(open_end, hits[0].size() + hits[1].size())->index, 1);
+        QVERIFY(!hit_at(open_end, hits[0].size() + hits[1].size() + 1));
     }
 
     void every_book_name_gives_its_file()
@@ -79,34 +82,44 @@ private slots:
         QVERIFY(!book_file(u""));
     }
 
+    // The chapter as the chapter lookups count it, and the verse as written;
+    // "-" for none.
     void chapter_and_verse_of_a_line_data()
     {
-        using Numbers = std::optional<ChapterAndVerse>;
         QTest::addColumn<QString>("line");
-        QTest::addColumn<Numbers>("numbers");
-        QTest::newRow("a verse") << "3:16 For God so loved the world\n" << Numbers({3, 16});
-        QTest::newRow("nothing after the numbers") << "150:6" << Numbers({150, 6});
-        QTest::newRow("a line break right after") << "1:1\n" << Numbers({1, 1});
-        QTest::newRow("the verse ends at the first non-digit") << "2:3:4 x" << Numbers({2, 3});
-        QTest::newRow("a verse with leading zeros") << "3:016 x" << Numbers({3, 16});
-        QTest::newRow("a chapter with a leading zero is none") << "03:16 x" << Numbers();
-        QTest::newRow("chapter 0 is none") << "0:1 x" << Numbers();
-        QTest::newRow("verse 0 is none") << "1:0 x" << Numbers();
-        QTest::newRow("a space before the chapter") << " 3:16 x" << Numbers();
-        QTest::newRow("no verse number") << "3: x" << Numbers();
-        QTest::newRow("no colon") << "316 x\n" << Numbers();
-        QTest::newRow("a title") << "The Gospel of John\n" << Numbers();
-        QTest::newRow("other scripts' digits") << QString::fromUtf8("\xD9\xA3:16 x") << Numbers();
-        QTest::newRow("the largest int") << "2147483647:2147483647" << Numbers({2147483647, 2147483647});
-        QTest::newRow("a chapter past it") << "2147483648:1" << Numbers();
-        QTest::newRow("a verse past it") << "1:2147483648" << Numbers();
-        QTest::newRow("an empty line") << "" << Numbers();
+        QTest::addColumn<int>("chapter");
+        QTest::addColumn<QString>("reference");
+        QTest::newRow("a verse") << "3:16 For God so loved the world\n" << 3 << "3:16";
+        QTest::newRow("nothing after the numbers") << "150:6" << 150 << "150:6";
+        QTest::newRow("a line break right after") << "1:1\n" << 1 << "1:1";
+        QTest::newRow("the verse ends at the first non-digit") << "2:3:4 x" << 2 << "2:3";
+        QTest::newRow("a verse with leading zeros, as written") << "3:016 x" << 3 << "3:016";
+        QTest::newRow("verse 0, as written") << "1:0 x" << 1 << "1:0";
+        QTest::newRow("a chapter but no verse") << "3: x" << 3 << "-";
+        QTest::newRow("a chapter with a leading zero is none") << "03:16 x" << 0 << "-";
+        QTest::newRow("chapter 0 is none") << "0:1 x" << 0 << "-";
+        QTest::newRow("a space before the chapter") << " 3:16 x" << 0 << "-";
+        QTest::newRow("no colon") << "316 x\n" << 0 << "-";
+        QTest::newRow("a title") << "The Gospel of John\n" << 0 << "-";
+        QTest::newRow("other scripts' digits") << QString::fromUtf8("\xD9\xA3:16 x") << 0 << "-";
+        QTest::newRow("the largest chapter an int holds") << "2147483647:1" << 2147483647 << "2147483647:1";
+        QTest::newRow("a chapter past it") << "2147483648:1" << 0 << "-";
+        QTest::newRow("an empty line") << "" << 0 << "-";
     }
     void chapter_and_verse_of_a_line()
     {
         QFETCH(QString, line);
-        QFETCH(std::optional<ChapterAndVerse>, numbers);
-        QCOMPARE(chapter_and_verse(line), numbers);
+        QFETCH(int, chapter);
+        QFETCH(QString, reference);
+        QCOMPARE(chapter_of(line), chapter > 0 ? std::optional<int>(chapter) : std::nullopt);
+        const std::optional<ChapterAndVerse> numbers = chapter_and_verse(line);
+        QCOMPARE(numbers.has_value(), reference != u"-");
+        if (numbers) {
+            QCOMPARE(numbers->chapter, chapter);
+            QCOMPARE(numbers->reference.toString(), reference);
+            QCOMPARE(numbers->verse.toString(), reference.sliced(reference.indexOf(u':') + 1));
+            QVERIFY(line.startsWith(numbers->reference));
+        }
     }
 };
 

@@ -4,8 +4,6 @@
 #include "scripture/core/book_names.h"
 #include "scripture/core/chapter_verse.h"
 
-#include <climits>
-
 namespace keyword_search {
 
 QString make_hit(QStringView display_name, QStringView line)
@@ -26,15 +24,16 @@ Hit parse_hit(QStringView hit)
     return {hit.first(name_end), hit.sliced(name_end + 1), name_end + 1};
 }
 
-std::optional<HitPlace> hit_at(const QStringList &hits, qsizetype position)
+std::optional<LocatedHit> hit_at(const QStringList &hits, qsizetype position)
 {
     if (position < 0)
         return std::nullopt;
     qsizetype start = 0;
     for (qsizetype i = 0; i < hits.size(); ++i) {
-        if (position < start + hits[i].size())
-            return HitPlace{i, start};
-        start += hits[i].size();
+        const qsizetype end = start + hits[i].size();
+        if (position < end || (i == hits.size() - 1 && position == end && !hits[i].endsWith(u'\n')))
+            return LocatedHit{i, start};
+        start = end;
     }
     return std::nullopt;
 }
@@ -48,25 +47,27 @@ std::optional<QString> book_file(QStringView display_name)
     return std::nullopt;
 }
 
-std::optional<ChapterAndVerse> chapter_and_verse(QStringView line)
+std::optional<int> chapter_of(QStringView line)
 {
     const qsizetype colon = line.indexOf(u':');
     if (colon < 0)
         return std::nullopt;
-    // The chapter by the chapter selectors' own rule, given the field alone.
-    const std::optional<int> chapter = ChapterVerse::chapter_count({line.first(colon + 1).toString()});
+    // The field alone, with its ":", as the chapter counting reads a line.
+    return ChapterVerse::chapter_count({line.first(colon + 1).toString()});
+}
+
+std::optional<ChapterAndVerse> chapter_and_verse(QStringView line)
+{
+    const std::optional<int> chapter = chapter_of(line);
     if (!chapter)
         return std::nullopt;
-    qint64 verse = 0;
-    qsizetype at = colon + 1;
-    for (; at < line.size() && line[at] >= u'0' && line[at] <= u'9'; ++at) {
-        verse = verse * 10 + (line[at].unicode() - u'0');
-        if (verse > INT_MAX)
-            return std::nullopt;
-    }
-    if (at == colon + 1 || verse == 0)
+    const qsizetype verse_start = line.indexOf(u':') + 1;
+    qsizetype end = verse_start;
+    while (end < line.size() && line[end] >= u'0' && line[end] <= u'9')
+        ++end;
+    if (end == verse_start)
         return std::nullopt;
-    return ChapterAndVerse{*chapter, int(verse)};
+    return ChapterAndVerse{*chapter, line.sliced(verse_start, end - verse_start), line.first(end)};
 }
 
 } // namespace keyword_search

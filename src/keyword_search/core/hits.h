@@ -20,10 +20,10 @@
 //
 // To find the hit under a place in the result area, give hit_at the place;
 // parse_hit then gives the hit's parts, book_file the file its name came
-// from, and chapter_and_verse the numbers of its line:
+// from, and chapter_and_verse the numbers its line begins with:
 //
-//     if (const std::optional<HitPlace> place = hit_at(hits, position)) {
-//         const Hit hit = parse_hit(hits[place->index]);
+//     if (const std::optional<LocatedHit> found = hit_at(hits, position)) {
+//         const Hit hit = parse_hit(hits[found->index]);
 //         const std::optional<QString> file = book_file(hit.display_name);
 //         const std::optional<ChapterAndVerse> numbers = chapter_and_verse(hit.line);
 //         ...
@@ -48,14 +48,16 @@ struct Hit {
 Hit parse_hit(QStringView hit);
 
 // Where a hit lies in the text the result area shows, hits.join(QString()).
-struct HitPlace {
+struct LocatedHit {
     qsizetype index = 0; // in `hits`
     qsizetype start = 0; // its first unit in the joined text
 };
 
-// The hit that holds unit `position` of hits.join(QString()); nothing for a
-// position outside that text.
-std::optional<HitPlace> hit_at(const QStringList &hits, qsizetype position);
+// The hit that holds unit `position` of hits.join(QString()). The end of
+// that text belongs to the last hit when its line has no line break, so that
+// the cursor after that line still finds it. Nothing for any other position
+// outside the text.
+std::optional<LocatedHit> hit_at(const QStringList &hits, qsizetype position);
 
 // The catalogue's book file whose display name is `display_name`
 // ("First Samuel" gives "first_samuel.txt"); nothing for a name no book
@@ -63,21 +65,24 @@ std::optional<HitPlace> hit_at(const QStringList &hits, qsizetype position);
 // the file the hit was read from.
 std::optional<QString> book_file(QStringView display_name);
 
-// The numbers a verse line begins with, "C:V text".
+// The chapter a verse line belongs to, by the chapter lookups' own rule
+// (ChapterVerse::chapter_lines): the field before the line's first ":" when it
+// is the exact text form of a positive number that fits an int ("3", not "03"
+// or " 3"). Nothing for a line without ":" and for any other field.
+std::optional<int> chapter_of(QStringView line);
+
+// What a verse line begins with, "C:V text": views into the line.
 struct ChapterAndVerse {
-    int chapter = 0;
-    int verse = 0;
-    friend bool operator==(const ChapterAndVerse &, const ChapterAndVerse &) = default;
+    int chapter = 0;       // chapter_of(line)
+    QStringView verse;     // the ASCII digits right after the ":", as written ("35")
+    QStringView reference; // the line's beginning, chapter to verse ("11:35")
 };
 
-// The chapter and verse of a verse line: the chapter is the field before the
-// line's first ":" when the chapter selector would offer it for the line (the
-// rule of ChapterVerse::chapter_lines: the exact text form of a positive
-// number, "3" and not "03"); the verse is the number of ASCII digits right
-// after the ":", positive, leading zeros allowed. Nothing when either is
-// missing or does not fit an int. The verse is the number written in the
-// line; to find the line among its chapter's (the position that
-// ChapterVerse::get_verse counts), compare the line with them.
+// The chapter and verse of a verse line: nothing when the line has no
+// chapter (chapter_of) or no digit right after its ":". The verse is the
+// number written in the line; to find the line among its chapter's (the
+// position that ChapterVerse::get_verse counts), compare the line with
+// them, or their beginnings with `reference`.
 std::optional<ChapterAndVerse> chapter_and_verse(QStringView line);
 
 } // namespace keyword_search
