@@ -32,6 +32,10 @@ QDialogButtonBox *furnish(QDialog &dialog, const QString &text, bool with_cancel
     dialog.setWindowIcon(internal::app_icon());
     auto *layout = new QVBoxLayout(&dialog);
     auto *label = new QLabel(text);
+    // Popups name files and folders, whose names may hold anything, "<b>"
+    // and "<img src=...>" included: they are shown as the characters they
+    // are, never read as markup.
+    label->setTextFormat(Qt::PlainText);
     label->setWordWrap(text.size() > 80);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(label);

@@ -105,7 +105,11 @@ struct KindOps {
 };
 
 const KindOps label_ops = {
-    .build = [](Window *, const Element &e) -> QWidget * { return new QLabel(e.text); },
+    .build = [](Window *, const Element &e) -> QWidget * {
+        auto *label = new QLabel(e.text);
+        label->setTextFormat(Qt::PlainText); // a text, never markup
+        return label;
+    },
     .size = nullptr,
     .value = nullptr,
     .write = [](QWidget *w, const QString &text) { static_cast<QLabel *>(w)->setText(text); },
