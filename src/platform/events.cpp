@@ -21,6 +21,7 @@ namespace {
 struct PendingEvent {
     QPointer<Window> window;
     std::optional<QString> name;
+    QVariantMap values; // as they stood when the event was made
 };
 
 std::deque<PendingEvent> g_pending;
@@ -72,7 +73,19 @@ namespace internal {
 
 void record(Window *window, std::optional<QString> name)
 {
-    g_pending.push_back({window, std::move(name)});
+    // The values go with the event as the user left them at that moment:
+    // keys typed after Return, while a long search still holds the program,
+    // belong to the box and to later events, not to the search already
+    // asked for. Texts are shared, so this copies no characters.
+    QVariantMap values;
+    if (window) {
+        for (auto it = window->elements.cbegin(); it != window->elements.cend(); ++it) {
+            const QVariant value = value_of(it.value());
+            if (value.isValid())
+                values.insert(it.key(), value);
+        }
+    }
+    g_pending.push_back({window, std::move(name), std::move(values)});
     if (g_wait)
         g_wait->quit();
 }
@@ -171,15 +184,7 @@ Event read_all_windows()
         if (!pending.window)
             continue; // its window was closed meanwhile
 
-        Event event;
-        event.window = pending.window;
-        event.event = pending.name;
-        for (auto it = pending.window->elements.cbegin(); it != pending.window->elements.cend(); ++it) {
-            const QVariant value = internal::value_of(it.value());
-            if (value.isValid())
-                event.values.insert(it.key(), value);
-        }
-        return event;
+        return Event{pending.window, std::move(pending.name), std::move(pending.values)};
     }
 }
 

@@ -234,6 +234,38 @@ private slots:
         QCOMPARE(app::state().multiple_results.size(), 3);
     }
 
+    // A long search holds the program; what the user types after Return, or
+    // after the click, waits in the queue behind it. The search takes the
+    // key as it stood at the press, and the box keeps what came after.
+    void the_key_is_the_box_as_it_stood_at_the_press_data()
+    {
+        QTest::addColumn<bool>("with_button");
+        QTest::newRow("Return") << false;
+        QTest::newRow("SEARCH") << true;
+    }
+    void the_key_is_the_box_as_it_stood_at_the_press()
+    {
+        QFETCH(bool, with_button);
+        Folder folder;
+        write_small_bible(folder, books);
+        platform::Window *w = start();
+        enter(w, "God", with_button);
+        QLineEdit *box = line(w, main_window::keys::search_box);
+        type(box, " so");
+        QVERIFY(turn());
+        QCOMPARE(count_of(w), QStringLiteral("3 results found for 'God'"));
+        QCOMPARE(result_of(w), genesis_1_1 + john_3_16 + john_3_17);
+        QCOMPARE(box->text(), QStringLiteral("God so"));
+
+        // The keys typed after it are the next events, and change nothing else.
+        QCOMPARE(settle(), 3);
+        QCOMPARE(count_of(w), QStringLiteral("3 results found for 'God'"));
+        QTest::keyClick(box, Qt::Key_Return);
+        QVERIFY(turn());
+        QCOMPARE(count_of(w), QStringLiteral("1 result found for 'God so'"));
+        QCOMPARE(box->text(), QStringLiteral("God so"));
+    }
+
     void the_book_files_are_read_afresh()
     {
         Folder folder;
