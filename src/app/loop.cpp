@@ -2,9 +2,11 @@
 
 #include "app/clipboard_commands.h"
 #include "app/home.h"
+#include "app/ending.h"
 #include "app/state.h"
 #include "keyword_search/range.h"
 #include "keyword_search/search.h"
+#include "platform/core/textfile.h"
 #include "scripture/core/book_names.h"
 #include "scripture/core/results_file.h"
 #include "scripture/navigation.h"
@@ -95,10 +97,20 @@ void close(platform::Window *window)
 // every turn, while the user may be typing: they are told once, in a popup
 // that leaves the keyboard to them, and again only once emptying has worked
 // in between and then fails anew.
+// Empties the scratch file, and has the ending signals empty the same file
+// should one of them end the program before the next turn.
+bool empty_and_track(QString *why)
+{
+    if (!scripture::results_file::empty(why))
+        return false;
+    ending::track_results_file(textfile::resolve(scripture::results_file::name));
+    return true;
+}
+
 void empty_results_file()
 {
     QString why;
-    if (scripture::results_file::empty(&why)) {
+    if (empty_and_track(&why)) {
         state().told_results_file_stuck = false;
         return;
     }
@@ -113,9 +125,10 @@ void empty_results_file()
 platform::Window *start()
 {
     reset_state();
+    ending::install();
     platform::apply_theme(QStringLiteral("green"));
     QString why;
-    if (!scripture::results_file::empty(&why)) {
+    if (!empty_and_track(&why)) {
         platform::message(QStringLiteral("Versaloom cannot start, since it needs to write its results file: ") + why);
         return nullptr;
     }

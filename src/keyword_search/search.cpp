@@ -113,18 +113,11 @@ void linearsearch(const QString &searchkey, platform::Window *window, const QStr
             }
         }
         if (scratch_failure.isEmpty()) {
-            const std::optional<QString> read_back =
-                textfile::read_all(scripture::results_file::name, &scratch_failure);
-            if (read_back) {
-                // A file that does not give back what was put in it (written
-                // to by another program meanwhile, say) would show hits other
-                // than those counted.
-                if (*read_back == multiple_results.join(QString()))
-                    shown = *read_back;
-                else
-                    scratch_failure = QStringLiteral("\"%1\" did not give back the search results written to it.")
-                                          .arg(scripture::results_file::name);
-            }
+            // A file that gave back anything else would show hits other than
+            // those counted.
+            if (const std::optional<QString> read_back =
+                    scripture::results_file::read_back(multiple_results.join(QString()), &scratch_failure))
+                shown = *read_back;
         }
         if (scratch_failure.isEmpty()) {
             platform::set_text(window, main_window::keys::result, multiple_results.isEmpty() ? no_results_text : shown);
@@ -133,6 +126,10 @@ void linearsearch(const QString &searchkey, platform::Window *window, const QStr
         }
     }
 
+    // The file is empty whenever the program waits for the user, and a
+    // popup is such a wait: what the search put in it goes first.
+    if (!scratch_failure.isEmpty() || !unreadable.isEmpty())
+        scripture::results_file::empty();
     if (!scratch_failure.isEmpty())
         platform::message(QStringLiteral("The search results cannot be shown: ") + scratch_failure);
     if (!unreadable.isEmpty())

@@ -87,13 +87,17 @@ void on_chapter_chosen(const platform::Event &event, const std::optional<QString
         return;
     }
     // The chapter reaches the result area through the scratch file, as the
-    // search's hits do; the loop empties it again before the next wait.
-    if (!textfile::write(results_file::name, lines->join(QString()), &why)) {
+    // search's hits do; the loop empties it again before the next wait. A
+    // popup is a wait too, so what was written goes before one opens.
+    const QString written = lines->join(QString());
+    if (!textfile::write(results_file::name, written, &why)) {
+        results_file::empty();
         platform::message(failed + why);
         return;
     }
-    const std::optional<QString> shown = textfile::read_all(results_file::name, &why);
+    const std::optional<QString> shown = results_file::read_back(written, &why);
     if (!shown) {
+        results_file::empty();
         platform::message(failed + why);
         return;
     }

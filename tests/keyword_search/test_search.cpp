@@ -14,8 +14,10 @@
 #include "windows/range_window.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -89,6 +91,19 @@ QString count_of(platform::Window *w)
 {
     return line(w, main_window::keys::count)->text();
 }
+
+// The scratch file's size at each popup, taken while the popup waits.
+struct ScratchAtPopups : QObject {
+    QList<qint64> sizes;
+    ScratchAtPopups() { qApp->installEventFilter(this); }
+    ~ScratchAtPopups() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Show && qobject_cast<QDialog *>(o))
+            sizes.append(QFileInfo(scratch).size());
+        return false;
+    }
+};
 
 // Narrows the range through the range window, as the user does.
 void narrow(platform::Window *w, const QString &from, const QString &to)
@@ -447,11 +462,13 @@ private slots:
                 QDir(folder.path()).mkdir(book);
         }
         PopupAnswerer answer;
+        ScratchAtPopups scratch_at;
         enter(w, "God");
         QVERIFY(turn());
         QCOMPARE(result_of(w), john_3_16 + john_3_17);
         QCOMPARE(count_of(w), QStringLiteral("2 results found for 'God'"));
         QCOMPARE(answer.popups().size(), 1);
+        QCOMPARE(scratch_at.sizes, QList<qint64>{0}); // the hits are gone while the popup waits
         const QString text = answer.popups().first().text;
         QVERIFY2(text.contains("\"genesis.txt\"") && text.contains("\"matthew.txt\"") && text.count(reason) == 2
                      && !text.contains("john.txt"),
@@ -490,6 +507,7 @@ private slots:
         }
 
         PopupAnswerer answer;
+        ScratchAtPopups scratch_at;
         enter(w, "God");
         {
             // Three hits of about 60 bytes each: the second does not fit.
@@ -498,6 +516,9 @@ private slots:
                 limit.emplace(100);
             QVERIFY(turn());
         }
+        // What did fit is gone while the popup waits.
+        QVERIFY(!scratch_at.sizes.isEmpty());
+        QCOMPARE(scratch_at.sizes.count(0), scratch_at.sizes.size());
         QStringList failures;
         for (const Popup &p : answer.popups()) {
             if (p.text.startsWith(u"The search results cannot be shown: "))
