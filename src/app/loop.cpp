@@ -125,6 +125,7 @@ void empty_results_file()
 platform::Window *start()
 {
     reset_state();
+    textfile::remember_folder();
     ending::install();
     platform::apply_theme(QStringLiteral("green"));
     QString why;

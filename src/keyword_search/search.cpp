@@ -37,6 +37,23 @@ qsizetype character_count(const QString &text)
     return count;
 }
 
+// The bytes the hits take in the scratch file (UTF-8). Counted exactly only
+// where a rough bound says it could matter.
+qint64 file_size_of(const QStringList &hits)
+{
+    qint64 units = 0;
+    for (const QString &hit : hits)
+        units += hit.size();
+    if (units * 3 <= textfile::max_text_bytes)
+        return units; // at most three bytes a unit: well inside the limit
+    qint64 bytes = 0;
+    for (const QString &hit : hits) {
+        for (const QChar c : hit)
+            bytes += c.unicode() < 0x80 ? 1 : c.unicode() < 0x800 || c.isSurrogate() ? 2 : 3;
+    }
+    return bytes;
+}
+
 QString count_message(qsizetype hits, const QString &searchkey)
 {
     if (hits == 0)
@@ -104,9 +121,18 @@ void linearsearch(const QString &searchkey, platform::Window *window, const QStr
 
         // The hits reach the result area only by way of the scratch file,
         // opened, appended to and closed once for each of them; the name is
-        // resolved and the file checked once for the whole search.
-        if (const std::optional<textfile::appender> scratch =
-                textfile::appender_for(scripture::results_file::name, &scratch_failure)) {
+        // resolved and the file checked once for the whole search. Hits that
+        // the file could not give back whole are not written at all.
+        if (const qint64 bytes = file_size_of(multiple_results); bytes > textfile::max_text_bytes) {
+            scratch_failure = QStringLiteral("the %1 lines found come to %2 bytes, more than the %3 bytes (64 MiB) "
+                                             "that the results file \"%4\" can give back. A longer key or a "
+                                             "narrower search range finds fewer.")
+                                  .arg(multiple_results.size())
+                                  .arg(bytes)
+                                  .arg(textfile::max_text_bytes)
+                                  .arg(scripture::results_file::name);
+        } else if (const std::optional<textfile::appender> scratch =
+                       textfile::appender_for(scripture::results_file::name, &scratch_failure)) {
             for (const QString &hit : std::as_const(multiple_results)) {
                 if (!textfile::append(*scratch, hit, &scratch_failure))
                     break;

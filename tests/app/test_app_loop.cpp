@@ -451,6 +451,44 @@ private slots:
         QVERIFY2(seen.first().read.contains("\"" + inside + "\""), qPrintable(seen.first().read));
     }
 
+    // The system names no folder once it is removed: the messages name it by
+    // the path the program started in, and say what became of it.
+    void a_removed_folder_is_named_by_its_path_data()
+    {
+        QTest::addColumn<bool>("made_again");
+        QTest::addColumn<QString>("became");
+        QTest::newRow("removed") << false << "which was removed after the program started in it";
+        QTest::newRow("removed and made again")
+            << true << "which was removed and replaced by another folder of that name after the program started in it";
+    }
+    void a_removed_folder_is_named_by_its_path()
+    {
+        QFETCH(bool, made_again);
+        QFETCH(QString, became);
+        Folder folder;
+        write_small_bible(folder);
+        platform::Window *w = start();
+        QVERIFY(QDir(folder.path()).removeRecursively());
+        if (made_again) {
+            QVERIFY(QDir().mkpath(folder.path()));
+            write_small_bible(folder);
+        }
+
+        // The loop cannot empty its file there, then the book cannot be read.
+        PopupAnswerer answer;
+        choose(selector(w, main_window::keys::books), "Exodus");
+        QVERIFY(turn());
+        QStringList texts;
+        for (const Popup &p : answer.popups())
+            texts.append(p.text);
+        QCOMPARE(texts.size(), 2);
+        for (const QString &file : {QStringLiteral("bibleSearchResult.txt"), QStringLiteral("exodus.txt")}) {
+            const QString named = QStringLiteral("\"%1\" in the folder \"%2\", %3,").arg(file, folder.path(), became);
+            QVERIFY2(texts.filter(named, Qt::CaseInsensitive).size() == 1, qPrintable(texts.join("\n")));
+        }
+        QVERIFY2(texts.filter("\"\"").isEmpty(), qPrintable(texts.join("\n")));
+    }
+
     void a_missing_icon_leaves_windows_without_one()
     {
         const QString installed = platform::icon_path();

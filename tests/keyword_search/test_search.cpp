@@ -532,6 +532,34 @@ private slots:
         QCOMPARE(QApplication::overrideCursor(), nullptr);
     }
 
+    // Every book one line of a megabyte that holds the key: the hits come to
+    // more than the scratch file may give back. Told so, with the file empty
+    // while the message waits, and nothing else changed.
+    void hits_past_what_the_file_gives_back_are_told()
+    {
+        Folder folder;
+        QList<QPair<QString, QByteArray>> all;
+        const QByteArray line = "1:1 " + QByteArray(1020000, 'x') + " needle\n";
+        for (const QString &book : BibleFileNames::files())
+            all.append({book, line});
+        write_small_bible(folder, all);
+        folder.write("Bible.txt", "Genesis\n1:1 In the beginning\n"); // the books' would be too large
+        platform::Window *w = start();
+
+        PopupAnswerer answer;
+        ScratchAtPopups scratch_at;
+        enter(w, "needle");
+        QVERIFY(turn());
+        QCOMPARE(answer.popups().size(), 1);
+        const QString text = answer.popups().first().text;
+        QVERIFY2(text.startsWith("The search results cannot be shown: the 66 lines found come to ")
+                     && text.contains("more than the 67108864 bytes (64 MiB)") && text.contains(scratch),
+                 qPrintable(text));
+        QCOMPARE(scratch_at.sizes, QList<qint64>{0});
+        QCOMPARE(result_of(w), QStringLiteral("Genesis\n1:1 In the beginning\n"));
+        QCOMPARE(count_of(w), QStringLiteral("No search results yet"));
+    }
+
     void hasonlyspaces_data()
     {
         QTest::addColumn<QString>("text");
