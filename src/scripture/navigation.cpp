@@ -15,6 +15,18 @@ namespace {
 // minutes, or exhaust memory, before the user could say anything.
 constexpr int most_chapters = 10000;
 
+// The text's last line, as split_lines would give it: all that the chapter
+// count reads. A book of millions of lines is not cut into millions of
+// strings for it.
+QStringList last_line_of(const QString &text)
+{
+    if (text.isEmpty())
+        return {};
+    const qsizetype end = text.endsWith(u'\n') ? text.size() - 1 : text.size();
+    const qsizetype start = end > 0 ? text.lastIndexOf(u'\n', end - 1) + 1 : 0;
+    return {text.sliced(start)};
+}
+
 // The display name that a `combo` value came from: display names hold no
 // "_", so the replacement goes back exactly.
 QString display_name(const QString &combo)
@@ -37,7 +49,7 @@ void on_book_chosen(const platform::Event &event, std::optional<QString> &combo)
     QStringList lines;
     std::optional<int> count;
     if (text) {
-        lines = textfile::split_lines(*text);
+        lines = last_line_of(*text);
         count = ChapterVerse::chapter_count(lines);
         if (lines.isEmpty())
             why = textfile::where(file) + QStringLiteral(" is empty.");

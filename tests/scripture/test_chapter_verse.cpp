@@ -138,6 +138,11 @@ private slots:
             << "file" << QByteArray("1:1 a\n") << 1 << -1 << true << "no verse at position -1";
         QTest::newRow("position in a chapter no line bears")
             << "file" << QByteArray("1:1 a\n") << 2 << 1 << true << "no verse at position 1 of chapter 2";
+        const QByteArray too_many = "1:1 a\n" + QByteArray("2:1 b\n").repeated(10001) + "3:1 c";
+        QTest::newRow("a chapter of more verses than a chapter has")
+            << "file" << too_many << 2 << 0 << false << "has 10001 lines in chapter 2, more verses than a chapter can have";
+        QTest::newRow("a verse of such a chapter")
+            << "file" << too_many << 2 << 1 << true << "has 10001 lines in chapter 2, more verses than a chapter can have";
     }
 
     void lookups_report_failure()

@@ -12,7 +12,7 @@ namespace {
 // no ":", so a field equal to it is the form directly followed by the line's
 // first ":"; a line without ":" matches only when it is the form alone, which
 // only a last line without line end can be.
-bool belongs(const QString &line, const QString &number)
+bool belongs(QStringView line, const QString &number)
 {
     if (line.size() > number.size() && line.startsWith(number) && line.at(number.size()) == u':')
         return true;
@@ -65,10 +65,36 @@ std::optional<int> chapter_count(const QStringList &lines)
 
 std::optional<QStringList> get_chap(const QString &file, int chap, QString *why)
 {
-    const std::optional<QStringList> lines = textfile::read_lines(file, why);
-    if (!lines)
+    const std::optional<QString> text = textfile::read_all(file, why);
+    if (!text)
         return std::nullopt;
-    return chapter_lines(*lines, chap);
+    QStringList found;
+    if (chap < 0)
+        return found;
+    // The lines are cut as split_lines cuts them, but only the chapter's
+    // become strings of their own, and no more of them than a chapter may
+    // have: a book of millions of lines costs one pass, not millions of
+    // strings.
+    const QString number = QString::number(chap);
+    const QStringView whole(*text);
+    qsizetype belonging = 0;
+    for (qsizetype start = 0; start < whole.size();) {
+        qsizetype end = text->indexOf(u'\n', start);
+        end = end < 0 ? whole.size() : end + 1;
+        const QStringView line = whole.sliced(start, end - start);
+        if (belongs(line, number) && ++belonging <= most_verses)
+            found.append(line.toString());
+        start = end;
+    }
+    if (belonging > most_verses) {
+        if (why)
+            *why = textfile::where(file)
+                   + QStringLiteral(" has %1 lines in chapter %2, more verses than a chapter can have.")
+                         .arg(belonging)
+                         .arg(chap);
+        return std::nullopt;
+    }
+    return found;
 }
 
 std::optional<QString> get_verse(const QString &book, int chap, int ver, QString *why)
