@@ -24,13 +24,20 @@ namespace platform {
 
 enum class Kind {
     label,        // static text
-    input,        // single-line text input, editable
+    input,        // single-line text input, editable; takes at most longest_input characters
     output,       // single-line text input, read-only for the user
     button,       // text button
     image_button, // button that shows PNG data
     selector,     // drop-down list; the user can only choose from it
     text_area,    // multi-line text, read-only for the user, selectable
 };
+
+// The most characters an input takes, whether typed, pasted, dropped or set by
+// the program: far beyond any search key (a whole chapter is some thousands),
+// and few enough that the box answers every key and button at once. A text
+// that would make it longer is refused with a message that names the limit,
+// and the input keeps what it held.
+inline constexpr int longest_input = 100000;
 
 // One element of a window, as data. A size is (width in characters, height in
 // rows); an invalid size leaves the toolkit's default. A selector's height is
