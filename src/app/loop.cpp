@@ -2,6 +2,7 @@
 
 #include "app/clipboard_commands.h"
 #include "app/home.h"
+#include "app/one_per_folder.h"
 #include "app/ending.h"
 #include "app/state.h"
 #include "keyword_search/range.h"
@@ -165,6 +166,9 @@ bool turn()
 
 int run()
 {
+    if (one_per_folder::claim() == one_per_folder::Claim::another)
+        return 0; // the program already there has been asked to the front
+    one_per_folder::on_asked_to_front([] { platform::bring_to_front(); });
     if (!start())
         return 1;
     while (turn()) {

@@ -164,6 +164,29 @@ Answer confirm(const QString &text)
     return popup(text, true);
 }
 
+void bring_to_front()
+{
+    QWidget *main = nullptr;
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (!top->isVisible() && !top->isMinimized())
+            continue;
+        if (top->isMinimized())
+            top->setWindowState(top->windowState() & ~Qt::WindowMinimized);
+        top->show();
+        top->raise();
+        if (!main && dynamic_cast<Window *>(top))
+            main = top;
+    }
+    // What takes input goes on top of the rest.
+    QWidget *taking = QApplication::activeModalWidget();
+    if (!taking)
+        taking = main;
+    if (taking) {
+        taking->raise();
+        taking->activateWindow();
+    }
+}
+
 BusyCursor::BusyCursor()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);

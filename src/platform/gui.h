@@ -174,6 +174,11 @@ enum class Answer { ok, cancel, closed };
 // A modal question with OK and Cancel and the application icon.
 Answer confirm(const QString &text);
 
+// Brings the program's windows to the front, a minimised one shown again, and
+// gives the keyboard to the one that takes input (a popup or the range window
+// over the main window): what a second start in the same folder asks for.
+void bring_to_front();
+
 // Shows the busy cursor over every window while it lives.
 class BusyCursor {
 public:
