@@ -79,6 +79,7 @@ void on_ending_signal(int signal)
 void install()
 {
     std::signal(SIGXFSZ, SIG_IGN);
+    std::signal(SIGPIPE, SIG_IGN);
 
     g_main_thread = pthread_self();
     if (!g_looked) {

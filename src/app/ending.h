@@ -12,6 +12,8 @@ namespace app::ending {
 // - SIGXFSZ is ignored. A write past a file-size limit (`ulimit -f`, a quota)
 //   then fails with EFBIG and is reported as any failed write is, where by
 //   default the signal would kill the program with the file half written.
+//   SIGPIPE likewise: a write to a pipe nobody reads any more (the standard
+//   error of a closed terminal) fails, and kills nothing.
 // - SIGTERM, SIGINT and SIGHUP, unless they were ignored when the program
 //   started (as under nohup), empty the scratch file and then end the program
 //   as they would have: by the same signal, with the same status.

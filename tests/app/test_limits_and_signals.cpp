@@ -191,16 +191,20 @@ private slots:
     void an_ending_signal_leaves_the_file_empty_data()
     {
         QTest::addColumn<int>("signal");
-        QTest::newRow("SIGTERM") << int(SIGTERM);
-        QTest::newRow("SIGINT") << int(SIGINT);
-        QTest::newRow("SIGHUP") << int(SIGHUP);
+        QTest::addColumn<bool>("linked"); // the file made a second name of a book before the signal
+        QTest::newRow("SIGTERM") << int(SIGTERM) << false;
+        QTest::newRow("SIGINT") << int(SIGINT) << false;
+        QTest::newRow("SIGHUP") << int(SIGHUP) << false;
+        QTest::newRow("SIGTERM, the file a hard link to a book") << int(SIGTERM) << true;
     }
     void an_ending_signal_leaves_the_file_empty()
     {
         QFETCH(int, signal);
+        QFETCH(bool, linked);
         Folder folder;
         // Sixty thousand hits: appended one by one, they take a while.
-        write_small_bible(folder, {{"genesis.txt", long_genesis(60000, "the")}});
+        const QByteArray genesis = long_genesis(60000, "the");
+        write_small_bible(folder, {{"genesis.txt", genesis}});
         QProcess process;
         start_child(process, folder, "search", [] {}, true);
         // The signal goes as soon as the first hits are in the file.
@@ -209,10 +213,22 @@ private slots:
         while (QFileInfo(file).size() == 0 && process.state() == QProcess::Running && !deadline.hasExpired())
             ::usleep(500);
         QVERIFY2(QFileInfo(file).size() > 0, "the search wrote no hits");
+        if (linked) {
+            // Whatever the program does then, it writes through the name
+            // only while it is its own, and the book stays whole.
+            const QString link = folder.file_path("link");
+            QVERIFY(::link(QFile::encodeName(folder.file_path("genesis.txt")).constData(),
+                           QFile::encodeName(link).constData()) == 0);
+            QVERIFY(::rename(QFile::encodeName(link).constData(), QFile::encodeName(file).constData()) == 0);
+        }
         ::kill(pid_t(process.processId()), signal);
         QVERIFY(process.waitForFinished(120000));
         QCOMPARE(process.exitStatus(), QProcess::CrashExit);
         QCOMPARE(process.exitCode(), signal); // the signal, not a crash of its own
+        if (linked) {
+            QCOMPARE(folder.read("genesis.txt"), genesis);
+            return;
+        }
         QVERIFY(QFileInfo::exists(file));
         QCOMPARE(QFileInfo(file).size(), 0);
     }
