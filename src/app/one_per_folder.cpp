@@ -22,8 +22,25 @@ namespace {
 
 std::function<void()> g_bring_to_front;
 
-// The socket of the holder and its watcher; both live as long as the program.
+// The claim this program holds: the lock's descriptor, the socket and its
+// watcher. They live as long as the program, or until it claims again.
+int g_lock = -1;
+int g_socket = -1;
 QSocketNotifier *g_listening = nullptr;
+
+// A program claims one folder in its life; only a test, which starts the
+// program again and again in one process, comes here with a claim held.
+void let_go()
+{
+    delete g_listening;
+    g_listening = nullptr;
+    if (g_socket >= 0)
+        ::close(g_socket);
+    g_socket = -1;
+    if (g_lock >= 0)
+        ::close(g_lock);
+    g_lock = -1;
+}
 
 bool address_for(const QByteArray &path, sockaddr_un &address)
 {
@@ -66,6 +83,7 @@ void listen_at(const QByteArray &path)
         ::close(fd);
         return;
     }
+    g_socket = fd;
     g_listening = new QSocketNotifier(fd, QSocketNotifier::Read);
     QObject::connect(g_listening, &QSocketNotifier::activated, [fd] { take_requests(fd); });
 }
@@ -97,6 +115,7 @@ bool ask_holder(const QByteArray &path)
 
 Claim claim()
 {
+    let_go();
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     struct stat folder;
     if (runtime.isEmpty() || ::stat(".", &folder) != 0)
@@ -114,6 +133,7 @@ Claim claim()
         locked = ::flock(lock, LOCK_EX | LOCK_NB);
     while (locked != 0 && errno == EINTR);
     if (locked == 0) {
+        g_lock = lock;
         listen_at(socket_path);
         return Claim::ours;
     }
