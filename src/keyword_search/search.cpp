@@ -44,7 +44,7 @@ qint64 file_size_of(const QStringList &hits)
     qint64 units = 0;
     for (const QString &hit : hits)
         units += hit.size();
-    if (units * 3 <= textfile::max_text_bytes)
+    if (units * 3 <= platform::textfile::max_text_bytes)
         return units; // at most three bytes a unit: well inside the limit
     qint64 bytes = 0;
     for (const QString &hit : hits) {
@@ -107,7 +107,7 @@ void linearsearch(const QString &searchkey, platform::Window *window, const QStr
 
         for (const QString &file : files) {
             QString why;
-            const std::optional<QString> text = textfile::read_all(file, &why);
+            const std::optional<QString> text = platform::textfile::read_all(file, &why);
             if (!text) {
                 // The other books are still worth searching; the user hears
                 // of this one when the search is done.
@@ -123,18 +123,18 @@ void linearsearch(const QString &searchkey, platform::Window *window, const QStr
         // opened, appended to and closed once for each of them; the name is
         // resolved and the file checked once for the whole search. Hits that
         // the file could not give back whole are not written at all.
-        if (const qint64 bytes = file_size_of(multiple_results); bytes > textfile::max_text_bytes) {
+        if (const qint64 bytes = file_size_of(multiple_results); bytes > platform::textfile::max_text_bytes) {
             scratch_failure = QStringLiteral("the %1 lines found come to %2 bytes, more than the %3 bytes (64 MiB) "
                                              "that the results file \"%4\" can give back. A longer key or a "
                                              "narrower search range finds fewer.")
                                   .arg(multiple_results.size())
                                   .arg(bytes)
-                                  .arg(textfile::max_text_bytes)
+                                  .arg(platform::textfile::max_text_bytes)
                                   .arg(scripture::results_file::name);
-        } else if (const std::optional<textfile::appender> scratch =
-                       textfile::appender_for(scripture::results_file::name, &scratch_failure)) {
+        } else if (const std::optional<platform::textfile::appender> scratch =
+                       platform::textfile::appender_for(scripture::results_file::name, &scratch_failure)) {
             for (const QString &hit : std::as_const(multiple_results)) {
-                if (!textfile::append(*scratch, hit, &scratch_failure))
+                if (!platform::textfile::append(*scratch, hit, &scratch_failure))
                     break;
             }
         }

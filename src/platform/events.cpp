@@ -1,6 +1,7 @@
 // Windows, the event queue and the one blocking wait, and the updates that
 // handlers make to a window through its keys.
 
+#include "bar_chart.h"
 #include "gui_internal.h"
 
 #include <QApplication>
@@ -9,9 +10,11 @@
 #include <QEventLoop>
 #include <QHBoxLayout>
 #include <QPointer>
+#include <QScreen>
 #include <QShortcut>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <deque>
 
 namespace platform {
@@ -21,6 +24,7 @@ namespace {
 struct PendingEvent {
     QPointer<Window> window;
     std::optional<QString> name;
+    std::optional<qsizetype> at;
     QVariantMap values; // as they stood when the event was made
 };
 
@@ -56,6 +60,21 @@ void close_by_escape(Window *window)
     QObject::connect(shortcut, &QShortcut::activated, window, [window] { internal::record(window, std::nullopt); });
 }
 
+// A companion window stands at the right edge of the one it accompanies,
+// below that one's first row, and all of it on the screen, however small.
+void place_beside(Window *window, Window *other)
+{
+    const QRect screen = other->screen()->availableGeometry();
+    QRect frame = other->frameGeometry().intersected(screen);
+    if (frame.isEmpty())
+        frame = screen;
+    const QSize size = window->size().boundedTo(screen.size() - QSize(24, 64));
+    window->resize(size);
+    const int x = std::max(screen.left(), frame.right() - size.width() - 24);
+    const int y = std::min(screen.bottom() - size.height() - 40, frame.top() + 72);
+    window->move(x, std::max(screen.top(), y));
+}
+
 } // namespace
 
 void Window::closeEvent(QCloseEvent *event)
@@ -71,7 +90,7 @@ void Window::closeEvent(QCloseEvent *event)
 
 namespace internal {
 
-void record(Window *window, std::optional<QString> name)
+void record(Window *window, std::optional<QString> name, std::optional<qsizetype> at)
 {
     // The values go with the event as the user left them at that moment:
     // keys typed after Return, while a long search still holds the program,
@@ -85,7 +104,7 @@ void record(Window *window, std::optional<QString> name)
                 values.insert(it.key(), value);
         }
     }
-    g_pending.push_back({window, std::move(name), std::move(values)});
+    g_pending.push_back({window, std::move(name), at, std::move(values)});
     if (g_wait)
         g_wait->quit();
 }
@@ -104,7 +123,7 @@ const Window::Entry &element(Window *window, const QString &key)
 
 Window *open_window(const WindowLayout &layout)
 {
-    auto *window = new Window;
+    auto *window = new Window(layout.beside);
     g_open.append(window);
     window->setAttribute(Qt::WA_DeleteOnClose, false);
     window->setWindowTitle(layout.title);
@@ -120,7 +139,7 @@ Window *open_window(const WindowLayout &layout)
         bool stretches = false;
         for (const Element &e : row) {
             QWidget *widget = internal::make_element(window, e);
-            const bool grows = e.kind == Kind::text_area;
+            const bool grows = internal::grows(e.kind);
             stretches = stretches || grows;
             line->addWidget(widget, grows ? 1 : 0);
         }
@@ -140,11 +159,24 @@ Window *open_window(const WindowLayout &layout)
         if (QWidget *over = QApplication::activeWindow())
             window->move(over->frameGeometry().center() - QPoint(layout.size.width() / 2, layout.size.height() / 2));
     }
+    if (layout.beside)
+        place_beside(window, layout.beside);
     if (layout.maximised)
         window->showMaximized();
     else
         window->show();
     return window;
+}
+
+void raise_window(Window *window)
+{
+    if (!window)
+        return;
+    if (window->isMinimized())
+        window->showNormal();
+    window->show();
+    window->raise();
+    window->activateWindow();
 }
 
 void close_window(Window *window)
@@ -170,7 +202,7 @@ void close_all_windows()
     g_pending.clear();
 }
 
-Event read_all_windows()
+Event wait_for_event()
 {
     for (;;) {
         while (g_pending.empty()) {
@@ -184,7 +216,12 @@ Event read_all_windows()
         if (!pending.window)
             continue; // its window was closed meanwhile
 
-        return Event{pending.window, std::move(pending.name), std::move(pending.values)};
+        Event event;
+        event.window = pending.window;
+        event.event = std::move(pending.name);
+        event.at = pending.at;
+        event.values = std::move(pending.values);
+        return event;
     }
 }
 
@@ -197,9 +234,20 @@ bool event_pending()
     return false;
 }
 
-void set_text(Window *window, const QString &key, const QString &text)
+void set_text(Window *window, const QString &key, QString text)
 {
-    internal::write_text(internal::element(window, key), text);
+    internal::write_text(internal::element(window, key), std::move(text));
+}
+
+quint64 text_version(Window *window, const QString &key)
+{
+    return internal::version_of(internal::element(window, key));
+}
+
+void set_menu_rule(Window *window, const QString &key, MenuRule rule)
+{
+    internal::element(window, key);
+    window->menu_rules.insert(key, std::move(rule));
 }
 
 void set_choices(Window *window, const QString &key, const QVariantList &choices)
@@ -210,6 +258,21 @@ void set_choices(Window *window, const QString &key, const QVariantList &choices
 void set_shown(Window *window, const QString &key, const QVariant &value)
 {
     internal::show_in_selector(internal::element(window, key), value);
+}
+
+void give_focus(Window *window, const QString &key)
+{
+    internal::element(window, key).widget->setFocus(Qt::OtherFocusReason);
+}
+
+void set_chart(Window *window, const QString &key, const Chart &chart)
+{
+    internal::show_chart(internal::element(window, key), chart);
+}
+
+bool save_chart_image(Window *window, const QString &key, const QString &path, QString *why)
+{
+    return internal::save_chart(internal::element(window, key), path, why);
 }
 
 std::optional<QString> current_selection(Window *window, const QString &key)

@@ -116,7 +116,7 @@ private slots:
         QFETCH(bool, keypad);
         QFETCH(QString, chosen);
         Folder folder;
-        write_small_bible(folder, {{"psalms.txt", psalms()}});
+        write_small_bible(folder, {{book_file("Psalms"), psalms()}});
         platform::Window *w = start();
         QLineEdit *box = line(w, main_window::keys::search_box);
         box->setFocus();
@@ -144,7 +144,7 @@ private slots:
         QVERIFY(app::state().multiple_results.isEmpty());
         QCOMPARE(box->text(), QStringLiteral("exit()"));
         if (list == main_window::keys::books)
-            QCOMPARE(result_of(w), QString::fromUtf8(folder.read("exodus.txt")));
+            QCOMPARE(result_of(w), QString::fromUtf8(folder.read(book_file("Exodus"))));
         else if (list == main_window::keys::chapters)
             QCOMPARE(result_of(w), QStringLiteral("2:1 A verse of the psalms.\n2:2 A verse of the psalms.\n"));
         else if (list == main_window::keys::verses)
@@ -200,7 +200,7 @@ private slots:
         QFETCH(QString, list);
         QFETCH(int, rows);
         Folder folder;
-        write_small_bible(folder, {{"psalms.txt", psalms()}});
+        write_small_bible(folder, {{book_file("Psalms"), psalms()}});
         platform::Window *w = start();
         QComboBox *selector = reach(w, list);
         QVERIFY(selector->count() > rows);

@@ -33,7 +33,7 @@ private slots:
         QFETCH(bool, removed);
         QFETCH(QString, reason);
         const QString written = QStringLiteral("1:1 In the beginning\n1:2 And the earth\n");
-        QVERIFY(textfile::write(name, written));
+        QVERIFY(platform::textfile::write(name, written));
         if (!another_writes.isEmpty()) {
             QFile other(name);
             QVERIFY(other.open(QIODevice::Append));

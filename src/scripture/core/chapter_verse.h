@@ -41,11 +41,31 @@ std::optional<int> chapter_count(const QStringList &lines);
 // past INT_MAX. Nothing for every other field.
 std::optional<QString> claimed_chapter(const QStringList &lines);
 
+// The most chapters a book may claim. The largest book has 150; a last line
+// that claims far more is a damaged file, and offering millions of entries
+// would hold the window for minutes, or exhaust memory, before the user could
+// say anything.
+inline constexpr int most_chapters = 10000;
+
+// The rule for a sound book file, read from `file` as `lines`: the chapters
+// it offers, which is its chapter_count, when it is not empty, its last line
+// is a verse line (claimed_chapter) and the count is no more than
+// most_chapters. Otherwise nothing, with one sentence for the user in `why`
+// that names the file and the fault; a number past what an int holds is a
+// count out of range too, not a line without a number.
+std::optional<int> book_chapters(const QString &file, const QStringList &lines, QString *why = nullptr);
+
 // The most lines a chapter may have. The longest chapter has 176 verses; a
 // book whose chapter claims far more is a damaged file, and offering millions
 // of verses would hold the window for many seconds and gigabytes before the
-// user could say anything (as the chapters of a book are capped).
+// user could say anything (as most_chapters caps the chapters of a book).
 inline constexpr int most_verses = 10000;
+
+// chapter_lines(lines, chap) of the book file `file`, refused when more than
+// most_verses lines belong to the chapter: nothing then, with their number
+// in `why`.
+std::optional<QStringList> capped_chapter(const QString &file, const QStringList &lines, int chap,
+                                          QString *why = nullptr);
 
 // get_chap: the lines of chapter `chap` of the book file `file`, read afresh.
 // An empty list is a chapter no line bears, not a failure; a chapter of more

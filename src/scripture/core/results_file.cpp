@@ -6,15 +6,15 @@ namespace scripture::results_file {
 
 bool empty(QString *why)
 {
-    return textfile::write(name, QString(), why);
+    return platform::textfile::write(name, QString(), why);
 }
 
 std::optional<QString> read_back(const QString &written, QString *why)
 {
-    std::optional<QString> text = textfile::read_all(name, why);
+    std::optional<QString> text = platform::textfile::read_all(name, why);
     if (text && *text != written) {
         if (why)
-            *why = textfile::where(name)
+            *why = platform::textfile::where(name)
                    + QStringLiteral(" did not give back what was written to it: another program wrote to it meanwhile.");
         return std::nullopt;
     }
