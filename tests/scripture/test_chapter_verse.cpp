@@ -151,6 +151,31 @@ private slots:
         QVERIFY(verse_lookup ? !ChapterVerse::get_verse(book, chap, ver) : !ChapterVerse::get_chap(book, chap));
     }
 
+    // The lines in hand, capped as get_chap caps what it reads.
+    void capped_chapter_data()
+    {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<bool>("given");
+        QTest::newRow("as many as a chapter may have") << 10000 << true;
+        QTest::newRow("one more") << 10001 << false;
+    }
+    void capped_chapter()
+    {
+        QFETCH(int, lines);
+        QFETCH(bool, given);
+        QStringList read{QStringLiteral("1:1 a\n")};
+        for (int i = 0; i < lines; ++i)
+            read.append(QStringLiteral("2:1 b\n"));
+        read.append(QStringLiteral("3:1 c"));
+        QString why;
+        const std::optional<QStringList> chapter = ChapterVerse::capped_chapter(book, read, 2, &why);
+        QCOMPARE(chapter.has_value(), given);
+        if (given)
+            QCOMPARE(chapter->size(), lines);
+        else
+            QVERIFY2(why.contains(u"\"book.txt\"") && why.contains("has 10001 lines in chapter 2"), qPrintable(why));
+    }
+
     // Every lookup reads the file again, by a name in any letter case.
     void lookups_read_afresh_by_any_letter_case()
     {
