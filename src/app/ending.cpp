@@ -85,7 +85,8 @@ void install()
     if (!g_looked) {
         for (size_t i = 0; i < std::size(ending_signals); ++i) {
             struct sigaction before {};
-            g_ignored_at_start[i] = ::sigaction(ending_signals[i], nullptr, &before) == 0 && before.sa_handler == SIG_IGN;
+            g_ignored_at_start[i] =
+                ::sigaction(ending_signals[i], nullptr, &before) == 0 && before.sa_handler == SIG_IGN;
         }
         g_looked = true;
     }

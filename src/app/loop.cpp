@@ -2,8 +2,8 @@
 
 #include "app/clipboard_commands.h"
 #include "app/home.h"
-#include "app/one_per_folder.h"
 #include "app/ending.h"
+#include "app/one_per_folder.h"
 #include "app/state.h"
 #include "keyword_search/hit_navigation.h"
 #include "keyword_search/hits_by_book.h"
@@ -122,10 +122,6 @@ void close(platform::Window *window)
     platform::close_window(window);
 }
 
-// A failure here comes from no action of the user's and would come back at
-// every turn, while the user may be typing: they are told once, in a popup
-// that leaves the keyboard to them, and again only once emptying has worked
-// in between and then fails anew.
 // Empties the scratch file, and has the ending signals empty the same file
 // should one of them end the program before the next turn.
 bool empty_and_track(QString *why)
@@ -136,6 +132,10 @@ bool empty_and_track(QString *why)
     return true;
 }
 
+// A failure here comes from no action of the user's and would come back at
+// every turn, while the user may be typing: they are told once, in a popup
+// that leaves the keyboard to them, and again only once emptying has worked
+// in between and then fails anew.
 void empty_results_file()
 {
     QString why;

@@ -101,8 +101,8 @@ bool ask_holder(const QByteArray &path)
             return false;
         // EAGAIN: the holder is there, but so busy (a long search) that
         // requests pile up; it has been asked often enough.
-        const bool reached = ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0
-                             || errno == EAGAIN;
+        const bool reached =
+            ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0 || errno == EAGAIN;
         ::close(fd);
         if (reached)
             return true;
@@ -120,7 +120,8 @@ Claim claim()
     struct stat folder;
     if (runtime.isEmpty() || ::stat(".", &folder) != 0)
         return Claim::ours;
-    const QString stem = QStringLiteral("%1/versaloom-%2-%3").arg(runtime).arg(quint64(folder.st_dev)).arg(quint64(folder.st_ino));
+    const QString stem =
+        QStringLiteral("%1/versaloom-%2-%3").arg(runtime).arg(quint64(folder.st_dev)).arg(quint64(folder.st_ino));
     const QByteArray lock_path = QFile::encodeName(stem + QStringLiteral(".lock"));
     const QByteArray socket_path = QFile::encodeName(stem + QStringLiteral(".socket"));
 

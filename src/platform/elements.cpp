@@ -11,8 +11,8 @@
 #include "text_view.h"
 
 #include <QAbstractScrollArea>
-#include <QComboBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QFontDatabase>

@@ -87,9 +87,10 @@ struct WindowLayout {
 
 // The event record of one wait. `event` is empty for the window-closed event,
 // which carries no name. `values` holds the value, as it was when the user
-// made the event, of every element of `window` that has one (inputs and text areas: text; selectors: the shown
-// value, or the empty text when nothing is shown) except text areas, whose
-// megabytes no handler needs and which are not copied at every event.
+// made the event, of every element of `window` that has one (inputs and text
+// areas: text; selectors: the shown value, or the empty text when nothing is
+// shown) except text areas, whose megabytes no handler needs and which are
+// not copied at every event.
 struct Event {
     Window *window = nullptr;
     std::optional<QString> event;

@@ -112,8 +112,8 @@ int child(int argc, char **argv)
 
 // The child, started with `setup` run in it before the program (a limit to
 // set, signals put back to their defaults, whatever the test run was given).
-void start_child(QProcess &process, const Folder &folder, const QString &action,
-                 const std::function<void()> &setup, bool hold = false)
+void start_child(QProcess &process, const Folder &folder, const QString &action, const std::function<void()> &setup,
+                 bool hold = false)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("VERSALOOM_CHILD", action);
@@ -171,10 +171,10 @@ private slots:
         });
         QVERIFY(process.waitForFinished(120000));
         const QString out = QString::fromUtf8(process.readAllStandardOutput());
-        QVERIFY2(process.exitStatus() == QProcess::NormalExit,
-                 qPrintable(QStringLiteral("the program was killed by signal %1; it said:\n%2")
-                                .arg(process.exitCode())
-                                .arg(out)));
+        QVERIFY2(
+            process.exitStatus() == QProcess::NormalExit,
+            qPrintable(
+                QStringLiteral("the program was killed by signal %1; it said:\n%2").arg(process.exitCode()).arg(out)));
         QCOMPARE(process.exitCode(), 0);
         const QStringList said = out.split(u'\n', Qt::SkipEmptyParts);
         const QStringList popups = said.filter(QRegularExpression("^popup "));
@@ -206,7 +206,8 @@ private slots:
         const QByteArray genesis = long_genesis(60000, "the");
         write_small_bible(folder, {{"genesis.txt", genesis}});
         QProcess process;
-        start_child(process, folder, "search", [] {}, true);
+        start_child(
+            process, folder, "search", [] {}, true);
         // The signal goes as soon as the first hits are in the file.
         const QString file = folder.file_path(scratch);
         const QDeadlineTimer deadline(120000);
@@ -218,7 +219,8 @@ private slots:
             // only while it is its own, and the book stays whole.
             const QString link = folder.file_path("link");
             QVERIFY(::link(QFile::encodeName(folder.file_path("genesis.txt")).constData(),
-                           QFile::encodeName(link).constData()) == 0);
+                           QFile::encodeName(link).constData())
+                    == 0);
             QVERIFY(::rename(QFile::encodeName(link).constData(), QFile::encodeName(file).constData()) == 0);
         }
         ::kill(pid_t(process.processId()), signal);

@@ -23,8 +23,8 @@ private slots:
         QTest::addColumn<bool>("removed");
         QTest::addColumn<QString>("reason"); // empty: it comes back
         QTest::newRow("left alone") << QByteArray() << false << QString();
-        QTest::newRow("another's hits appended") << QByteArray("Genesis\n1:1 not ours\n") << false
-                                                 << "did not give back what was written to it";
+        QTest::newRow("another's hits appended")
+            << QByteArray("Genesis\n1:1 not ours\n") << false << "did not give back what was written to it";
         QTest::newRow("removed") << QByteArray() << true << "is missing";
     }
     void read_back_gives_only_what_was_written()

@@ -22,8 +22,9 @@ bool belongs(QStringView line, const QString &number)
 std::nullopt_t too_many_verses(const QString &file, qsizetype lines, int chap, QString *why)
 {
     if (why)
-        *why = platform::textfile::where(file)
-               + QStringLiteral(" has %1 lines in chapter %2, more verses than a chapter can have.").arg(lines).arg(chap);
+        *why =
+            platform::textfile::where(file)
+            + QStringLiteral(" has %1 lines in chapter %2, more verses than a chapter can have.").arg(lines).arg(chap);
     return std::nullopt;
 }
 
