@@ -51,10 +51,15 @@ struct Element {
     QVariant shown{};          // a selector's shown value; null: nothing shown
     QByteArray image{};        // PNG data of an image button
     bool binds_return = false; // the Return key anywhere in the window reports this button's event
+    QString focus_after_press{}; // a button's press hands the keyboard to the element with this key
 };
 
 using Row = QList<Element>;
 
+// A window's rows, top to bottom. A row of several elements and no text area
+// gives way where the window is narrower than the elements' set sizes: first
+// the inputs and the buttons' padding shrink, then the row breaks into two
+// lines; where the window has room, every element keeps its set size.
 struct WindowLayout {
     QString title{};
     QSize size{}; // pixels

@@ -1,0 +1,47 @@
+#pragma once
+
+// The layout of a window row that holds several elements side by side.
+
+#include <QLayout>
+#include <QList>
+
+namespace platform::internal {
+
+// Lays its elements out left to right, each at the width it asks for
+// (its size hint) wherever the row has room for all of them. Where it has
+// not, the elements that can give way (those whose minimum width lies below
+// their size hint: inputs, button padding) give up room, each in proportion
+// to what it can give; where even that is not enough, the row breaks into
+// two lines, at the place that leaves both lines the most room, so the
+// later the better. Each line is as high as its highest element; smaller
+// ones sit centred in it.
+class GivingRow : public QLayout {
+public:
+    GivingRow() = default;
+    ~GivingRow() override;
+    GivingRow(const GivingRow &) = delete;
+    GivingRow &operator=(const GivingRow &) = delete;
+
+    void addItem(QLayoutItem *item) override;
+    int count() const override;
+    QLayoutItem *itemAt(int index) const override;
+    QLayoutItem *takeAt(int index) override;
+
+    Qt::Orientations expandingDirections() const override;
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSize() const override;
+    void setGeometry(const QRect &rect) override;
+
+private:
+    // The lines for a row of that width (contents only): where the second
+    // line starts, or the number of shown items when all fit on one.
+    qsizetype break_for(int width) const;
+    QList<QLayoutItem *> shown() const;
+    int gap() const;
+
+    QList<QLayoutItem *> items;
+};
+
+} // namespace platform::internal
