@@ -187,14 +187,18 @@ void write_line(QWidget *w, const QString &text)
 
 const KindOps line_ops = {
     .build = build_line,
-    .size = [](QWidget *w, QSize size) { static_cast<KeepSelectionLineEdit *>(w)->set_width(char_width(w, size.width()) + 12); },
+    .size =
+        [](QWidget *w, QSize size) {
+            static_cast<KeepSelectionLineEdit *>(w)->set_width(char_width(w, size.width()) + 12);
+        },
     .value = [](QWidget *w) { return QVariant(static_cast<QLineEdit *>(w)->text()); },
     .write = write_line,
     .selected = [](QWidget *w) { return static_cast<QLineEdit *>(w)->selectedText(); },
 };
 
-// A text button whose padding gives way where the window is narrow: it keeps
-// room for its text, the style's own width where there is more.
+// A text button whose padding gives way on a narrow window: it needs room for
+// its text and a little margin only, and takes the style's own width where
+// the window has room for it.
 class GivingButton : public QPushButton {
 public:
     using QPushButton::QPushButton;

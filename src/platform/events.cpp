@@ -117,7 +117,8 @@ Window *open_window(const WindowLayout &layout)
     auto *rows = new QVBoxLayout(window);
     bool return_bound = false;
     for (const Row &row : layout.rows) {
-        const bool stretches = std::any_of(row.cbegin(), row.cend(), [](const Element &e) { return e.kind == Kind::text_area; });
+        const bool stretches =
+            std::any_of(row.cbegin(), row.cend(), [](const Element &e) { return e.kind == Kind::text_area; });
         if (!stretches && row.size() > 1) {
             auto *line = new internal::GivingRow;
             for (const Element &e : row)

@@ -50,7 +50,10 @@ struct Element {
     QVariantList choices{};    // a selector's list (texts or whole numbers)
     QVariant shown{};          // a selector's shown value; null: nothing shown
     QByteArray image{};        // PNG data of an image button
-    bool binds_return = false; // the Return key anywhere in the window reports this button's event
+    // The Return key anywhere in the window reports this button's event. In a
+    // window where no button binds it, Return and keypad Enter press the
+    // focused button, as in any dialog.
+    bool binds_return = false;
     QString focus_after_press{}; // a button's press hands the keyboard to the element with this key
 };
 

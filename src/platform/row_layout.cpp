@@ -3,7 +3,6 @@
 #include <QStyle>
 #include <QWidget>
 
-#include <algorithm>
 #include <limits>
 
 namespace platform::internal {

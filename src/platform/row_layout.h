@@ -7,14 +7,14 @@
 
 namespace platform::internal {
 
-// Lays its elements out left to right, each at the width it asks for
-// (its size hint) wherever the row has room for all of them. Where it has
-// not, the elements that can give way (those whose minimum width lies below
+// Lays its elements out left to right, each at the width it asks for (its
+// size hint), wherever the row has room for all of them. Where it has not,
+// the elements that can give way (those whose minimum width lies below
 // their size hint: inputs, button padding) give up room, each in proportion
-// to what it can give; where even that is not enough, the row breaks into
-// two lines, at the place that leaves both lines the most room, so the
-// later the better. Each line is as high as its highest element; smaller
-// ones sit centred in it.
+// to what it can give. Where even that is not enough, the row breaks into
+// two lines, at the place where the two together give up the least, the
+// later of equal places. Each line is as high as its highest element;
+// smaller ones sit centred in it.
 class GivingRow : public QLayout {
 public:
     GivingRow() = default;

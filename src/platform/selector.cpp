@@ -73,7 +73,8 @@ void Selector::fit_width()
     // itself sizes a selector to its contents.
     QStyleOptionComboBox option;
     initStyleOption(&option);
-    const int whole = style()->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(widest, metrics.height()), this).width();
+    const int whole =
+        style()->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(widest, metrics.height()), this).width();
     // The set characters with room for the arrow; never narrower than that.
     const int set = metrics.averageCharWidth() * width_in_chars + 36;
     const int width = qMax(set, whole);
@@ -89,8 +90,7 @@ void Selector::showPopup()
     // Nothing chosen: Qt leaves the list with no current row, or with one
     // only framed, scrolled wherever it was last; the first row it is.
     const QModelIndex first = model()->index(0, modelColumn(), rootModelIndex());
-    view()->selectionModel()->setCurrentIndex(first,
-                                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    view()->selectionModel()->setCurrentIndex(first, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     view()->scrollToTop();
 }
 

@@ -102,7 +102,8 @@ private slots:
             QCOMPARE(widget(w, key)->width(), roomy.value(key).width());
         // Where the window is as wide as the row's set sizes, the row is one
         // line of them.
-        const int needed = roomy.value(main_window::keys::verses).right() + roomy.value(main_window::keys::intro).left();
+        const int needed =
+            roomy.value(main_window::keys::verses).right() + roomy.value(main_window::keys::intro).left();
         if (width >= needed) {
             for (const QString &key : first_row) {
                 QCOMPARE(widget(w, key)->geometry().size(), roomy.value(key).size());

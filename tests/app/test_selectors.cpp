@@ -312,7 +312,8 @@ private slots:
         QTest::addColumn<int>("row");
         QTest::addColumn<QString>("chosen");
         QTest::newRow("chapters, none chosen yet") << main_window::keys::chapters << "nothing" << 0 << "1";
-        QTest::newRow("chapters, after a list left with Escape at 25") << main_window::keys::chapters << "escaped" << 0 << "1";
+        QTest::newRow("chapters, after a list left with Escape at 25")
+            << main_window::keys::chapters << "escaped" << 0 << "1";
         QTest::newRow("chapters, chapter 5 chosen") << main_window::keys::chapters << "chosen" << 4 << "5";
         QTest::newRow("starting book, none chosen yet") << range_window::keys::start << "nothing" << 0 << "Genesis";
     }
@@ -364,7 +365,8 @@ private slots:
             const bool highlighted = highlighted_in(seen, item, view->palette()) * 2 > item.width() * item.height();
             highlighted_rows += highlighted;
             if (i == row)
-                QVERIFY2(highlighted && item.height() >= view->sizeHintForRow(i), "the current row is not shown highlighted");
+                QVERIFY2(highlighted && item.height() >= view->sizeHintForRow(i),
+                         "the current row is not shown highlighted");
         }
         QCOMPARE(highlighted_rows, 1);
 
@@ -375,7 +377,8 @@ private slots:
         if (list == main_window::keys::chapters) {
             const QString book = before == "escaped" ? QStringLiteral("Leviticus") : QStringLiteral("Exodus");
             QCOMPARE(selector->count(), before == "escaped" ? 27 : 40);
-            QCOMPARE(result_of(w), QStringLiteral("%1:1 Chapter %1, first verse.\n%1:2 Chapter %1, second verse.\n").arg(chosen));
+            QCOMPARE(result_of(w),
+                     QStringLiteral("%1:1 Chapter %1, first verse.\n%1:2 Chapter %1, second verse.\n").arg(chosen));
             QCOMPARE(app::state().combo, std::optional<QString>(book));
         }
     }
@@ -412,7 +415,8 @@ private slots:
             QCOMPARE(selector->currentText(), name);
             const int shown = ink_width(selector->grab().toImage(), ground, field);
             const int whole = whole_ink_width(name, selector->font());
-            QVERIFY2(shown >= whole - 1, qPrintable(QStringLiteral("%1: %2 of %3 pixels shown").arg(name).arg(shown).arg(whole)));
+            QVERIFY2(shown >= whole - 1,
+                     qPrintable(QStringLiteral("%1: %2 of %3 pixels shown").arg(name).arg(shown).arg(whole)));
         }
     }
 
