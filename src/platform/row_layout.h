@@ -35,11 +35,7 @@ public:
     void setGeometry(const QRect &rect) override;
 
 private:
-    // The lines for a row of that width (contents only): where the second
-    // line starts, or the number of shown items when all fit on one.
-    qsizetype break_for(int width) const;
-    QList<QLayoutItem *> shown() const;
-    int gap() const;
+    int gap() const; // between two elements, and between the two lines
 
     QList<QLayoutItem *> items;
 };

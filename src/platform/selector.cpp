@@ -49,6 +49,10 @@ Selector::Selector()
 void Selector::set_width_in_chars(int chars)
 {
     width_in_chars = chars;
+    // The width is settled here, from the entries; the toolkit need not
+    // measure every entry again for a width of its own that goes unused.
+    if (chars > 0)
+        setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     fit_width();
 }
 
