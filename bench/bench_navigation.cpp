@@ -1,7 +1,10 @@
 // A book, a chapter and a verse choice on Psalms, the largest book, through
 // the real loop turn and handlers and an offscreen main window, timed from
-// the turn that takes the choice to the result area painted again; and a book
-// made of one very long line.
+// the turn that takes the choice to the result area painted again; a book
+// made of one very long line; and from a hit to its chapter and back:
+// "show in chapter" on a verse of Psalm 119 beside the chapter choice, and
+// "back to the hits" for the 27,997 hits of "the" beside the search's own
+// filling of the result area with them.
 //
 // The text is the folder named by VERSALOOM_TEXT, by default the King James
 // text in ~/.local/share/versaloom/kjv. When that folder is missing it is
@@ -10,11 +13,15 @@
 
 #include "app/home.h"
 #include "app/loop.h"
-#include "platform/gui.h"
+#include "app/state.h"
+#include "keyword_search/found_marks.h"
+#include "platform/gui_internal.h"
+#include "scripture/core/results_file.h"
 #include "support/app_harness.h"
 #include "windows/main_window.h"
 
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -34,12 +41,13 @@ QString text_folder()
     return named.isEmpty() ? QDir::homePath() + QStringLiteral("/.local/share/versaloom/kjv") : named;
 }
 
-// The folder holding psalms.txt, imported first when it is missing; empty,
+// The folder holding the Psalms, imported first when it is missing; empty,
 // with the reason in `why`, when there is no text to measure on.
 QString ensure_text(QString *why)
 {
     const QString folder = text_folder();
-    if (QFileInfo::exists(folder + QStringLiteral("/psalms.txt")))
+    const QString psalms = harness::book_file(QStringLiteral("Psalms"));
+    if (QFileInfo::exists(QDir(folder).filePath(psalms)))
         return folder;
     // The bench sits in <build>/bench, the importer in <build>/tools/import.
     const QString importer =
@@ -56,8 +64,8 @@ QString ensure_text(QString *why)
         *why = QStringLiteral("the importer could not make %1 (exit status %2)").arg(folder).arg(run.exitCode());
         return {};
     }
-    if (!QFileInfo::exists(folder + QStringLiteral("/psalms.txt"))) {
-        *why = QStringLiteral("the importer left no psalms.txt in %1").arg(folder);
+    if (!QFileInfo::exists(QDir(folder).filePath(psalms))) {
+        *why = QStringLiteral("the importer left no %1 in %2").arg(psalms, folder);
         return {};
     }
     return folder;
@@ -85,7 +93,7 @@ struct Text {
             }
             folder.write(name, file.readAll());
         }
-        psalms_bytes = QFileInfo(folder.file_path(QStringLiteral("psalms.txt"))).size();
+        psalms_bytes = QFileInfo(folder.file_path(harness::book_file(QStringLiteral("Psalms")))).size();
         ready = true;
     }
 };
@@ -157,13 +165,113 @@ void verse_choice(benchmark::State &state)
     platform::close_all_windows();
 }
 
+// A search as the loop runs it, with the scratch file emptied first as the
+// loop empties it.
+void search_for(platform::Window *w, const QString &key)
+{
+    scripture::results_file::empty();
+    app::dispatch({w, main_window::keys::search, {{main_window::keys::search_box, key}}});
+    scripture::results_file::empty();
+}
+
+// Alt+Left as the user presses it.
+void press_back(platform::Window *w)
+{
+    harness::activate(platform::widget_of(w));
+    harness::press(Qt::Key_Left, Qt::AltModifier);
+}
+
+// Psalm 119 chosen in the hits' place, untimed.
+void chapter_in_between(benchmark::State &state, platform::Window *w)
+{
+    state.PauseTiming();
+    harness::choose(harness::selector(w, main_window::keys::chapters), QStringLiteral("119"));
+    app::turn();
+    harness::until_painted(w);
+    state.ResumeTiming();
+}
+
+// "show in chapter" on the one hit for "lamp unto my feet", Psalm 119:105:
+// the right-click on its line and the click on the item with the clock
+// stopped, as for the choices above, and the turn that takes it timed; the
+// hits come back between the runs, untimed.
+void show_in_chapter(benchmark::State &state)
+{
+    platform::Window *w = psalms_open(false);
+    search_for(w, QStringLiteral("lamp unto my feet"));
+    QPlainTextEdit *area = harness::area(w, main_window::keys::result);
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (harness::result_of(w).startsWith(QStringLiteral("119:"))) {
+            press_back(w);
+            app::turn();
+        }
+        QTextCursor on_line(area->document());
+        on_line.setPosition(int(harness::result_of(w).indexOf(u'\n') + 3));
+        const QPoint at = area->cursorRect(on_line).center();
+        harness::choose_from_menu(
+            [&] {
+                QContextMenuEvent event(QContextMenuEvent::Mouse, at, area->viewport()->mapToGlobal(at));
+                QCoreApplication::sendEvent(area->viewport(), &event);
+            },
+            main_window::menu_items::show_in_chapter);
+        state.ResumeTiming();
+        app::turn();
+        harness::until_painted(w);
+    }
+    state.counters["verses"] = harness::selector(w, main_window::keys::verses)->count();
+    state.counters["selected"] = double(area->textCursor().selectedText().size());
+    platform::close_all_windows();
+}
+
+// The hits of "the": once searched, then each run a chapter shown in their
+// place and Alt+Left pressed (untimed), and the turn that takes the key
+// timed to the area painted.
+void back_to_the_hits(benchmark::State &state)
+{
+    platform::Window *w = psalms_open(false);
+    search_for(w, QStringLiteral("the"));
+    for (auto _ : state) {
+        chapter_in_between(state, w);
+        state.PauseTiming();
+        press_back(w);
+        state.ResumeTiming();
+        app::turn();
+        harness::until_painted(w);
+    }
+    state.counters["hits"] = double(app::state().multiple_results.size());
+    platform::close_all_windows();
+}
+
+// The search's own filling of the result area with the same hits, as it
+// does it once their text has been read back from the scratch file: the
+// text, the marks worked out and set, the count message, to the area
+// painted.
+void search_fill(benchmark::State &state)
+{
+    platform::Window *w = psalms_open(false);
+    const QString key = QStringLiteral("the");
+    search_for(w, key);
+    const QStringList hits = app::state().multiple_results;
+    const QString shown = hits.join(QString());
+    for (auto _ : state) {
+        chapter_in_between(state, w);
+        platform::set_text(w, main_window::keys::result, shown);
+        platform::set_marks(w, main_window::keys::result, keyword_search::hit_marks(hits, key));
+        platform::set_text(w, main_window::keys::count, QStringLiteral("%1 results found for 'the'").arg(hits.size()));
+        harness::until_painted(w);
+    }
+    state.counters["hits"] = double(hits.size());
+    platform::close_all_windows();
+}
+
 // A book file of one line of `state.range(0)` megabytes without a space (Jude
 // made so in the bench's copy): the book choice that once held the window for
 // most of a minute a megabyte.
 void long_line_book(benchmark::State &state)
 {
     const QByteArray line = "1:1 " + QByteArray(qsizetype(state.range(0)) << 20, 'x') + "\n";
-    text().folder.write(QStringLiteral("jude.txt"), line);
+    text().folder.write(harness::book_file(QStringLiteral("Jude")), line);
     platform::Window *w = harness::start();
     harness::choose(harness::selector(w, main_window::keys::books), QStringLiteral("Jude"));
     app::turn();
@@ -189,6 +297,13 @@ int main(int argc, char **argv)
     }
     for (auto [name, run] : {std::pair{"book_choice", &book_choice}, std::pair{"chapter_choice", &chapter_choice},
                              std::pair{"verse_choice", &verse_choice}})
+        benchmark::RegisterBenchmark(name, run)
+            ->Unit(benchmark::kMillisecond)
+            ->Repetitions(9)
+            ->ReportAggregatesOnly(true);
+    for (auto [name, run] :
+         {std::pair{"show_in_chapter", &show_in_chapter}, std::pair{"back_to_the_hits/the", &back_to_the_hits},
+          std::pair{"search_fill/the", &search_fill}})
         benchmark::RegisterBenchmark(name, run)
             ->Unit(benchmark::kMillisecond)
             ->Repetitions(9)

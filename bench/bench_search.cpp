@@ -19,6 +19,7 @@
 #include "platform/core/textfile.h"
 #include "scripture/core/bible_file_names.h"
 #include "scripture/core/results_file.h"
+#include "scripture/core/text_folder.h"
 #include "support/app_harness.h"
 #include "windows/main_window.h"
 
@@ -92,14 +93,15 @@ void append_floor(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         scripture::results_file::empty();
-        const std::optional<textfile::appender> scratch = textfile::appender_for(scripture::results_file::name);
+        const std::optional<platform::textfile::appender> scratch =
+            platform::textfile::appender_for(scripture::results_file::name);
         state.ResumeTiming();
         if (!scratch) {
             state.SkipWithError("the scratch file cannot be appended to");
             break;
         }
         for (int i = 0; i < floor_hits; ++i)
-            textfile::append(*scratch, typical_hit);
+            platform::textfile::append(*scratch, typical_hit);
     }
     state.counters["appends"] = floor_hits;
 }
@@ -336,7 +338,7 @@ int main(int argc, char **argv)
 
     const QDir source(text_folder());
     QStringList needed = BibleFileNames::files();
-    needed.append(QStringLiteral("Bible.txt"));
+    needed.append(scripture::text_folder::whole_text);
     for (const QString &name : needed) {
         if (!QFile::exists(source.filePath(name))) {
             std::fprintf(stderr,
@@ -351,8 +353,8 @@ int main(int argc, char **argv)
         QFile::copy(source.filePath(name), folder.file_path(name));
     for (const QString &name : BibleFileNames::files()) {
         g_book_paths.append(folder.file_path(name));
-        g_books.append(textfile::read_lines(name).value_or(QStringList()));
-        g_texts.append(textfile::read_all(name).value_or(QString()));
+        g_books.append(platform::textfile::read_lines(name).value_or(QStringList()));
+        g_texts.append(platform::textfile::read_all(name).value_or(QString()));
     }
 
     g_window = harness::start();

@@ -4,6 +4,7 @@
 #include "app/home.h"
 #include "app/loop.h"
 #include "platform/gui.h"
+#include "scripture/core/text_folder.h"
 #include "support/app_harness.h"
 #include "windows/main_window.h"
 
@@ -27,7 +28,7 @@ QByteArray whole_text()
     QString folder = qEnvironmentVariable("VERSALOOM_TEXT");
     if (folder.isEmpty())
         folder = QDir::homePath() + QStringLiteral("/.local/share/versaloom/kjv");
-    QFile real(folder + QStringLiteral("/Bible.txt"));
+    QFile real(QDir(folder).filePath(scripture::text_folder::whole_text));
     if (real.open(QIODevice::ReadOnly))
         return real.readAll();
     QByteArray made;
@@ -43,7 +44,7 @@ void startup_to_first_paint(benchmark::State &state)
     harness::Folder folder;
     harness::write_small_bible(folder);
     const QByteArray text = whole_text();
-    folder.write(QStringLiteral("Bible.txt"), text);
+    folder.write(scripture::text_folder::whole_text, text);
     for (auto _ : state) {
         platform::Window *w = app::start();
         harness::until_painted(w);
@@ -59,7 +60,7 @@ void home_button(benchmark::State &state)
 {
     harness::Folder folder;
     harness::write_small_bible(folder);
-    folder.write(QStringLiteral("Bible.txt"), whole_text());
+    folder.write(scripture::text_folder::whole_text, whole_text());
     platform::Window *w = harness::start();
     auto *home = qobject_cast<QToolButton *>(harness::widget(w, main_window::keys::home));
     for (auto _ : state) {

@@ -208,7 +208,7 @@ void check_nums(const uint8_t *data, size_t size)
 void check_book(const QByteArray &bytes, const uint8_t *data, size_t size)
 {
     QString why;
-    const std::optional<QStringList> read = textfile::read_lines(QString::fromLatin1(book_name), &why);
+    const std::optional<QStringList> read = platform::textfile::read_lines(QString::fromLatin1(book_name), &why);
     check(read.has_value(), "read_lines reads valid UTF-8", [&] { return why; });
     const QStringList lines = expected_lines(bytes);
     check(*read == lines, "read_lines: CR LF, CR and LF each one \"\\n\", kept at the end of each line",
@@ -239,6 +239,16 @@ void check_book(const QByteArray &bytes, const uint8_t *data, size_t size)
           "claimed_chapter is the last line's field when it is a number of any size",
           [&] { return shown(lines.isEmpty() ? QString() : lines.last()); });
     check(!count || (claimed && *claimed == QString::number(*count)), "a count is the number the last line claims");
+
+    // A book is offered with its count when that is a count a book may have.
+    QString why_refused;
+    const std::optional<int> offered = ChapterVerse::book_chapters(QString::fromLatin1(book_name), lines, &why_refused);
+    check(offered == (count && *count <= ChapterVerse::most_chapters ? count : std::nullopt),
+          "book_chapters offers the chapter count up to most_chapters, and nothing else", [&] {
+              return QStringLiteral("%1 offered, count %2").arg(offered ? *offered : -1).arg(count ? *count : -1);
+          });
+    check(offered.has_value() == why_refused.isEmpty(), "book_chapters tells why it refuses a book, and only then",
+          [&] { return why_refused; });
 
     if (count)
         check(ChapterVerse::chapter_lines(lines, *count).contains(lines.last()),
@@ -322,7 +332,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     if (!valid_utf8(bytes)) {
         QString why;
-        check(!textfile::read_lines(QString::fromLatin1(book_name), &why).has_value(),
+        check(!platform::textfile::read_lines(QString::fromLatin1(book_name), &why).has_value(),
               "read_lines refuses bytes that are not UTF-8", [&] { return QString::fromLatin1(bytes.toHex()); });
         check(!why.isEmpty(), "read_lines tells why it refuses a file");
         QString why_chap;

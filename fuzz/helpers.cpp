@@ -306,7 +306,7 @@ void check_file(const QString &text)
     QString normal = fuzz::decoded_text_file(bytes);
     normal.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     normal.replace(u'\r', u'\n');
-    const QStringList lines = textfile::split_lines(normal);
+    const QStringList lines = platform::textfile::split_lines(normal);
     check(*verses == charEliminator::remove_only_chars(lines), "onlyVerses is remove_only_chars of the file's lines",
           [&] { return shown(text) + QStringLiteral(" -> ") + shown(*verses); });
 }

@@ -104,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         }
     }
 
-    const QStringList lines = textfile::split_lines(text);
+    const QStringList lines = platform::textfile::split_lines(text);
     check(lines.join(QString()) == text, "split_lines keeps every character of the text",
           [&] { return shown(text) + QStringLiteral(" -> ") + shown(lines); });
 

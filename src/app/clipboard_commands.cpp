@@ -10,12 +10,12 @@ void on_copy(const platform::Event &event)
     // result area whichever menu it came from; the toolkit answers with the
     // one selection of the whole application.
     const std::optional<QString> selection = platform::current_selection(event.window, main_window::keys::result);
-    platform::put_text(selection.value_or(QStringLiteral("nothing on the clipboard!")));
+    platform::set_clipboard_text(selection.value_or(QStringLiteral("nothing on the clipboard!")));
 }
 
 void on_paste(const platform::Event &event)
 {
-    platform::set_text(event.window, main_window::keys::search_box, platform::get_text());
+    platform::set_text(event.window, main_window::keys::search_box, platform::clipboard_text());
 }
 
 } // namespace app

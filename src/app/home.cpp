@@ -20,7 +20,7 @@ void say_why(const QString &why)
 platform::Window *open_main_window()
 {
     QString why;
-    const std::optional<QString> whole_text = textfile::read_all(scripture::text_folder::whole_text, &why);
+    const std::optional<QString> whole_text = platform::textfile::read_all(scripture::text_folder::whole_text, &why);
     platform::Window *window =
         main_window::create_main_window(scripture::cleanlist(state().files), whole_text.value_or(QString()));
     if (!whole_text)
@@ -31,7 +31,7 @@ platform::Window *open_main_window()
 void show_whole_text(platform::Window *window)
 {
     QString why;
-    const std::optional<QString> whole_text = textfile::read_all(scripture::text_folder::whole_text, &why);
+    const std::optional<QString> whole_text = platform::textfile::read_all(scripture::text_folder::whole_text, &why);
     if (!whole_text) {
         say_why(why);
         return;

@@ -3,11 +3,14 @@
 #include "app/clipboard_commands.h"
 #include "app/home.h"
 #include "app/state.h"
+#include "keyword_search/hit_navigation.h"
+#include "keyword_search/hits_by_book.h"
 #include "keyword_search/range.h"
 #include "keyword_search/search.h"
 #include "scripture/core/book_names.h"
 #include "scripture/core/results_file.h"
 #include "scripture/navigation.h"
+#include "windows/hits_window.h"
 #include "windows/main_window.h"
 #include "windows/range_window.h"
 
@@ -18,6 +21,10 @@ namespace app {
 
 namespace {
 
+scripture::Reading reading()
+{
+    return {state().combo, state().fileFromUser, state().chapterFromUser};
+}
 
 // What a handler tells the loop about the window its event came from.
 enum class After {
@@ -62,6 +69,12 @@ const auto &table()
          })},
         {main_window::menu_items::copy, staying([](const platform::Event &e) { on_copy(e); })},
         {main_window::menu_items::paste, staying([](const platform::Event &e) { on_paste(e); })},
+        {main_window::menu_items::show_in_chapter, staying([](const platform::Event &e) {
+             keyword_search::on_show_in_chapter(e, state().multiple_results, state().shown_hits, reading());
+         })},
+        {main_window::menu_items::back_to_the_hits, staying([](const platform::Event &e) {
+             keyword_search::on_back_to_the_hits(e, state().multiple_results, state().shown_hits);
+         })},
         {main_window::menu_items::search_range,
          staying([](const platform::Event &) {
              state().window2 = range_window::create_range_window(scripture::cleanlist(state().files));
@@ -76,18 +89,33 @@ const auto &table()
              return After::window_done;
          }},
         {main_window::keys::search, staying([](const platform::Event &e) {
+             const quint64 before = platform::text_version(e.window, main_window::keys::result);
              keyword_search::on_search(e, state().files, state().multiple_results);
+             keyword_search::on_search_done(e.value(main_window::keys::search_box).toString(), state().files,
+                                            state().multiple_results, state().hits_view);
+             keyword_search::note_search(e, before, state().multiple_results, state().shown_hits);
          })},
+        {main_window::menu_items::hits_by_book, staying([](const platform::Event &e) {
+             keyword_search::on_hits_by_book(e, state().multiple_results, state().hits_view);
+         })},
+        {hits_window::keys::chart, staying([](const platform::Event &e) {
+             keyword_search::on_bar_opened(e, state().multiple_results, state().hits_view, state().shown_hits, reading());
+         })},
+        {hits_window::keys::all_books,
+         staying([](const platform::Event &) { keyword_search::on_all_books(state().multiple_results, state().hits_view); })},
+        {hits_window::keys::save, staying([](const platform::Event &) { keyword_search::on_save_image(state().hits_view); })},
     });
     return rows;
 }
 
-// Every window the program closes goes through here, so that `window2` never
-// names a window that is gone.
+// Every window the program closes goes through here, so that `window2` and
+// the hits window's handle never name a window that is gone.
 void close(platform::Window *window)
 {
     if (window && window == state().window2)
         state().window2 = nullptr;
+    if (window && window == state().hits_view.window)
+        state().hits_view.window = nullptr;
     platform::close_window(window);
 }
 
@@ -121,20 +149,28 @@ platform::Window *start()
     }
     platform::Window *main_window = open_main_window();
     state().window2 = nullptr;
+    platform::set_menu_rule(main_window, main_window::keys::result, [main_window](const QString &item, qsizetype at) {
+        return keyword_search::item_enabled(main_window, item, at, state().multiple_results, state().shown_hits)
+               && keyword_search::hits_item_enabled(item, state().multiple_results);
+    });
     return main_window;
 }
 
 bool dispatch(const platform::Event &event)
 {
     if (event.closed()) {
-        // Closing the range window only closes it; closing the main window
-        // closes it and ends the loop.
-        const bool main_window = event.window != state().window2;
+        // Closing the range window or the hits window only closes it;
+        // closing the main window closes it and ends the loop.
+        const bool main_window = event.window != state().window2 && event.window != state().hits_view.window;
         close(event.window);
         return !main_window;
     }
     for (const Row &row : table()) {
         if (row.event == *event.event) {
+            // The range window's and the hits window's events leave the
+            // result area alone, or see to it themselves.
+            if (event.window != state().window2 && event.window != state().hits_view.window)
+                keyword_search::note_view(event.window, state().shown_hits);
             if (row.handler(event) == After::window_done)
                 close(event.window);
             break;
@@ -146,7 +182,7 @@ bool dispatch(const platform::Event &event)
 bool turn()
 {
     empty_results_file();
-    return dispatch(platform::read_all_windows());
+    return dispatch(platform::wait_for_event());
 }
 
 int run()

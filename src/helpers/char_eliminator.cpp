@@ -46,7 +46,7 @@ QStringList remove_only_chars(const QStringList &arr)
 
 std::optional<QStringList> onlyVerses(const QString &file, QString *why)
 {
-    std::optional<QStringList> lines = textfile::read_lines(file, why);
+    std::optional<QStringList> lines = platform::textfile::read_lines(file, why);
     if (!lines)
         return std::nullopt;
     return remove_only_chars(*lines);

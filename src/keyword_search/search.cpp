@@ -90,7 +90,7 @@ void linearsearch(const QString &searchkey, platform::Window *window, const QStr
 
         for (const QString &file : files) {
             QString why;
-            const std::optional<QString> text = textfile::read_all(file, &why);
+            const std::optional<QString> text = platform::textfile::read_all(file, &why);
             if (!text) {
                 // The other books are still worth searching; the user hears
                 // of this one when the search is done.
@@ -105,16 +105,16 @@ void linearsearch(const QString &searchkey, platform::Window *window, const QStr
         // The hits reach the result area only by way of the scratch file,
         // opened, appended to and closed once for each of them; the name is
         // resolved and the file checked once for the whole search.
-        if (const std::optional<textfile::appender> scratch =
-                textfile::appender_for(scripture::results_file::name, &scratch_failure)) {
+        if (const std::optional<platform::textfile::appender> scratch =
+                platform::textfile::appender_for(scripture::results_file::name, &scratch_failure)) {
             for (const QString &hit : std::as_const(multiple_results)) {
-                if (!textfile::append(*scratch, hit, &scratch_failure))
+                if (!platform::textfile::append(*scratch, hit, &scratch_failure))
                     break;
             }
         }
         if (scratch_failure.isEmpty()) {
             const std::optional<QString> read_back =
-                textfile::read_all(scripture::results_file::name, &scratch_failure);
+                platform::textfile::read_all(scripture::results_file::name, &scratch_failure);
             if (read_back) {
                 // A file that does not give back what was put in it (written
                 // to by another program meanwhile, say) would show hits other

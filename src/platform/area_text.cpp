@@ -125,9 +125,9 @@ QString as_user_text(QString piece, qsizetype start, const QList<qsizetype> &ins
     return piece;
 }
 
-void show_text(QPlainTextEdit *area, const QString &text)
+void show_text(QPlainTextEdit *area, QString text)
 {
-    AreaText held = as_area_text(text);
+    AreaText held = as_area_text(std::move(text));
     area->setProperty(inserted_property, QVariant::fromValue(held.inserted));
     area->setPlainText(held.shown);
 }

@@ -39,7 +39,7 @@ AreaText as_area_text(QString text);
 QString as_user_text(QString piece, qsizetype start, const QList<qsizetype> &inserted);
 
 // Replaces the area's whole content with `text`.
-void show_text(QPlainTextEdit *area, const QString &text);
+void show_text(QPlainTextEdit *area, QString text);
 
 // What the user has selected in the area, as they would copy it.
 QString selected_text(const QPlainTextEdit *area);

@@ -8,13 +8,17 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QLabel>
 #include <QMimeData>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QStyleFactory>
 #include <QVBoxLayout>
 
@@ -69,6 +73,17 @@ Answer popup(const QString &text, bool with_cancel)
 }
 
 QPointer<QDialog> g_notice;
+
+// Where the last save went: the next one is offered there again.
+QString g_save_folder;
+
+QString first_save_folder()
+{
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (!pictures.isEmpty() && QFileInfo(pictures).isDir())
+        return pictures;
+    return QDir::homePath();
+}
 
 // Fusion opens a non-editable drop-down as a menu-like list that ignores the
 // number of rows the selector asks for and covers most of the screen; as a
@@ -160,6 +175,25 @@ Answer confirm(const QString &text)
     return popup(text, true);
 }
 
+std::optional<QString> ask_save_path(const QString &title, const QString &proposed_name, const QString &filter,
+                                     const QString &suffix)
+{
+    QFileDialog dialog(QApplication::activeWindow(), title);
+    dialog.setWindowIcon(internal::app_icon());
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(filter);
+    dialog.setDefaultSuffix(suffix);
+    dialog.setDirectory(g_save_folder.isEmpty() ? first_save_folder() : g_save_folder);
+    dialog.selectFile(proposed_name);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    const QString path = dialog.selectedFiles().constFirst();
+    g_save_folder = QFileInfo(path).absolutePath();
+    return path;
+}
+
 BusyCursor::BusyCursor()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -170,12 +204,12 @@ BusyCursor::~BusyCursor()
     QApplication::restoreOverrideCursor();
 }
 
-void put_text(const QString &text)
+void set_clipboard_text(const QString &text)
 {
     QGuiApplication::clipboard()->setText(text, QClipboard::Clipboard);
 }
 
-QString get_text()
+QString clipboard_text()
 {
     const QMimeData *data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
     if (!data || !data->hasText())

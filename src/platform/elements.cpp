@@ -3,16 +3,21 @@
 // new kind is one entry there and nothing else.
 
 #include "area_text.h"
+#include "bar_chart.h"
 #include "gui_internal.h"
 #include "marks.h"
 #include "result_area.h"
 #include "selector.h"
+#include "text_view.h"
 
+#include <QAbstractScrollArea>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -127,6 +132,14 @@ void track_selection(QWidget *widget, Kind kind, bool has_selection)
     }
 }
 
+const char *const version_property = "versaloom_text_version";
+
+void take_next_version(QWidget *widget)
+{
+    static quint64 versions = 0;
+    widget->setProperty(version_property, ++versions);
+}
+
 int char_width(const QWidget *widget, int chars)
 {
     return widget->fontMetrics().averageCharWidth() * chars;
@@ -147,17 +160,25 @@ struct KindOps {
     // Its value in the event record; null: it gives none.
     QVariant (*value)(QWidget *widget);
     // Shows a new text; null: it has none to change.
-    void (*write)(QWidget *widget, const QString &text);
+    void (*write)(QWidget *widget, QString text);
     // The text the user has selected in it; null: nothing can be selected.
     QString (*selected)(QWidget *widget);
+    // It takes the room its row is given, rather than its own size.
+    bool grows = false;
+    // Where in its text the character under a point of the widget stands,
+    // and where its text cursor does; null: it holds no text of that kind.
+    qsizetype (*pointer_at)(QWidget *widget, QPoint point);
+    qsizetype (*cursor_at)(QWidget *widget);
 };
 
 const KindOps label_ops = {
     .build = [](Window *, const Element &e) -> QWidget * { return new QLabel(e.text); },
     .size = nullptr,
     .value = nullptr,
-    .write = [](QWidget *w, const QString &text) { static_cast<QLabel *>(w)->setText(text); },
+    .write = [](QWidget *w, QString text) { static_cast<QLabel *>(w)->setText(text); },
     .selected = nullptr,
+    .pointer_at = nullptr,
+    .cursor_at = nullptr,
 };
 
 QWidget *build_line(Window *window, const Element &e)
@@ -174,7 +195,7 @@ QWidget *build_line(Window *window, const Element &e)
     return line;
 }
 
-void write_line(QWidget *w, const QString &text)
+void write_line(QWidget *w, QString text)
 {
     auto *line = static_cast<QLineEdit *>(w);
     line->setText(text);
@@ -194,6 +215,10 @@ const KindOps line_ops = {
     .value = [](QWidget *w) { return QVariant(static_cast<QLineEdit *>(w)->text()); },
     .write = write_line,
     .selected = [](QWidget *w) { return static_cast<QLineEdit *>(w)->selectedText(); },
+    .pointer_at = [](QWidget *w, QPoint point) -> qsizetype {
+        return static_cast<QLineEdit *>(w)->cursorPositionAt(point);
+    },
+    .cursor_at = [](QWidget *w) -> qsizetype { return static_cast<QLineEdit *>(w)->cursorPosition(); },
 };
 
 // A text button whose padding gives way on a narrow window: it needs room for
@@ -227,6 +252,8 @@ const KindOps button_ops = {
     .value = nullptr,
     .write = nullptr,
     .selected = nullptr,
+    .pointer_at = nullptr,
+    .cursor_at = nullptr,
 };
 
 const KindOps image_button_ops = {
@@ -244,6 +271,8 @@ const KindOps image_button_ops = {
     .value = nullptr,
     .write = nullptr,
     .selected = nullptr,
+    .pointer_at = nullptr,
+    .cursor_at = nullptr,
 };
 
 void show_in_box(QComboBox *box, const QVariant &value)
@@ -271,6 +300,8 @@ const KindOps selector_ops = {
         },
     .write = nullptr,
     .selected = nullptr,
+    .pointer_at = nullptr,
+    .cursor_at = nullptr,
 };
 
 const KindOps text_area_ops = {
@@ -294,8 +325,29 @@ const KindOps text_area_ops = {
         },
     // Its megabytes are left out of every event record.
     .value = nullptr,
-    .write = [](QWidget *w, const QString &text) { show_text(static_cast<QPlainTextEdit *>(w), text); },
+    .write = [](QWidget *w, QString text) { show_text(static_cast<QPlainTextEdit *>(w), std::move(text)); },
     .selected = [](QWidget *w) { return selected_text(static_cast<QPlainTextEdit *>(w)); },
+    .grows = true,
+    .pointer_at =
+        [](QWidget *w, QPoint point) {
+            auto *area = static_cast<QPlainTextEdit *>(w);
+            return position_under(area, area->viewport()->mapFrom(area, point));
+        },
+    .cursor_at = [](QWidget *w) { return cursor_line_position(static_cast<QPlainTextEdit *>(w)); },
+};
+
+const KindOps bar_chart_ops = {
+    .build = [](Window *window, const Element &e) -> QWidget * {
+        return new BarChart(window, e.key, e.reports_events);
+    },
+    .size = nullptr,
+    // The bar last opened: what the event of opening one is about.
+    .value = [](QWidget *w) { return QVariant(static_cast<BarChart *>(w)->opened()); },
+    .write = nullptr,
+    .selected = nullptr,
+    .grows = true,
+    .pointer_at = nullptr,
+    .cursor_at = nullptr,
 };
 
 const KindOps &ops(Kind kind)
@@ -308,6 +360,7 @@ const KindOps &ops(Kind kind)
     case Kind::image_button: return image_button_ops;
     case Kind::selector: return selector_ops;
     case Kind::text_area: return text_area_ops;
+    case Kind::bar_chart: return bar_chart_ops;
     }
     qFatal("platform: element kind %d has no functions", int(kind));
 }
@@ -337,13 +390,81 @@ void set_colours(QWidget *widget, const Element &e)
     widget->setAutoFillBackground(true);
 }
 
+// Opens an element's right-click menu itself rather than leaving it to the
+// toolkit, in the same way the toolkit does, so that the items its rule
+// refuses at that point are shown disabled, and each item's event can tell
+// where the menu was opened.
+class MenuOpener : public QObject {
+public:
+    MenuOpener(Window *window, QWidget *widget, const Element &e)
+        : QObject(widget), window(window), widget(widget), key(e.key), kind(e.kind)
+    {
+    }
+
+    // Where the user is for an item's event: where its menu was opened, or
+    // for an item's key the text cursor.
+    std::optional<qsizetype> at() const
+    {
+        if (open_at)
+            return open_at;
+        if (const auto cursor_at = ops(kind).cursor_at)
+            return cursor_at(widget);
+        return std::nullopt;
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::ContextMenu)
+            return false;
+        auto *menu_event = static_cast<QContextMenuEvent *>(event);
+        const KindOps &kind_ops = ops(kind);
+        // A scrolling element takes the mouse's event on its viewport.
+        const QPoint point =
+            watched == widget ? menu_event->pos() : static_cast<QWidget *>(watched)->mapTo(widget, menu_event->pos());
+        if (menu_event->reason() != QContextMenuEvent::Keyboard && kind_ops.pointer_at)
+            open_at = kind_ops.pointer_at(widget, point);
+        else if (kind_ops.cursor_at)
+            open_at = kind_ops.cursor_at(widget);
+
+        const QList<QAction *> items = widget->actions();
+        const MenuRule rule = window->menu_rules.value(key);
+        if (rule && open_at) {
+            for (QAction *item : items)
+                item->setEnabled(rule(item->text(), *open_at));
+        }
+        QMenu::exec(items, menu_event->globalPos(), nullptr, widget);
+        // The items' keys work whatever the rule said here.
+        for (QAction *item : items)
+            item->setEnabled(true);
+        open_at.reset();
+        return true;
+    }
+
+private:
+    Window *window;
+    QWidget *widget;
+    QString key;
+    Kind kind;
+    std::optional<qsizetype> open_at;
+};
+
 void add_menu(Window *window, QWidget *widget, const Element &e)
 {
     if (!e.menu.isEmpty()) {
         widget->setContextMenuPolicy(Qt::ActionsContextMenu);
+        auto *opener = new MenuOpener(window, widget, e);
+        widget->installEventFilter(opener);
+        if (auto *scroll = qobject_cast<QAbstractScrollArea *>(widget))
+            scroll->viewport()->installEventFilter(opener);
         for (const QString &item : e.menu) {
             auto *action = new QAction(item, widget);
-            QObject::connect(action, &QAction::triggered, window, [window, item] { record(window, item); });
+            if (const QString keys = e.menu_keys.value(item); !keys.isEmpty()) {
+                action->setShortcut(QKeySequence(keys, QKeySequence::PortableText));
+                action->setShortcutContext(Qt::WindowShortcut);
+            }
+            QObject::connect(action, &QAction::triggered, window,
+                             [window, item, opener] { record(window, item, opener->at()); });
             widget->addAction(action);
         }
     } else if (ops(e.kind).selected) {
@@ -352,10 +473,10 @@ void add_menu(Window *window, QWidget *widget, const Element &e)
     }
 }
 
-void bind_return(Window *window, const Element &e)
+void bind_keys(Window *window, const Element &e, const QList<QKeySequence> &keys)
 {
-    for (int key : {Qt::Key_Return, Qt::Key_Enter}) {
-        auto *shortcut = new QShortcut(QKeySequence(key), window);
+    for (const QKeySequence &key : keys) {
+        auto *shortcut = new QShortcut(key, window);
         shortcut->setContext(Qt::WindowShortcut);
         QObject::connect(shortcut, &QShortcut::activated, window, [window, k = e.key] { record(window, k); });
     }
@@ -383,13 +504,21 @@ QWidget *make_element(Window *window, const Element &e)
         kind.size(widget, e.size);
     add_menu(window, widget, e);
     if (e.binds_return)
-        bind_return(window, e);
+        bind_keys(window, e, {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    if (!e.shortcut.isEmpty())
+        bind_keys(window, e, {QKeySequence(e.shortcut)});
 
+    take_next_version(widget);
     if (!e.key.isEmpty()) {
         widget->setObjectName(e.key);
         window->elements.insert(e.key, {widget, e.kind});
     }
     return widget;
+}
+
+bool grows(Kind kind)
+{
+    return ops(kind).grows;
 }
 
 QVariant value_of(const Window::Entry &entry)
@@ -398,10 +527,16 @@ QVariant value_of(const Window::Entry &entry)
     return kind.value ? kind.value(entry.widget) : QVariant();
 }
 
-void write_text(const Window::Entry &entry, const QString &text)
+void write_text(const Window::Entry &entry, QString text)
 {
     if (const KindOps &kind = ops(entry.kind); kind.write)
-        kind.write(entry.widget, text);
+        kind.write(entry.widget, std::move(text));
+    take_next_version(entry.widget);
+}
+
+quint64 version_of(const Window::Entry &entry)
+{
+    return entry.widget->property(version_property).toULongLong();
 }
 
 void fill_selector(const Window::Entry &entry, const QVariantList &choices)

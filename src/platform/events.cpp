@@ -1,6 +1,7 @@
 // Windows, the event queue and the one blocking wait, and the updates that
 // handlers make to a window through its keys.
 
+#include "bar_chart.h"
 #include "gui_internal.h"
 #include "row_layout.h"
 
@@ -11,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QVBoxLayout>
 
@@ -24,6 +26,7 @@ namespace {
 struct PendingEvent {
     QPointer<Window> window;
     std::optional<QString> name;
+    std::optional<qsizetype> at;
 };
 
 std::deque<PendingEvent> g_pending;
@@ -68,6 +71,21 @@ void press_focused_button_on_return(Window *window)
     }
 }
 
+// A companion window stands at the right edge of the one it accompanies,
+// below that one's first row, and all of it on the screen, however small.
+void place_beside(Window *window, Window *other)
+{
+    const QRect screen = other->screen()->availableGeometry();
+    QRect frame = other->frameGeometry().intersected(screen);
+    if (frame.isEmpty())
+        frame = screen;
+    const QSize size = window->size().boundedTo(screen.size() - QSize(24, 64));
+    window->resize(size);
+    const int x = std::max(screen.left(), frame.right() - size.width() - 24);
+    const int y = std::min(screen.bottom() - size.height() - 40, frame.top() + 72);
+    window->move(x, std::max(screen.top(), y));
+}
+
 } // namespace
 
 void Window::closeEvent(QCloseEvent *event)
@@ -83,9 +101,9 @@ void Window::closeEvent(QCloseEvent *event)
 
 namespace internal {
 
-void record(Window *window, std::optional<QString> name)
+void record(Window *window, std::optional<QString> name, std::optional<qsizetype> at)
 {
-    g_pending.push_back({window, std::move(name)});
+    g_pending.push_back({window, std::move(name), at});
     if (g_wait)
         g_wait->quit();
 }
@@ -104,7 +122,7 @@ const Window::Entry &element(Window *window, const QString &key)
 
 Window *open_window(const WindowLayout &layout)
 {
-    auto *window = new Window;
+    auto *window = new Window(layout.beside);
     g_open.append(window);
     window->setAttribute(Qt::WA_DeleteOnClose, false);
     window->setWindowTitle(layout.title);
@@ -118,7 +136,7 @@ Window *open_window(const WindowLayout &layout)
     bool return_bound = false;
     for (const Row &row : layout.rows) {
         const bool stretches =
-            std::any_of(row.cbegin(), row.cend(), [](const Element &e) { return e.kind == Kind::text_area; });
+            std::any_of(row.cbegin(), row.cend(), [](const Element &e) { return internal::grows(e.kind); });
         if (!stretches && row.size() > 1) {
             auto *line = new internal::GivingRow;
             for (const Element &e : row)
@@ -127,7 +145,7 @@ Window *open_window(const WindowLayout &layout)
         } else {
             auto *line = new QHBoxLayout;
             for (const Element &e : row)
-                line->addWidget(internal::make_element(window, e), e.kind == Kind::text_area ? 1 : 0);
+                line->addWidget(internal::make_element(window, e), internal::grows(e.kind) ? 1 : 0);
             if (!stretches)
                 line->addStretch(1);
             rows->addLayout(line, stretches ? 1 : 0);
@@ -149,11 +167,24 @@ Window *open_window(const WindowLayout &layout)
         if (QWidget *over = QApplication::activeWindow())
             window->move(over->frameGeometry().center() - QPoint(layout.size.width() / 2, layout.size.height() / 2));
     }
+    if (layout.beside)
+        place_beside(window, layout.beside);
     if (layout.maximised)
         window->showMaximized();
     else
         window->show();
     return window;
+}
+
+void raise_window(Window *window)
+{
+    if (!window)
+        return;
+    if (window->isMinimized())
+        window->showNormal();
+    window->show();
+    window->raise();
+    window->activateWindow();
 }
 
 void close_window(Window *window)
@@ -179,7 +210,7 @@ void close_all_windows()
     g_pending.clear();
 }
 
-Event read_all_windows()
+Event wait_for_event()
 {
     for (;;) {
         while (g_pending.empty()) {
@@ -196,6 +227,7 @@ Event read_all_windows()
         Event event;
         event.window = pending.window;
         event.event = pending.name;
+        event.at = pending.at;
         for (auto it = pending.window->elements.cbegin(); it != pending.window->elements.cend(); ++it) {
             const QVariant value = internal::value_of(it.value());
             if (value.isValid())
@@ -214,9 +246,20 @@ bool event_pending()
     return false;
 }
 
-void set_text(Window *window, const QString &key, const QString &text)
+void set_text(Window *window, const QString &key, QString text)
 {
-    internal::write_text(internal::element(window, key), text);
+    internal::write_text(internal::element(window, key), std::move(text));
+}
+
+quint64 text_version(Window *window, const QString &key)
+{
+    return internal::version_of(internal::element(window, key));
+}
+
+void set_menu_rule(Window *window, const QString &key, MenuRule rule)
+{
+    internal::element(window, key);
+    window->menu_rules.insert(key, std::move(rule));
 }
 
 void set_choices(Window *window, const QString &key, const QVariantList &choices)
@@ -227,6 +270,21 @@ void set_choices(Window *window, const QString &key, const QVariantList &choices
 void set_shown(Window *window, const QString &key, const QVariant &value)
 {
     internal::show_in_selector(internal::element(window, key), value);
+}
+
+void give_focus(Window *window, const QString &key)
+{
+    internal::element(window, key).widget->setFocus(Qt::OtherFocusReason);
+}
+
+void set_chart(Window *window, const QString &key, const Chart &chart)
+{
+    internal::show_chart(internal::element(window, key), chart);
+}
+
+bool save_chart_image(Window *window, const QString &key, const QString &path, QString *why)
+{
+    return internal::save_chart(internal::element(window, key), path, why);
 }
 
 std::optional<QString> current_selection(Window *window, const QString &key)

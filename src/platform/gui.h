@@ -4,12 +4,13 @@
 // on its name; Qt delivers signals. This layer turns one into the other: a
 // window is described as rows of keyed elements and built whole, every element
 // that reports records (window, key) when the user acts on it, and
-// read_all_windows() blocks until such a record is there. Handlers reach a
+// wait_for_event() blocks until such a record is there. Handlers reach a
 // window only through it and a key. Nothing of the program outside this
 // folder includes a Qt widget header; tests reach the widgets through
 // gui_internal.h.
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QSize>
 #include <QString>
@@ -17,6 +18,7 @@
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -30,6 +32,7 @@ enum class Kind {
     image_button, // button that shows PNG data
     selector,     // drop-down list; the user can only choose from it
     text_area,    // multi-line text, read-only for the user, selectable
+    bar_chart,    // figures drawn as bars, with a table of them under it (see Chart)
 };
 
 // One element of a window, as data. A size is (width in characters, height in
@@ -54,10 +57,17 @@ struct Element {
     // window where no button binds it, Return and keypad Enter press the
     // focused button, as in any dialog.
     bool binds_return = false;
+    QString shortcut{}; // a key ("Backspace") that anywhere in the window reports this button's event
+    // Keys of menu items, by item ("Alt+Left"): anywhere in the window the key
+    // reports the item's event, and the menu shows it beside the item.
+    QHash<QString, QString> menu_keys{};
     QString focus_after_press{}; // a button's press hands the keyboard to the element with this key
 };
 
 using Row = QList<Element>;
+
+// An open window. Opaque to handlers; valid until close_window().
+class Window;
 
 // A window's rows, top to bottom. A row of several elements and no text area
 // gives way where the window is narrower than the elements' set sizes: first
@@ -69,11 +79,12 @@ struct WindowLayout {
     bool resizable = true;
     bool modal = false; // application modal: no other window takes input
     bool maximised = false;
+    // A companion of that window: placed at its right edge, within the
+    // screen, kept over it by the window manager and closed with it; both
+    // take input.
+    Window *beside = nullptr;
     QList<Row> rows{};
 };
-
-// An open window. Opaque to handlers; valid until close_window().
-class Window;
 
 // The event record of one wait. `event` is empty for the window-closed event,
 // which carries no name. `values` holds the current value of every element of
@@ -84,6 +95,11 @@ struct Event {
     Window *window = nullptr;
     std::optional<QString> event;
     QVariantMap values;
+    // For the event of a menu item (or of its key): where in the text of the
+    // element it belongs to (the text last given to set_text) the user was:
+    // the character under the pointer when the menu was opened by it, else
+    // the text cursor (see MenuRule). Nothing for every other event.
+    std::optional<qsizetype> at{};
 
     bool closed() const { return !event.has_value(); }
     QVariant value(const QString &key) const { return values.value(key); }
@@ -111,6 +127,10 @@ void apply_theme(const QString &name);
 // Builds the window complete, shows it and, when asked, maximises it.
 Window *open_window(const WindowLayout &layout);
 
+// Brings an open window to the front, with the keyboard, as the window
+// manager allows.
+void raise_window(Window *window);
+
 // Closes and destroys the window; it reports nothing more.
 void close_window(Window *window);
 
@@ -121,7 +141,7 @@ void close_all_windows();
 // gives its record. Events arrive in the order the user made them. A window's
 // close control does not close it: it reports the window-closed event, and the
 // program decides with close_window().
-Event read_all_windows();
+Event wait_for_event();
 
 // Whether any event waits to be read (tests use it to drive one turn at a time).
 bool event_pending();
@@ -132,9 +152,72 @@ QVariantList as_choices(const QList<int> &numbers);
 
 // Element updates by key. An unknown key is a programming error: the program
 // stops at once, naming the key, in every build.
-void set_text(Window *window, const QString &key, const QString &text);
+void set_text(Window *window, const QString &key, QString text); // a text handed over as a temporary is not copied
 void set_choices(Window *window, const QString &key, const QVariantList &choices);
 void set_shown(Window *window, const QString &key, const QVariant &value); // null: nothing shown
+
+// One bar of a bar chart.
+struct Bar {
+    QString label;    // under the bar, and its row's name in the table
+    qint64 value = 0; // its height, on the count axis, and its row's count
+    int group = 0;    // 0 or 1: which of the two colours it is drawn in
+    QString caption;  // shown while the pointer or the keyboard is on the bar
+};
+
+// What a bar chart shows. Its bars stand side by side in the order given, each
+// in a place of its own, so a bar of value 0 keeps its place with no bar
+// drawn. The pointer over a bar, or the keyboard on it (Left, Right, Home,
+// End), shows its caption; a click on a bar of some value, or Return on it,
+// reports the element's event, with that bar's label as the element's value
+// in the record (the empty text before any bar was opened). The table under
+// the drawing holds the same figures, a row a bar, sortable by either column
+// (the first in the bars' order); Return or a double-click on a row opens its
+// bar as well.
+struct Chart {
+    QString heading{};    // above the bars
+    QString axis{};       // the name of the count axis, and the heading of the table's count column
+    QString labels{};     // what the bars stand for, the heading of the table's first column
+    QStringList groups{}; // the names of the two colours, for the key; empty: no key
+    QList<Bar> bars{};
+};
+
+// Replaces what a bar chart shows; no bar is current any more. Elements of
+// other kinds ignore it.
+void set_chart(Window *window, const QString &key, const Chart &chart);
+
+// Saves the drawing of a bar chart (not its table), as the screen shows it
+// but without the marks of the pointer and the keyboard, as a PNG file of the
+// drawing's size at `path`. The file is written whole under a name of its own
+// beside `path` and then put in its place, so a failed save (a folder that
+// cannot be written, a full disk) leaves whatever was at `path` as it was.
+// A `path` that names a folder, FIFO, device or socket is refused. On failure
+// `why` says why, in the system's words where it has them.
+bool save_chart_image(Window *window, const QString &key, const QString &path, QString *why);
+
+// A modal save dialog with the application icon: the user picks a file for
+// `proposed_name` (a file name, offered in the folder last saved into) of the
+// type `filter` describes, whose suffix is added when the name typed has
+// none. Gives the path chosen, or nothing when the user cancels.
+std::optional<QString> ask_save_path(const QString &title, const QString &proposed_name, const QString &filter,
+                                     const QString &suffix);
+
+// Gives the keyboard focus to the element (the drawing of a bar chart); it
+// takes effect when its window is active.
+void give_focus(Window *window, const QString &key);
+// How many times any element's text had been set when this element's text
+// was last set (at its building, or by set_text): a handler tells by it
+// whether the element still shows what it put there.
+quint64 text_version(Window *window, const QString &key);
+
+// Decides, each time an element's right-click menu opens, which of its items
+// can be chosen: those for which the rule gives true; the others are shown
+// disabled. `at` is where in the element's text (as last given to set_text)
+// the menu was opened: the character under the pointer, or, for a menu opened
+// from the keyboard, the text cursor; a selection that ends with a line break
+// stands at the end of the line it ends. A menu without a rule offers every
+// item, and an item's key is left to its handler to weigh.
+using MenuRule = std::function<bool(const QString &item, qsizetype at)>;
+void set_menu_rule(Window *window, const QString &key, MenuRule rule);
 
 // A stretch of an element's text: its first unit and how many units it holds.
 struct Span {
@@ -152,6 +235,36 @@ struct Span {
 // it is first laid out, so a text with many thousands of them scrolls as
 // freely as a plain one. Elements other than text areas ignore it.
 void set_marks(Window *window, const QString &key, QList<Span> spans);
+
+// The marks set_marks last gave a text area, as it gave them, so that a
+// handler can put back a text exactly as it was marked; none once set_text
+// has replaced the text, and none for other kinds of element.
+QList<Span> marks(Window *window, const QString &key);
+
+// Where the user is in a text area, in positions of the text last given to
+// set_text: a character of the first line in view, the scroll to the right
+// in pixels, and the selection, from `anchor` to `position` where the text
+// cursor stands (the two equal: no selection).
+struct TextView {
+    qsizetype top = 0;
+    int left = 0;
+    qsizetype anchor = 0;
+    qsizetype position = 0;
+    friend bool operator==(const TextView &, const TextView &) = default;
+};
+
+// A text area's view as it stands; elements of other kinds give {}.
+TextView text_view(Window *window, const QString &key);
+
+// Puts a text area's view back: the selection (which becomes the
+// application's current selection when it holds text), then the line in view
+// at the top, as far as the text lets it scroll. Other kinds ignore it.
+void set_text_view(Window *window, const QString &key, const TextView &view);
+
+// Selects `span` of a text area's text, with the text cursor at its start,
+// and scrolls so that its first line stands in the middle of the area, or as
+// near as the text lets it. Other kinds ignore it.
+void select_in_middle(Window *window, const QString &key, Span span);
 
 // The application's one current text selection: the text last selected in any
 // input or text area of any window, or nothing when the element that held it
@@ -184,10 +297,10 @@ public:
     BusyCursor &operator=(const BusyCursor &) = delete;
 };
 
-// The system clipboard. put_text makes `text` the clipboard's whole content;
-// get_text gives the text it holds, or the empty text when it holds none.
-void put_text(const QString &text);
-QString get_text();
+// The system clipboard: set_clipboard_text makes `text` its whole content;
+// clipboard_text gives the text it holds, or the empty text when it holds none.
+void set_clipboard_text(const QString &text);
+QString clipboard_text();
 
 // The application icon, read from the location fixed when the program was
 // built. A missing or unreadable file gives windows without an icon.

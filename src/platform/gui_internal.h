@@ -15,6 +15,11 @@ namespace platform {
 
 class Window : public QWidget {
 public:
+    // A window of its own; with `owner`, a companion that the window
+    // manager keeps over the owner (a transient of it, as X11 marks only
+    // dialogs and tool windows), and that goes with it.
+    explicit Window(QWidget *owner = nullptr) : QWidget(owner, owner ? Qt::Dialog : Qt::Window) {}
+
     // An element of the window, by key: its widget and what kind it is, so
     // that every operation on it goes to its kind's own functions.
     struct Entry {
@@ -23,6 +28,8 @@ public:
     };
     QHash<QString, Entry> elements;
     bool closing = false; // set by close_window: this close is the program's own
+    // The rules of the elements' menus, by element key.
+    QHash<QString, MenuRule> menu_rules;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -36,9 +43,9 @@ inline QWidget *widget_of(Window *window)
 
 namespace internal {
 
-// Puts an event in the queue that read_all_windows() reads, and ends its wait.
-// A null name is the window-closed event.
-void record(Window *window, std::optional<QString> name);
+// Puts an event in the queue that wait_for_event() reads, and ends its wait.
+// A null name is the window-closed event; `at` goes into the record.
+void record(Window *window, std::optional<QString> name, std::optional<qsizetype> at = std::nullopt);
 
 // The element of the window with that key. An unknown key is a programming
 // error, in every build: the program stops and names the key, rather than
@@ -49,12 +56,18 @@ const Window::Entry &element(Window *window, const QString &key);
 // enters it in the window under its key.
 QWidget *make_element(Window *window, const Element &element);
 
+// Whether an element of that kind takes the room of its row.
+bool grows(Kind kind);
+
 // What an element of that kind gives the event record; null for kinds that
 // hold no value there.
 QVariant value_of(const Window::Entry &entry);
 
-// Replaces the text an element shows.
-void write_text(const Window::Entry &entry, const QString &text);
+// Replaces the text an element shows, and gives it the next text version.
+void write_text(const Window::Entry &entry, QString text);
+
+// The text version the element's text was given (see text_version in gui.h).
+quint64 version_of(const Window::Entry &entry);
 
 // A selector's list and shown value.
 void fill_selector(const Window::Entry &entry, const QVariantList &choices);

@@ -39,12 +39,15 @@ class MarkingLayout final : public QPlainTextDocumentLayout {
 public:
     using QPlainTextDocumentLayout::QPlainTextDocumentLayout;
 
-    void set_spans(QList<Span> spans)
+    void set_spans(QList<Span> spans, QList<Span> as_given)
     {
         unmark_all();
         marks = std::move(spans);
+        given = std::move(as_given);
         requestUpdate();
     }
+
+    const QList<Span> &spans_given() const { return given; }
 
     // Every road to a block's lines (painting, scrolling, the cursor) asks
     // for its rectangle first, so this is where a block gets its marks.
@@ -61,6 +64,7 @@ protected:
         // A new text: the marks were positions in the old one, and its blocks
         // come with layouts of their own, without formats.
         marks.clear();
+        given.clear();
         settled.clear();
         carrying.clear();
         QPlainTextDocumentLayout::documentChanged(from, removed, added);
@@ -118,6 +122,8 @@ private:
 
     // Ascending, not overlapping; positions in the document's text.
     QList<Span> marks;
+    // The same, in positions of the text as set_text was given it.
+    QList<Span> given;
     // Blocks whose formats agree with `marks`.
     mutable QSet<int> settled;
     // Blocks that carry formats.
@@ -143,6 +149,7 @@ void set_marks(Window *window, const QString &key, QList<Span> spans)
     if (entry.kind != Kind::text_area)
         return;
     auto *area = static_cast<QPlainTextEdit *>(entry.widget);
+    QList<Span> as_given = spans;
     // The spans count the text as given; a very long line was cut by block
     // breaks of ours, which move what follows them on.
     if (const QList<qsizetype> inserted = internal::inserted_breaks(area); !inserted.isEmpty()) {
@@ -155,7 +162,18 @@ void set_marks(Window *window, const QString &key, QList<Span> spans)
         }
     }
     if (auto *layout = dynamic_cast<MarkingLayout *>(area->document()->documentLayout()))
-        layout->set_spans(std::move(spans));
+        layout->set_spans(std::move(spans), std::move(as_given));
+}
+
+QList<Span> marks(Window *window, const QString &key)
+{
+    const Window::Entry &entry = internal::element(window, key);
+    if (entry.kind != Kind::text_area)
+        return {};
+    auto *area = static_cast<QPlainTextEdit *>(entry.widget);
+    if (auto *layout = dynamic_cast<MarkingLayout *>(area->document()->documentLayout()))
+        return layout->spans_given();
+    return {};
 }
 
 } // namespace platform

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTextBlock>
+#include <QTextLayout>
 
 namespace platform::internal {
 
@@ -32,6 +33,29 @@ QTextCursor line_at(QTextDocument *document, int position)
 } // namespace
 
 ResultArea::ResultArea() = default;
+
+void ResultArea::settle_scroll_bars()
+{
+    // Setting the margins lays out the scroll bars and the viewport anew.
+    setViewportMargins(viewportMargins());
+}
+
+int ResultArea::top_position() const
+{
+    const QTextBlock block = firstVisibleBlock();
+    if (!block.isValid())
+        return 0;
+    const qreal block_top = blockBoundingGeometry(block).translated(contentOffset()).top();
+    const QTextLayout *layout = block.layout();
+    for (int i = 0; i < layout->lineCount(); ++i) {
+        const QTextLine line = layout->lineAt(i);
+        // The lines sit a pixel or so off the view's edge: the one above
+        // may show a sliver.
+        if (block_top + line.y() + line.height() / 2 > 0)
+            return block.position() + line.textStart();
+    }
+    return block.position();
+}
 
 void ResultArea::mouseDoubleClickEvent(QMouseEvent *event)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 // The result area's widget: a read-only plain-text view whose text comes in
-// blocks of many lines (see as_area_text in elements.cpp), made to select
+// blocks of many lines (as_area_text in area_text.h), made to select
 // by lines where Qt would select by blocks.
 
 #include <QBasicTimer>
@@ -13,6 +13,16 @@ namespace platform::internal {
 class ResultArea : public QPlainTextEdit {
 public:
     ResultArea();
+
+    // The document position where the first line in view begins: the first
+    // line at least half in view. (A point at the very top of the view may
+    // lie in the line scrolled away above it.)
+    int top_position() const;
+
+    // Shows or hides the scroll bars for the text as it now stands at once,
+    // where the toolkit would wait for its next turn, so that the lines are
+    // laid out at the width they keep from now on.
+    void settle_scroll_bars();
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;

@@ -50,7 +50,10 @@ platform::Window *create_main_window(const QStringList &book_names, const QStrin
 
     const QList<Element> row2 = {
         {.kind = Kind::text_area, .key = keys::result, .text = whole_text, .size = {300, 200},
-         .font = QStringLiteral("Consolas"), .menu = {menu_items::copy}},
+         .font = QStringLiteral("Consolas"),
+         .menu = {menu_items::copy, menu_items::show_in_chapter, menu_items::back_to_the_hits,
+                  menu_items::hits_by_book},
+         .menu_keys = {{menu_items::back_to_the_hits, QStringLiteral("Alt+Left")}}},
     };
 
     // clang-format on

@@ -30,6 +30,9 @@ namespace menu_items {
 inline const QString copy = QStringLiteral("copy");
 inline const QString paste = QStringLiteral("paste");
 inline const QString search_range = QStringLiteral("search range");
+inline const QString hits_by_book = QStringLiteral("hits by book");
+inline const QString show_in_chapter = QStringLiteral("show in chapter");
+inline const QString back_to_the_hits = QStringLiteral("back to the hits");
 } // namespace menu_items
 
 // Builds the main window complete, with `book_names` (display names) in the

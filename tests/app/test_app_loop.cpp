@@ -6,6 +6,7 @@
 #include "platform/gui_internal.h"
 #include "scripture/core/bible_file_names.h"
 #include "scripture/core/book_names.h"
+#include "scripture/core/text_folder.h"
 #include "support/app_harness.h"
 #include "windows/main_window.h"
 
@@ -25,6 +26,8 @@
 #include <QToolButton>
 
 using namespace harness;
+using scripture::text_folder::results_file;
+using scripture::text_folder::whole_text;
 
 class AppLoop : public QObject {
     Q_OBJECT
@@ -34,7 +37,7 @@ private slots:
     {
         Folder folder;
         write_small_bible(folder);
-        folder.write("bibleSearchResult.txt", "left over from an earlier run\n");
+        folder.write(results_file, "left over from an earlier run\n");
         platform::Window *w = start();
         QVERIFY(w);
         QWidget *top = platform::widget_of(w);
@@ -42,7 +45,7 @@ private slots:
         QCOMPARE(top->windowTitle(), QStringLiteral("Versaloom"));
         QVERIFY(top->isMaximized());
         QVERIFY(!top->windowIcon().isNull());
-        QCOMPARE(folder.read("bibleSearchResult.txt"), QByteArray());
+        QCOMPARE(folder.read(results_file), QByteArray());
 
         QComboBox *books = selector(w, main_window::keys::books);
         QCOMPARE(books->count(), 66);
@@ -51,7 +54,7 @@ private slots:
         QCOMPARE(selector(w, main_window::keys::chapters)->count(), 0);
         QCOMPARE(selector(w, main_window::keys::verses)->count(), 0);
         QCOMPARE(line(w, main_window::keys::count)->text(), QStringLiteral("No search results yet"));
-        QCOMPARE(area(w, main_window::keys::result)->toPlainText(), QString::fromUtf8(folder.read("Bible.txt")));
+        QCOMPARE(area(w, main_window::keys::result)->toPlainText(), QString::fromUtf8(folder.read(whole_text)));
         QVERIFY(!platform::event_pending()); // the preset "Genesis" raised no book event
         QVERIFY(!app::state().combo);
     }
@@ -79,11 +82,11 @@ private slots:
         Folder folder;
         write_small_bible(folder);
         platform::Window *w = start();
-        folder.write("Bible.txt", "changed while running\r\nsecond line");
+        folder.write(whole_text, "changed while running\r\nsecond line");
         QTest::mouseClick(qobject_cast<QToolButton *>(widget(w, main_window::keys::home)), Qt::LeftButton);
         QVERIFY(turn());
         QCOMPARE(area(w, main_window::keys::result)->toPlainText(), QStringLiteral("changed while running\nsecond line"));
-        QCOMPARE(folder.read("bibleSearchResult.txt"), QByteArray());
+        QCOMPARE(folder.read(results_file), QByteArray());
     }
 
     void closing_the_main_window_ends_the_loop()
@@ -115,7 +118,7 @@ private slots:
         target->setFocus();
         QTest::keyClick(target, Qt::Key_Return);
         QVERIFY(platform::event_pending());
-        const platform::Event event = platform::read_all_windows();
+        const platform::Event event = platform::wait_for_event();
         QCOMPARE(event.event, std::optional<QString>(main_window::keys::search));
         QCOMPARE(event.window, w);
         QVERIFY(!platform::event_pending());
@@ -129,7 +132,7 @@ private slots:
         QTest::keyClicks(line(w, main_window::keys::search_box), "ab");
         settle();
         QTest::mouseClick(qobject_cast<QPushButton *>(widget(w, main_window::keys::search)), Qt::LeftButton);
-        const platform::Event event = platform::read_all_windows();
+        const platform::Event event = platform::wait_for_event();
         QCOMPARE(event.event, std::optional<QString>(main_window::keys::search));
         QCOMPARE(event.value(main_window::keys::search_box).toString(), QStringLiteral("ab"));
         QCOMPARE(event.value(main_window::keys::count).toString(), QStringLiteral("No search results yet"));
@@ -144,7 +147,8 @@ private slots:
         platform::Window *w = start();
         QCOMPARE(choose_menu_item(widget(w, main_window::keys::search_box), QString()),
                  (QStringList{"copy", "paste", "search range"}));
-        QCOMPARE(choose_menu_item(widget(w, main_window::keys::result), QString()), QStringList{"copy"});
+        QCOMPARE(choose_menu_item(widget(w, main_window::keys::result), QString()),
+                 (QStringList{"copy", "show in chapter", "back to the hits", "hits by book"}));
         for (const QString &key : {main_window::keys::count, main_window::keys::books, main_window::keys::clear, main_window::keys::home, main_window::keys::search, main_window::keys::intro})
             QVERIFY2(choose_menu_item(widget(w, key), QString()).isEmpty(), qPrintable(key));
         QVERIFY(!platform::event_pending()); // a menu closed without a choice reports nothing
@@ -171,30 +175,84 @@ private slots:
         QCOMPARE(result->textCursor().selectedText(), before.left(2));
     }
 
+    // How each element looks: its tooltip; its size (a selector: the rows its
+    // open list shows, as height; the image button: its icon); its font (in
+    // points, or of fixed pitch); its colours by palette role. An empty or
+    // invalid value is not checked.
+    void elements_look_as_laid_out_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("tooltip");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("points");
+        QTest::addColumn<bool>("fixed_pitch");
+        QTest::addColumn<QColor>("base");
+        QTest::addColumn<QColor>("text");
+        QTest::addColumn<QColor>("button");
+
+        const QColor none;
+        const QColor grey("lightgrey");
+        const QColor black("black");
+        const QColor silver("silver");
+        // One row an element: key, tooltip, size, points, fixed pitch, and the
+        // Base, Text and Button colours.
+        // clang-format off
+        QTest::newRow("intro")    << main_window::keys::intro    << "enter search keywords to search entire bible"                       << QSize()       << 0 << false << none << none  << none;
+        QTest::newRow("clear")    << main_window::keys::clear    << "clear search bar"                                                   << QSize()       << 0 << false << none << none  << none;
+        QTest::newRow("home")     << main_window::keys::home     << "home"                                                               << QSize(46, 43) << 0 << false << none << none  << none;
+        QTest::newRow("search")   << main_window::keys::search   << "search keyword"                                                     << QSize()       << 0 << false << none << none  << none;
+        QTest::newRow("count")    << main_window::keys::count    << QString()                                                            << QSize()       << 5 << false << grey << black << none;
+        QTest::newRow("books")    << main_window::keys::books    << "choose book of Bible to be displayed"                               << QSize(0, 10)  << 0 << false << none << none  << silver;
+        QTest::newRow("chapters") << main_window::keys::chapters << "choose chapter from selected book at left to be displayed"          << QSize(0, 7)   << 0 << false << none << none  << silver;
+        QTest::newRow("verses")   << main_window::keys::verses   << "choose verse from chapter of book selected at left to be displayed" << QSize(0, 7)   << 0 << false << none << none  << silver;
+        QTest::newRow("result")   << main_window::keys::result   << QString()                                                            << QSize()       << 0 << true  << none << none  << none;
+        // clang-format on
+    }
     void elements_look_as_laid_out()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, tooltip);
+        QFETCH(QSize, size);
+        QFETCH(int, points);
+        QFETCH(bool, fixed_pitch);
+        QFETCH(QColor, base);
+        QFETCH(QColor, text);
+        QFETCH(QColor, button);
+        Folder folder;
+        write_small_bible(folder);
+        platform::Window *w = start();
+        QWidget *element = widget(w, key);
+
+        if (!tooltip.isEmpty())
+            QCOMPARE(element->toolTip(), tooltip);
+        if (auto *box = qobject_cast<QComboBox *>(element)) {
+            QCOMPARE(box->maxVisibleItems(), size.height());
+            QVERIFY(!box->isEditable()); // chosen from, never typed in
+        } else if (auto *image = qobject_cast<QToolButton *>(element)) {
+            QCOMPARE(image->iconSize(), size);
+            QVERIFY(image->text().isEmpty()); // the image alone
+        } else {
+            QVERIFY2(!size.isValid(), "a size is given for an element that has none to check");
+        }
+        if (points)
+            QCOMPARE(element->font().pointSize(), points);
+        if (fixed_pitch)
+            QVERIFY(element->font().fixedPitch() || QFontInfo(element->font()).fixedPitch());
+        const QList<QPair<QPalette::ColorRole, QColor>> colours = {
+            {QPalette::Base, base}, {QPalette::Text, text}, {QPalette::Button, button}};
+        for (const auto &[role, colour] : colours) {
+            if (colour.isValid())
+                QCOMPARE(element->palette().color(role), colour);
+        }
+    }
+
+    void the_first_row_stands_above_the_result_area()
     {
         Folder folder;
         write_small_bible(folder);
         platform::Window *w = start();
-        QCOMPARE(widget(w, main_window::keys::intro)->toolTip(), QStringLiteral("enter search keywords to search entire bible"));
-        QCOMPARE(widget(w, main_window::keys::clear)->toolTip(), QStringLiteral("clear search bar"));
-        QCOMPARE(widget(w, main_window::keys::home)->toolTip(), QStringLiteral("home"));
-        QCOMPARE(widget(w, main_window::keys::search)->toolTip(), QStringLiteral("search keyword"));
-        QCOMPARE(widget(w, main_window::keys::books)->toolTip(), QStringLiteral("choose book of Bible to be displayed"));
-        QCOMPARE(selector(w, main_window::keys::books)->maxVisibleItems(), 10);
-        QCOMPARE(selector(w, main_window::keys::chapters)->maxVisibleItems(), 7);
-        QCOMPARE(selector(w, main_window::keys::verses)->maxVisibleItems(), 7);
-        QVERIFY(!selector(w, main_window::keys::books)->isEditable());
-        QCOMPARE(line(w, main_window::keys::count)->font().pointSize(), 5);
-        QCOMPARE(line(w, main_window::keys::count)->palette().color(QPalette::Base), QColor("lightgrey"));
-        QCOMPARE(line(w, main_window::keys::count)->palette().color(QPalette::Text), QColor("black"));
-        QCOMPARE(selector(w, main_window::keys::books)->palette().color(QPalette::Button), QColor("silver"));
-        QVERIFY(area(w, main_window::keys::result)->font().fixedPitch() || QFontInfo(area(w, main_window::keys::result)->font()).fixedPitch());
-        auto *home = qobject_cast<QToolButton *>(widget(w, main_window::keys::home));
-        QVERIFY(home->text().isEmpty());
-        QCOMPARE(home->iconSize(), QSize(46, 43));
-        // Everything of the first row stands above the result area.
-        QVERIFY(widget(w, main_window::keys::search_box)->geometry().bottom() < widget(w, main_window::keys::result)->geometry().top());
+        QVERIFY(widget(w, main_window::keys::search_box)->geometry().bottom()
+                < widget(w, main_window::keys::result)->geometry().top());
         QVERIFY(widget(w, main_window::keys::search_box)->x() < widget(w, main_window::keys::verses)->x());
     }
 
@@ -205,13 +263,13 @@ private slots:
         platform::Window *w = start();
         QTest::keyClicks(line(w, main_window::keys::search_box), "x");
         QVERIFY(platform::event_pending());
-        const platform::Event typed = platform::read_all_windows();
+        const platform::Event typed = platform::wait_for_event();
         QCOMPARE(typed.event, std::optional<QString>(main_window::keys::search_box));
         QVERIFY(app::dispatch(typed));
         const platform::Event made_up{w, QStringLiteral("no such event"), {}};
         QVERIFY(app::dispatch(made_up));
         QCOMPARE(line(w, main_window::keys::search_box)->text(), QStringLiteral("x"));
-        QCOMPARE(area(w, main_window::keys::result)->toPlainText(), QString::fromUtf8(folder.read("Bible.txt")));
+        QCOMPARE(area(w, main_window::keys::result)->toPlainText(), QString::fromUtf8(folder.read(whole_text)));
         QCOMPARE(app::state().files, BibleFileNames::files());
     }
 
@@ -231,18 +289,18 @@ private slots:
         QFETCH(QString, reason);
         Folder folder;
         write_small_bible(folder);
-        QFile::remove(folder.file_path("Bible.txt"));
+        QFile::remove(folder.file_path(whole_text));
         if (present && bytes.isEmpty())
-            QDir(folder.path()).mkdir("Bible.txt");
+            QDir(folder.path()).mkdir(whole_text);
         else if (present)
-            folder.write("Bible.txt", bytes);
+            folder.write(whole_text, bytes);
 
         PopupAnswerer answer;
         platform::Window *w = start();
         QVERIFY(w);
         QCOMPARE(answer.popups().size(), 1);
         const QString text = answer.popups().first().text;
-        QVERIFY2(text.contains("Bible.txt") && text.contains(folder.path()) && text.contains(reason), qPrintable(text));
+        QVERIFY2(text.contains(whole_text) && text.contains(folder.path()) && text.contains(reason), qPrintable(text));
         QCOMPARE(area(w, main_window::keys::result)->toPlainText(), QString());
 
         // The home button tells again and keeps what the area shows.
@@ -256,8 +314,8 @@ private slots:
 
         // Once the file is good again, home shows it.
         if (present && bytes.isEmpty())
-            QDir(folder.path()).rmdir("Bible.txt");
-        folder.write("Bible.txt", "Genesis\n1:1 back\n");
+            QDir(folder.path()).rmdir(whole_text);
+        folder.write(whole_text, "Genesis\n1:1 back\n");
         QTest::mouseClick(qobject_cast<QToolButton *>(widget(w, main_window::keys::home)), Qt::LeftButton);
         QVERIFY(turn());
         QCOMPARE(area(w, main_window::keys::result)->toPlainText(), QStringLiteral("Genesis\n1:1 back\n"));
@@ -268,7 +326,7 @@ private slots:
     {
         Folder folder;
         write_small_bible(folder);
-        folder.write("Bible.txt", "");
+        folder.write(whole_text, "");
         PopupAnswerer answer;
         platform::Window *w = start();
         QCOMPARE(area(w, main_window::keys::result)->toPlainText(), QString());
@@ -279,12 +337,11 @@ private slots:
     {
         Folder folder;
         write_small_bible(folder);
-        QDir(folder.path()).mkdir("bibleSearchResult.txt");
+        QDir(folder.path()).mkdir(results_file);
         PopupAnswerer answer;
         QCOMPARE(app::run(), 1);
         QCOMPARE(answer.popups().size(), 1);
-        QVERIFY2(answer.popups().first().text.contains("bibleSearchResult.txt"),
-                 qPrintable(answer.popups().first().text));
+        QVERIFY2(answer.popups().first().text.contains(results_file), qPrintable(answer.popups().first().text));
         QVERIFY(windows_titled("Versaloom").isEmpty());
     }
 
@@ -298,10 +355,10 @@ private slots:
         box->setFocus();
         // A folder in its place: it cannot be emptied, whoever runs the test.
         const auto stick = [&] {
-            QFile::remove(folder.file_path("bibleSearchResult.txt"));
-            QVERIFY(QDir(folder.path()).mkdir("bibleSearchResult.txt"));
+            QFile::remove(folder.file_path(results_file));
+            QVERIFY(QDir(folder.path()).mkdir(results_file));
         };
-        const auto unstick = [&] { QVERIFY(QDir(folder.path()).rmdir("bibleSearchResult.txt")); };
+        const auto unstick = [&] { QVERIFY(QDir(folder.path()).rmdir(results_file)); };
         // The user types on, one loop turn a key, through whatever window
         // has the keyboard.
         const auto type_on = [&](const char *text) {
@@ -339,7 +396,7 @@ private slots:
         type_on("in the");
         QCOMPARE(notices().size(), 1);
         QDialog *first = notices().first();
-        QVERIFY2(first->findChild<QLabel *>()->text().contains("bibleSearchResult.txt"),
+        QVERIFY2(first->findChild<QLabel *>()->text().contains(results_file),
                  qPrintable(first->findChild<QLabel *>()->text()));
         QVERIFY(first->findChild<QPushButton *>("OK"));
         QVERIFY(!first->isModal());
@@ -353,7 +410,7 @@ private slots:
         QVERIFY(notices().isEmpty());
         unstick();
         type_on("ning");
-        QCOMPARE(folder.read("bibleSearchResult.txt"), QByteArray());
+        QCOMPARE(folder.read(results_file), QByteArray());
         QVERIFY(notices().isEmpty());
         stick();
         type_on(" God");
@@ -375,7 +432,7 @@ private slots:
             platform::Window *w = start();
             QVERIFY(platform::widget_of(w)->windowIcon().isNull());
             QCOMPARE(selector(w, main_window::keys::books)->count(), 66);
-            QCOMPARE(area(w, main_window::keys::result)->toPlainText(), QString::fromUtf8(folder.read("Bible.txt")));
+            QCOMPARE(area(w, main_window::keys::result)->toPlainText(), QString::fromUtf8(folder.read(whole_text)));
         }
         platform::set_icon_path(installed);
     }

@@ -151,14 +151,10 @@ private slots:
         QByteArray genesis;
         for (int verse = 1; verse <= 60; ++verse)
             genesis += "1:" + QByteArray::number(verse) + " The words of verse " + QByteArray::number(verse) + ".\n";
-        write_small_bible(folder, {{"genesis.txt", genesis}});
+        write_small_bible(folder, {{book_file("Genesis"), genesis}});
         w = start();
         if (shown == "search") {
-            QLineEdit *box = line(w, main_window::keys::search_box);
-            type(box, "verse");
-            settle();
-            QTest::keyClick(box, Qt::Key_Return);
-            QVERIFY(turn());
+            QVERIFY(search(w, "verse"));
             QVERIFY(app::state().multiple_results.size() > 60);
         } else if (shown == "chapter") {
             choose(selector(w, main_window::keys::books), "Genesis");
@@ -216,7 +212,9 @@ private slots:
         QTest::addColumn<QStringList>("items");
         QTest::addColumn<QString>("item");
         QTest::newRow("search box") << main_window::keys::search_box << QStringList{"copy", "paste", "search range"} << "paste";
-        QTest::newRow("result area") << main_window::keys::result << QStringList{"copy"} << "copy";
+        QTest::newRow("result area") << main_window::keys::result
+                                     << QStringList{"copy", "show in chapter", "back to the hits", "hits by book"}
+                                     << "copy";
     }
     void shift_f10_opens_the_focused_elements_menu()
     {

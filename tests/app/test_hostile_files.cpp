@@ -8,6 +8,7 @@
 #include "app/loop.h"
 #include "platform/core/textfile.h"
 #include "scripture/core/bible_file_names.h"
+#include "scripture/core/text_folder.h"
 #include "support/app_harness.h"
 #include "support/hostile_files.h"
 #include "windows/main_window.h"
@@ -27,7 +28,7 @@ using namespace harness;
 
 namespace {
 
-const QString results_file = QStringLiteral("bibleSearchResult.txt");
+using scripture::text_folder::results_file;
 
 // Each kind of bad file, and what a message about it must say. The text
 // kinds replace the file the place reads: Bible.txt at start-up and home,
@@ -37,7 +38,7 @@ const QMap<QString, QString> causes = {
     {"link to /dev/zero", "is not a regular file: it is a character device"},
     {"folder", "is not a regular file: it is a folder"},
     {"socket", "is not a regular file: it is a socket"},
-    {"oversized", QStringLiteral("is %1 bytes long").arg(textfile::max_text_bytes + 1)},
+    {"oversized", QStringLiteral("is %1 bytes long").arg(platform::textfile::max_text_bytes + 1)},
     {"results file a symbolic link to Bible.txt", "is a symbolic link"},
     {"results file a hard link of genesis.txt", "has 2 names (hard links)"},
     {"results file a symbolic link under another case", "is a symbolic link"},
@@ -57,12 +58,13 @@ QString make(const Folder &folder, const QString &kind, const QString &text_file
     if (kind.startsWith(u"results file")) {
         QFile::remove(folder.file_path(results_file));
         if (kind.contains(u"hard link")) {
-            hostile::make_hard_link(folder.file_path("genesis.txt"), folder.file_path(results_file));
+            hostile::make_hard_link(folder.file_path(book_file("Genesis")), folder.file_path(results_file));
         } else if (kind.contains(u"another case")) {
-            hostile::make_symlink(folder.file_path("Bible.txt"), folder.file_path("BIBLESEARCHRESULT.TXT"));
+            hostile::make_symlink(folder.file_path(scripture::text_folder::whole_text),
+                                  folder.file_path("BIBLESEARCHRESULT.TXT"));
             return QStringLiteral("BIBLESEARCHRESULT.TXT");
         } else {
-            hostile::make_symlink(folder.file_path("Bible.txt"), folder.file_path(results_file));
+            hostile::make_symlink(folder.file_path(scripture::text_folder::whole_text), folder.file_path(results_file));
         }
         return results_file;
     }
@@ -76,7 +78,7 @@ QString make(const Folder &folder, const QString &kind, const QString &text_file
     else if (kind == u"socket")
         hostile::make_socket(at);
     else if (kind == u"oversized")
-        hostile::make_sparse(at, textfile::max_text_bytes + 1);
+        hostile::make_sparse(at, platform::textfile::max_text_bytes + 1);
     return text_file;
 }
 
@@ -86,7 +88,7 @@ QMap<QString, QByteArray> text_files(const Folder &folder, const QString &except
 {
     QMap<QString, QByteArray> files;
     QStringList names = BibleFileNames::files();
-    names.append(QStringLiteral("Bible.txt"));
+    names.append(scripture::text_folder::whole_text);
     for (const QString &name : names) {
         if (name != except)
             files.insert(name, hostile::kind(folder.file_path(name)) == u"regular" ? folder.read(name) : "not regular");
@@ -121,7 +123,7 @@ private slots:
         write_small_bible(folder);
         const QMap<QString, QByteArray> before = text_files(folder);
         const bool whole_text = place == u"start-up" || place == u"home";
-        const QString text_file = whole_text ? QStringLiteral("Bible.txt") : QStringLiteral("genesis.txt");
+        const QString text_file = whole_text ? scripture::text_folder::whole_text : book_file("Genesis");
         PopupAnswerer answers;
 
         if (place == u"start-up") {
@@ -148,7 +150,8 @@ private slots:
                 QVERIFY(w);
                 QCOMPARE(answers.popups().size(), 1);
                 const QString text = answers.popups().first().text;
-                QVERIFY2(text.contains(u"\"Bible.txt\"") && text.contains(folder.path()) && text.contains(causes[kind]),
+                QVERIFY2(text.contains(u'"' + scripture::text_folder::whole_text + u'"') && text.contains(folder.path())
+                             && text.contains(causes[kind]),
                          qPrintable(text));
                 QTest::mouseClick(qobject_cast<QPushButton *>(widget(w, main_window::keys::clear)), Qt::LeftButton);
                 QVERIFY(turn()); // the program goes on waiting for the next event

@@ -8,6 +8,7 @@
 #include "platform/core/textfile.h"
 #include "platform/gui_internal.h"
 #include "scripture/core/bible_file_names.h"
+#include "scripture/core/text_folder.h"
 #include "support/app_harness.h"
 #include "windows/main_window.h"
 #include "windows/range_window.h"
@@ -33,7 +34,7 @@ using namespace harness;
 
 namespace {
 
-const QString results_file = QStringLiteral("bibleSearchResult.txt");
+using scripture::text_folder::results_file;
 
 QByteArray folder_hash(const Folder &folder)
 {
@@ -53,13 +54,13 @@ QByteArray folder_hash(const Folder &folder)
 QString wrong_kind(const Folder &folder)
 {
     QStringList names = BibleFileNames::files();
-    names.append(QStringLiteral("Bible.txt"));
+    names.append(scripture::text_folder::whole_text);
     names.append(results_file);
     for (const QString &name : names) {
         struct stat st;
         if (::lstat(QFile::encodeName(folder.file_path(name)).constData(), &st) != 0 || !S_ISREG(st.st_mode))
             return name + QStringLiteral(" is not a regular file");
-        if (st.st_size > textfile::max_text_bytes)
+        if (st.st_size > platform::textfile::max_text_bytes)
             return name + QStringLiteral(" is too large");
         if (name == results_file && st.st_nlink != 1)
             return name + QStringLiteral(" has more than one name");
@@ -251,18 +252,19 @@ private slots:
         Folder here;
         folder = &here;
         write_small_bible(
-            here,
-            {
-                {"genesis.txt",
-                 "1:1 In the beginning God created the heaven and the earth.\n1:2 And the LORD God said.\n"
-                 "2:1 Thus the heavens \xce\xa3\xcf\x83 and the earth were finished.\n"
-                 "2:2 \xe2\x84\xaa\xc3\xa9 \xc4\xb0stanbul stra\xc3\x9f"
-                 "e.\n"},
-                {"psalms.txt", "1:1 Blessed is the man.\n3:16 a line of three sixteen.\n150:1 Praise ye the LORD.\n"},
-                {"obadiah.txt", "1:1 The vision of Obadiah.\n1:2 Behold, I have made thee small."},
-                {"john.txt", "3:16 For God so loved the world.\n11:35 Jesus wept.\ntitle line without a colon\n11:36 "
-                             "Then said the Jews.\n"},
-            });
+            here, {
+                      {book_file("Genesis"),
+                       "1:1 In the beginning God created the heaven and the earth.\n1:2 And the LORD God said.\n"
+                       "2:1 Thus the heavens \xce\xa3\xcf\x83 and the earth were finished.\n"
+                       "2:2 \xe2\x84\xaa\xc3\xa9 \xc4\xb0stanbul stra\xc3\x9f"
+                       "e.\n"},
+                      {book_file("Psalms"),
+                       "1:1 Blessed is the man.\n3:16 a line of three sixteen.\n150:1 Praise ye the LORD.\n"},
+                      {book_file("Obadiah"), "1:1 The vision of Obadiah.\n1:2 Behold, I have made thee small."},
+                      {book_file("John"),
+                       "3:16 For God so loved the world.\n11:35 Jesus wept.\ntitle line without a colon\n11:36 "
+                       "Then said the Jews.\n"},
+                  });
         const QByteArray before = folder_hash(here);
 
         w = start();

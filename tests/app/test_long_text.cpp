@@ -7,6 +7,7 @@
 #include "app/home.h"
 #include "platform/area_text.h"
 #include "platform/gui_internal.h"
+#include "scripture/core/text_folder.h"
 #include "support/app_harness.h"
 #include "windows/main_window.h"
 
@@ -131,9 +132,9 @@ private slots:
         Folder folder;
         const QByteArray long_line = "1:2 " + QByteArray(1 << 20, 'x') + "\n";
         const QByteArray genesis = "1:1 In the beginning\n" + long_line + "2:1 Thus the heavens\n";
-        write_small_bible(folder, {{QStringLiteral("genesis.txt"), genesis}});
+        write_small_bible(folder, {{book_file("Genesis"), genesis}});
         if (where == "start-up" || where == "home")
-            folder.write(QStringLiteral("Bible.txt"), "Genesis\n" + genesis);
+            folder.write(scripture::text_folder::whole_text, "Genesis\n" + genesis);
         w = start();
         QVERIFY(w);
         QString expected = QString::fromUtf8(genesis);
@@ -144,9 +145,7 @@ private slots:
             QVERIFY(turn());
             expected = QString::fromUtf8("Genesis\n" + genesis);
         } else if (where == "search") {
-            line(w, main_window::keys::search_box)->setText(QStringLiteral("XXXXXXXXXX"));
-            QTest::keyClick(line(w, main_window::keys::search_box), Qt::Key_Return);
-            QVERIFY(turn());
+            QVERIFY(search(w, QStringLiteral("XXXXXXXXXX")));
             expected = QStringLiteral("Genesis\n") + QString::fromUtf8(long_line);
         } else {
             choose(selector(w, main_window::keys::books), QStringLiteral("Genesis"));
@@ -178,11 +177,9 @@ private slots:
     {
         Folder folder;
         const QString line_text = QStringLiteral("1:1 ") + repeated(QStringLiteral("abcdefghij"), 100000) + u'\n';
-        write_small_bible(folder, {{QStringLiteral("exodus.txt"), line_text.toUtf8()}});
+        write_small_bible(folder, {{book_file("Exodus"), line_text.toUtf8()}});
         w = start();
-        line(w, main_window::keys::search_box)->setText(QStringLiteral("FGH"));
-        QTest::keyClick(line(w, main_window::keys::search_box), Qt::Key_Return);
-        QVERIFY(turn());
+        QVERIFY(search(w, QStringLiteral("FGH")));
         const QString shown_to_user = result_of(w);
         QCOMPARE(shown_to_user, QStringLiteral("Exodus\n") + line_text);
 
@@ -213,7 +210,7 @@ private slots:
     {
         Folder folder;
         const QString key = repeated(QStringLiteral("abcdefghij"), 100000);
-        write_small_bible(folder, {{QStringLiteral("exodus.txt"), "1:1 " + key.toUtf8() + " end\n"}});
+        write_small_bible(folder, {{book_file("Exodus"), "1:1 " + key.toUtf8() + " end\n"}});
         w = start();
         QGuiApplication::clipboard()->setText(key);
         QLineEdit *box = line(w, main_window::keys::search_box);

@@ -194,7 +194,7 @@ private slots:
         QFETCH(bool, keypad);
         QFETCH(QString, chosen);
         Folder folder;
-        write_small_bible(folder, {{"psalms.txt", psalms()}});
+        write_small_bible(folder, {{book_file("Psalms"), psalms()}});
         platform::Window *w = start();
         QLineEdit *box = line(w, main_window::keys::search_box);
         box->setFocus();
@@ -222,7 +222,7 @@ private slots:
         QVERIFY(app::state().multiple_results.isEmpty());
         QCOMPARE(box->text(), QStringLiteral("exit()"));
         if (list == main_window::keys::books)
-            QCOMPARE(result_of(w), QString::fromUtf8(folder.read("exodus.txt")));
+            QCOMPARE(result_of(w), QString::fromUtf8(folder.read(book_file("Exodus"))));
         else if (list == main_window::keys::chapters)
             QCOMPARE(result_of(w), QStringLiteral("2:1 A verse of the psalms.\n2:2 A verse of the psalms.\n"));
         else if (list == main_window::keys::verses)
@@ -292,15 +292,15 @@ private slots:
         press(Qt::Key_Down);
         QCOMPARE(settle(), 1);
         QCOMPARE(books->currentText(), QStringLiteral("Exodus"));
-        QCOMPARE(result_of(w), QString::fromUtf8(folder.read("exodus.txt")));
+        QCOMPARE(result_of(w), QString::fromUtf8(folder.read(book_file("Exodus"))));
         press('R');
         QCOMPARE(settle(), 1);
         QCOMPARE(books->currentText(), QStringLiteral("Ruth"));
-        QCOMPARE(result_of(w), QString::fromUtf8(folder.read("ruth.txt")));
+        QCOMPARE(result_of(w), QString::fromUtf8(folder.read(book_file("Ruth"))));
         wheel(books, -1);
         QCOMPARE(settle(), 1);
         QCOMPARE(books->currentText(), QStringLiteral("First Samuel"));
-        QCOMPARE(result_of(w), QString::fromUtf8(folder.read("first_samuel.txt")));
+        QCOMPARE(result_of(w), QString::fromUtf8(folder.read(book_file("First Samuel"))));
     }
 
     // An open list always shows one current row, highlighted, and Return
@@ -324,7 +324,7 @@ private slots:
         QFETCH(int, row);
         QFETCH(QString, chosen);
         Folder folder;
-        write_small_bible(folder, {{"exodus.txt", book_of(40)}, {"leviticus.txt", book_of(27)}});
+        write_small_bible(folder, {{book_file("Exodus"), book_of(40)}, {book_file("Leviticus"), book_of(27)}});
         platform::Window *w = start();
         QComboBox *selector = nullptr;
         if (list == main_window::keys::chapters) {
@@ -435,7 +435,7 @@ private slots:
         QFETCH(QString, list);
         QFETCH(int, rows);
         Folder folder;
-        write_small_bible(folder, {{"psalms.txt", psalms()}});
+        write_small_bible(folder, {{book_file("Psalms"), psalms()}});
         platform::Window *w = start();
         QComboBox *selector = reach(w, list);
         QVERIFY(selector->count() > rows);

@@ -3,8 +3,8 @@
 kjv=$work/kjv
 "$1" --out "$kjv" >"$work/import.log" 2>&1 ||
     fail "versaloom-import --out failed: $(tail -n 20 "$work/import.log")"
-[[ -f "$kjv/Bible.txt" && -f "$kjv/genesis.txt" && -f "$kjv/revelation.txt" ]] ||
-    fail "the imported folder lacks Bible.txt or book files: $(ls "$kjv" | head)"
+[[ -f "$kjv/$whole_text" && -f "$kjv/${book_file[Genesis]}" && -f "$kjv/${book_file[Revelation]}" ]] ||
+    fail "the imported folder lacks $whole_text or book files: $(ls "$kjv" | head)"
 
 start_program "$kjv" 60 "$2"
 expect_scratch_file_empty "$kjv" "while the program waits on the imported text"

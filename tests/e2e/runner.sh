@@ -21,6 +21,24 @@ chmod 700 "$work/runtime"
 export XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache XDG_RUNTIME_DIR=$work/runtime
 export QT_QPA_PLATFORM=xcb
 
+# The names of a text folder's files, as the program defines them (see
+# text_folder_names.cpp): $whole_text, $results_file, book_files (the
+# catalogue's book files in order) and book_file[DISPLAY NAME].
+whole_text="" results_file="" book_files=()
+declare -A book_file
+while IFS=$'\t' read -r kind what name; do
+    case $kind/$what in
+    file/whole_text) whole_text=$name ;;
+    file/results_file) results_file=$name ;;
+    book/*)
+        book_file[$what]=$name
+        book_files+=("$name")
+        ;;
+    esac
+done < <("${VL_TEXT_FOLDER_NAMES:?runner.sh: VL_TEXT_FOLDER_NAMES names no program}")
+[[ -n "$whole_text" && -n "$results_file" && ${#book_files[@]} -gt 0 ]] ||
+    { echo "runner.sh: $VL_TEXT_FOLDER_NAMES gave no names" >&2; exit 2; }
+
 program_pid=""
 openbox_pid=""
 helper_pids=()
@@ -171,7 +189,7 @@ wait_program_end() {
 # The scratch file is there and empty (polled: the program empties it just
 # before it waits).
 scratch_file_empty() {
-    local file=$1/bibleSearchResult.txt
+    local file=$1/$results_file
     [[ -f "$file" && ! -s "$file" ]]
 }
 expect_scratch_file_empty() {
@@ -179,10 +197,10 @@ expect_scratch_file_empty() {
     local end=$((SECONDS + 10))
     until scratch_file_empty "$folder"; do
         if ((SECONDS >= end)); then
-            if [[ -f "$folder/bibleSearchResult.txt" ]]; then
-                fail "$when the scratch file is not empty; it holds: $(head -c 300 "$folder/bibleSearchResult.txt")"
+            if [[ -f "$folder/$results_file" ]]; then
+                fail "$when the scratch file is not empty; it holds: $(head -c 300 "$folder/$results_file")"
             fi
-            fail "$when there is no scratch file bibleSearchResult.txt in $folder"
+            fail "$when there is no scratch file $results_file in $folder"
         fi
         sleep 0.1
     done
@@ -276,33 +294,21 @@ copy_result_area() {
 
 # ---- the text folder -----------------------------------------------------
 
-# make_text_folder DIR: a Bible.txt and the 66 book files, each with two
+# make_text_folder DIR: the whole text and the 66 book files, each with two
 # verse lines. "heaven" stands in three books (once in capitals), "juniper"
 # in two, so that a search has a known answer.
 make_text_folder() {
-    local dir=$1 book
+    local dir=$1 file
     mkdir -p "$dir"
-    local books=(
-        genesis exodus leviticus numbers deuteronomy joshua judges ruth
-        first_samuel second_samuel first_kings second_kings first_chronicles
-        second_chronicles ezra nehemiah esther job psalms proverbs
-        eccliasiastes song_of_solomon isaiah jeremiah lamentations ezekial
-        daniel hosea joel amos obadiah jonah micah nahum habakkuk zephaniah
-        haggai zechariah malachi matthew mark luke john acts romans
-        first_corinthians second_corinthians galatians ephesians philipians
-        colossians first_thesselonians second_thesselonians first_timothy
-        second_timothy titus philemon hebrews james first_peter second_peter
-        first_john second_john third_john jude revelation
-    )
-    for book in "${books[@]}"; do
-        printf '1:1 The first verse of %s.\n1:2 The second verse of %s.\n' "$book" "$book" >"$dir/$book.txt"
+    for file in "${book_files[@]}"; do
+        printf '1:1 The first verse of %s.\n1:2 The second verse of %s.\n' "${file%.txt}" "${file%.txt}" >"$dir/$file"
     done
-    printf '1:1 In the beginning God created the heaven and the earth.\n1:2 And the earth was without form.\n' >"$dir/genesis.txt"
-    printf '1:1 Blessed is the man.\n1:2 The HEAVENS declare the glory of God.\n' >"$dir/psalms.txt"
-    printf '1:1 The revelation.\n1:2 And I saw a new heaven and a new earth.\n' >"$dir/revelation.txt"
-    printf '1:1 Now king David was old.\n1:2 He lay and slept under a juniper tree.\n' >"$dir/first_kings.txt"
-    printf '1:1 There was a man.\n1:2 Who cut up mallows by the bushes, and Juniper roots.\n' >"$dir/job.txt"
-    printf 'Genesis\n1:1 In the beginning God created the heaven and the earth.\n\nRevelation\n1:2 And I saw a new heaven and a new earth.\n' >"$dir/Bible.txt"
+    printf '1:1 In the beginning God created the heaven and the earth.\n1:2 And the earth was without form.\n' >"$dir/${book_file[Genesis]}"
+    printf '1:1 Blessed is the man.\n1:2 The HEAVENS declare the glory of God.\n' >"$dir/${book_file[Psalms]}"
+    printf '1:1 The revelation.\n1:2 And I saw a new heaven and a new earth.\n' >"$dir/${book_file[Revelation]}"
+    printf '1:1 Now king David was old.\n1:2 He lay and slept under a juniper tree.\n' >"$dir/${book_file[First Kings]}"
+    printf '1:1 There was a man.\n1:2 Who cut up mallows by the bushes, and Juniper roots.\n' >"$dir/${book_file[Job]}"
+    printf 'Genesis\n1:1 In the beginning God created the heaven and the earth.\n\nRevelation\n1:2 And I saw a new heaven and a new earth.\n' >"$dir/$whole_text"
 }
 
 # The hits the program lists for "heaven" in the text folder above.

@@ -3,7 +3,7 @@
 texts=$work/texts
 make_text_folder "$texts"
 # Left over from an earlier run: start-up must empty it.
-printf 'stale hits\n' >"$texts/bibleSearchResult.txt"
+printf 'stale hits\n' >"$texts/$results_file"
 
 start_program "$texts" "$1"
 

@@ -2,38 +2,11 @@
 // often a line is repeated, and reading a book-like file.
 
 #include "helpers/char_eliminator.h"
+#include "support/folder.h"
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
-
-// A fresh working directory for one test, since text files are named
-// relative to it; the earlier one comes back at the end.
-class WorkingFolder {
-public:
-    WorkingFolder() : previous_(QDir::currentPath()) { entered_ = dir_.isValid() && QDir::setCurrent(dir_.path()); }
-    ~WorkingFolder() { QDir::setCurrent(previous_); }
-
-    bool entered() const { return entered_; }
-
-    // Raw bytes, so the test decides every line end.
-    void write(const QString &name, const QByteArray &bytes)
-    {
-        QFile file(dir_.filePath(name));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        QCOMPARE(file.write(bytes), bytes.size());
-    }
-
-    void make_folder(const QString &name) { QVERIFY(QDir(dir_.path()).mkdir(name)); }
-
-private:
-    QString previous_;
-    QTemporaryDir dir_;
-    bool entered_ = false;
-};
 
 QStringList repeated(const QString &text, int times)
 {
@@ -122,8 +95,7 @@ private slots:
     {
         QFETCH(QByteArray, bytes);
         QFETCH(QStringList, expected);
-        WorkingFolder folder;
-        QVERIFY(folder.entered());
+        fixture::Folder folder;
         folder.write("genesis.txt", bytes);
         QString why;
         const std::optional<QStringList> lines = charEliminator::onlyVerses("genesis.txt", &why);
@@ -143,11 +115,10 @@ private slots:
     void onlyVerses_reports_what_it_cannot_read()
     {
         QFETCH(QString, file);
-        WorkingFolder folder;
-        QVERIFY(folder.entered());
+        fixture::Folder folder;
         folder.write("genesis.txt", "1:1 In the beginning\n");
         folder.write("latin1.txt", "1:1 caf\xE9\n");
-        folder.make_folder("folder.txt");
+        QVERIFY(folder.make_folder("folder.txt"));
         QString why;
         const std::optional<QStringList> lines = charEliminator::onlyVerses(file, &why);
         QVERIFY(!lines.has_value());

@@ -28,41 +28,17 @@ using namespace harness;
 namespace {
 
 const QList<QPair<QString, QByteArray>> books = {
-    {"genesis.txt", "1:1 In the beginning God created the heaven and the earth.\n"
-                    "1:2 And the LORD\xE2\x80\x99s spirit moved; the Lord is God, and the lord of all.\n"},
-    {"mark.txt", "1:1 the mark of the beast\n"},
-    {"john.txt", "3:16 For God so loved the world, love without end\n"
-                 "3:17 For God sent not his Son"}, // no terminator after the last line
-    {"acts.txt", "1:1 the son of man\n"
-                 "1:2 baaab\n"},
-    {"romans.txt", "1:1 \xC4\xB0STANBUL and \xE2\x84\xAA"
-                   "elvin\n" // dotted capital I, Kelvin sign
-                   "1:2 C\xC3\xA6sar and \xC3\x86neas\n"},
+    {book_file("Genesis"), "1:1 In the beginning God created the heaven and the earth.\n"
+                           "1:2 And the LORD\xE2\x80\x99s spirit moved; the Lord is God, and the lord of all.\n"},
+    {book_file("Mark"), "1:1 the mark of the beast\n"},
+    {book_file("John"), "3:16 For God so loved the world, love without end\n"
+                        "3:17 For God sent not his Son"}, // no terminator after the last line
+    {book_file("Acts"), "1:1 the son of man\n"
+                        "1:2 baaab\n"},
+    {book_file("Romans"), "1:1 \xC4\xB0STANBUL and \xE2\x84\xAA"
+                          "elvin\n" // dotted capital I, Kelvin sign
+                          "1:2 C\xC3\xA6sar and \xC3\x86neas\n"},
 };
-
-// Replaces the search box's text by typing and starts the search with Return;
-// the search's own turn is left to the caller.
-void enter(platform::Window *w, const QString &key)
-{
-    QLineEdit *box = line(w, main_window::keys::search_box);
-    box->setFocus();
-    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(box, Qt::Key_Backspace);
-    type(box, key);
-    settle();
-    QCOMPARE(box->text(), key);
-    // A window manager gives the main window its focus back when a popup
-    // list or menu has gone; the offscreen platform leaves that to us, and
-    // the Return key needs it.
-    activate(platform::widget_of(w));
-    QTest::keyClick(box, Qt::Key_Return);
-}
-
-void search(platform::Window *w, const QString &key)
-{
-    enter(w, key);
-    QVERIFY(turn());
-}
 
 // The text the result area shows, each stretch that its block layouts draw on
 // a background of their own put between "[" and "]". Only blocks laid out
@@ -183,7 +159,7 @@ private slots:
         Folder folder;
         write_small_bible(folder, books);
         platform::Window *w = start();
-        search(w, key);
+        QVERIFY(search(w, key));
         until_painted(w);
         QCOMPARE(marked_text(w), marked);
 
@@ -244,7 +220,7 @@ private slots:
             QVERIFY(pick(w, main_window::keys::books, "Genesis"));
         if (action == "verse")
             QVERIFY(pick(w, main_window::keys::chapters, "1"));
-        search(w, "god");
+        QVERIFY(search(w, "god"));
         until_painted(w);
         QVERIFY(marked_text(w).contains("[God]"));
         const QString hits = result_of(w);
@@ -263,9 +239,9 @@ private slots:
         } else if (action == "verse") {
             QVERIFY(pick(w, main_window::keys::verses, "1"));
         } else if (action == "no hits") {
-            search(w, "godless");
+            QVERIFY(search(w, "godless"));
         } else {
-            search(w, "heaven");
+            QVERIFY(search(w, "heaven"));
         }
         until_painted(w);
         if (action == "new search")
@@ -281,7 +257,7 @@ private slots:
         Folder folder;
         write_small_bible(folder, books);
         platform::Window *w = start();
-        search(w, "god");
+        QVERIFY(search(w, "god"));
         until_painted(w);
         QVERIFY(marked_text(w).contains("[God]"));
         const QString plain = result_of(w);
@@ -378,9 +354,9 @@ void FoundMarks::hits_far_down_are_marked_when_scrolled_to()
     for (int verse = 1; verse <= 400; ++verse)
         psalms += "1:" + QByteArray::number(verse) + " we love him\n";
     Folder folder;
-    write_small_bible(folder, {{"psalms.txt", psalms}});
+    write_small_bible(folder, {{book_file("Psalms"), psalms}});
     platform::Window *w = start();
-    search(w, "LOVE");
+    QVERIFY(search(w, "LOVE"));
     QCOMPARE(line(w, main_window::keys::count)->text(), QStringLiteral("400 results found for 'LOVE'"));
     until_painted(w);
     QVERIFY(marked_text(w).startsWith("Psalms\n1:1 we [love] him\nPsalms\n1:2 we [love] him\n"));

@@ -32,9 +32,9 @@ const QString set_range = QStringLiteral("--submit-search-range-values--");
 const QString reset = QStringLiteral("--reset-to-defualt--");
 
 const QList<QPair<QString, QByteArray>> books = {
-    {"genesis.txt", "1:1 In the beginning God created the heaven and the earth.\n"},
-    {"john.txt", "3:16 For God so loved the world\n"},
-    {"jude.txt", "1:25 To the only wise God our Saviour\n"},
+    {book_file("Genesis"), "1:1 In the beginning God created the heaven and the earth.\n"},
+    {book_file("John"), "3:16 For God so loved the world\n"},
+    {book_file("Jude"), "1:25 To the only wise God our Saviour\n"},
 };
 
 QStringList catalogue()
@@ -42,11 +42,12 @@ QStringList catalogue()
     return BibleFileNames::files();
 }
 
-// The run of the catalogue from one book file to another, both included.
+// The book files of the catalogue from one book to another, both included.
 QStringList run(const QString &from, const QString &to)
 {
     const QStringList all = catalogue();
-    return all.mid(all.indexOf(from), all.indexOf(to) - all.indexOf(from) + 1);
+    const qsizetype first = all.indexOf(book_file(from));
+    return all.mid(first, all.indexOf(book_file(to)) - first + 1);
 }
 
 QStringList entries(QComboBox *box)
@@ -65,50 +66,6 @@ QWidget *top(platform::Window *window)
 void press(platform::Window *window, const QString &key)
 {
     QTest::mouseClick(qobject_cast<QPushButton *>(widget(window, key)), Qt::LeftButton);
-}
-
-// The range window, opened as the user opens it.
-platform::Window *open_range(platform::Window *main_window)
-{
-    const QStringList offered = choose_menu_item(widget(main_window, main_window::keys::search_box), QStringLiteral("search range"));
-    if (!offered.contains(QStringLiteral("search range")) || !turn())
-        return nullptr;
-    return app::state().window2;
-}
-
-// Chooses the books that are given (an empty text leaves a selector alone)
-// and lets their events pass.
-void pick(platform::Window *range, const QString &start, const QString &end)
-{
-    if (!start.isEmpty())
-        choose(selector(range, book1), start);
-    if (!end.isEmpty())
-        choose(selector(range, book2), end);
-    settle();
-}
-
-// Opens the range window, chooses and presses "set range".
-bool narrow(platform::Window *main_window, const QString &start, const QString &end)
-{
-    platform::Window *range = open_range(main_window);
-    if (!range)
-        return false;
-    pick(range, start, end);
-    press(range, set_range);
-    return turn() && !app::state().window2;
-}
-
-void search(platform::Window *w, const QString &key)
-{
-    QLineEdit *box = line(w, main_window::keys::search_box);
-    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(box, key);
-    settle();
-    // A window manager gives the main window its focus back once the range
-    // window has gone, and the Return key needs it; offscreen, we do.
-    top(w)->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(top(w)));
-    QTest::keyClick(box, Qt::Key_Return);
 }
 
 } // namespace
@@ -166,13 +123,12 @@ private slots:
         Folder folder;
         write_small_bible(folder, books);
         platform::Window *w = start();
-        search(w, "beginning");
-        QVERIFY(turn());
+        QVERIFY(search(w, "beginning"));
         const QString shown = area(w, main_window::keys::result)->toPlainText();
         const QString count = line(w, main_window::keys::count)->text();
 
         QVERIFY(narrow(w, "Matthew", "Revelation"));
-        QCOMPARE(app::state().files, run("matthew.txt", "revelation.txt"));
+        QCOMPARE(app::state().files, run("Matthew", "Revelation"));
         QCOMPARE(app::state().files.size(), 27);
         QVERIFY(windows_titled(title).isEmpty());
         QCOMPARE(area(w, main_window::keys::result)->toPlainText(), shown);
@@ -180,8 +136,7 @@ private slots:
         QCOMPARE(entries(selector(w, main_window::keys::books)), scripture::cleanlist(catalogue()));
         QCOMPARE(catalogue().size(), 66);
 
-        search(w, "God");
-        QVERIFY(turn());
+        QVERIFY(search(w, "God"));
         QCOMPARE(
             area(w, main_window::keys::result)->toPlainText(),
             QStringLiteral("John\n3:16 For God so loved the world\nJude\n1:25 To the only wise God our Saviour\n"));
@@ -189,7 +144,7 @@ private slots:
         // The window lists only the books of the range now.
         platform::Window *range = open_range(w);
         QVERIFY(range);
-        QCOMPARE(entries(selector(range, book1)), scripture::cleanlist(run("matthew.txt", "revelation.txt")));
+        QCOMPARE(entries(selector(range, book1)), scripture::cleanlist(run("Matthew", "Revelation")));
         QCOMPARE(selector(range, book2)->findText("Genesis"), -1);
     }
 
@@ -199,7 +154,7 @@ private slots:
         write_small_bible(folder, books);
         platform::Window *w = start();
         QVERIFY(narrow(w, "Romans", "Romans"));
-        QCOMPARE(app::state().files, QStringList{"romans.txt"});
+        QCOMPARE(app::state().files, QStringList{book_file("Romans")});
         platform::Window *range = open_range(w);
         QVERIFY(range);
         QCOMPARE(entries(selector(range, book1)), QStringList{"Romans"});
@@ -230,7 +185,7 @@ private slots:
         platform::Window *w = start();
         platform::Window *range = open_range(w);
         QVERIFY(range);
-        pick(range, from, to);
+        choose_range(range, from, to);
 
         {
             PopupAnswerer answer;
@@ -246,10 +201,10 @@ private slots:
         QCOMPARE(selector(range, book2)->currentText(), to);
 
         // The window is still there to put it right.
-        pick(range, "Matthew", "Revelation");
+        choose_range(range, "Matthew", "Revelation");
         press(range, set_range);
         QVERIFY(turn());
-        QCOMPARE(app::state().files, run("matthew.txt", "revelation.txt"));
+        QCOMPARE(app::state().files, run("Matthew", "Revelation"));
         QVERIFY(!app::state().window2);
     }
 
@@ -262,13 +217,12 @@ private slots:
         platform::Window *range = open_range(w);
         QVERIFY(range);
         QCOMPARE(selector(range, book1)->findText("Romans"), 5);
-        pick(range, "Romans", "Jude");
+        choose_range(range, "Romans", "Jude");
         press(range, set_range);
         QVERIFY(turn());
-        QCOMPARE(app::state().files, run("romans.txt", "jude.txt"));
+        QCOMPARE(app::state().files, run("Romans", "Jude"));
 
-        search(w, "God");
-        QVERIFY(turn());
+        QVERIFY(search(w, "God"));
         QCOMPARE(area(w, main_window::keys::result)->toPlainText(), QStringLiteral("Jude\n1:25 To the only wise God our Saviour\n"));
     }
 
@@ -286,14 +240,13 @@ private slots:
         platform::Window *w = start();
         if (narrowed)
             QVERIFY(narrow(w, "John", "Jude"));
-        search(w, "God");
-        QVERIFY(turn());
+        QVERIFY(search(w, "God"));
         const QString shown = area(w, main_window::keys::result)->toPlainText();
         const QString count = line(w, main_window::keys::count)->text();
 
         platform::Window *range = open_range(w);
         QVERIFY(range);
-        pick(range, "John", "John"); // the reset reads neither selector
+        choose_range(range, "John", "John"); // the reset reads neither selector
         PopupAnswerer answer;
         press(range, reset);
         QVERIFY(turn());
@@ -364,7 +317,7 @@ private slots:
         QVERIFY(narrow(w, "Exodus", "Jude"));
         platform::Window *range = open_range(w);
         QVERIFY(range);
-        pick(range, "John", "Jude");
+        choose_range(range, "John", "Jude");
 
         activate(top(range));
         selector(range, book2)->setFocus(Qt::TabFocusReason);
@@ -378,7 +331,7 @@ private slots:
         QCOMPARE(settle(), 1);
         QVERIFY(!app::state().window2);
         QVERIFY(windows_titled(title).isEmpty());
-        QCOMPARE(app::state().files, button == set_range ? run("john.txt", "jude.txt") : catalogue());
+        QCOMPARE(app::state().files, button == set_range ? run("John", "Jude") : catalogue());
     }
 
     void choosing_and_closing_leaves_the_range()
@@ -455,7 +408,7 @@ private slots:
         QCOMPARE(box->text(), QStringLiteral("g"));
         QStringList events;
         while (platform::event_pending())
-            events.append(platform::read_all_windows().event.value_or(QString()));
+            events.append(platform::wait_for_event().event.value_or(QString()));
         QCOMPARE(events, (QStringList{main_window::keys::search, main_window::keys::search_box, main_window::keys::search}));
     }
 
@@ -463,7 +416,7 @@ private slots:
     {
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");
-        QTest::addColumn<QString>("first_file"); // empty: refused
+        QTest::addColumn<QString>("first");      // the first book of the range set; empty: refused
         QTest::addColumn<QString>("named");      // what the refusal names
         QTest::newRow("misspelt") << "Mathew"
                                   << "Revelation" << QString() << "\"Mathew\"";
@@ -473,10 +426,10 @@ private slots:
                                            << "Jude" << QString() << "\"Genesis\"";
         QTest::newRow("another letter case") << "matthew"
                                              << "JUDE"
-                                             << "matthew.txt" << QString();
+                                             << "Matthew" << QString();
         QTest::newRow("underscores between words") << "First_Corinthians"
                                                    << "Jude"
-                                                   << "first_corinthians.txt" << QString();
+                                                   << "First Corinthians" << QString();
     }
     void names_the_lists_do_not_offer()
     {
@@ -484,7 +437,7 @@ private slots:
         // texts come in an event made here.
         QFETCH(QString, from);
         QFETCH(QString, to);
-        QFETCH(QString, first_file);
+        QFETCH(QString, first);
         QFETCH(QString, named);
         Folder folder;
         write_small_bible(folder, books);
@@ -497,9 +450,9 @@ private slots:
         PopupAnswerer answer;
         const platform::Event made{range, set_range, {{book1, from}, {book2, to}}};
         QVERIFY(app::dispatch(made));
-        if (!first_file.isEmpty()) {
+        if (!first.isEmpty()) {
             QVERIFY(answer.popups().isEmpty());
-            QCOMPARE(app::state().files, run(first_file, "jude.txt"));
+            QCOMPARE(app::state().files, run(first, "Jude"));
             QVERIFY(!app::state().window2);
         } else {
             QCOMPARE(answer.popups().size(), 1);

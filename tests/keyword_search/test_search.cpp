@@ -8,6 +8,7 @@
 #include "keyword_search/search.h"
 #include "platform/gui_internal.h"
 #include "scripture/core/bible_file_names.h"
+#include "scripture/core/text_folder.h"
 #include "support/app_harness.h"
 #include "support/hostile_files.h"
 #include "windows/main_window.h"
@@ -26,7 +27,7 @@ using namespace harness;
 
 namespace {
 
-const QString scratch = QStringLiteral("bibleSearchResult.txt");
+const QString &scratch = scripture::text_folder::results_file;
 
 const QString warning = QStringLiteral(
     "You are about to initiate a long search.Searches that consist of spaces only or less than two characters "
@@ -39,70 +40,31 @@ const QString no_results = QStringLiteral(
 // Books with something to find; every other book is the harness's short one,
 // which holds none of the keys below.
 const QList<QPair<QString, QByteArray>> books = {
-    {"genesis.txt", "1:1 In the beginning God created the heaven and the earth.\n"
-                    "1:2 And the earth was without form, and void.\n"
-                    "3:16 Unto the woman he said\n"},
-    {"matthew.txt", "1:1 The book of the generation of Jesus Christ\n"
-                    "13:16 But blessed are your eyes\n"},
-    {"john.txt", "3:16 For God so loved the world\n"
-                 "3:17 For God sent not his Son"}, // no terminator after the last line
-    {"acts.txt", "1:1 the son of man\n"
-                 "1:2 no exit() here\n"
-                 "1:3 two  spaces\n"
-                 "1:4 see # sign\n"
-                 "1:5 smile \xF0\x9F\x98\x80\n"},
-    {"romans.txt", "1:1 \xC4\xB0STANBUL and \xE2\x84\xAA"
-                   "elvin\n"                                             // dotted capital I, Kelvin sign
-                   "1:2 \xCE\xA3\xCE\x9F\xCE\xA6\xCE\x9F\xCE\xA3 wise\n" // capital sigmas
-                   "1:3 caf\xC3\x89 au lait\n"},
+    {book_file("Genesis"), "1:1 In the beginning God created the heaven and the earth.\n"
+                           "1:2 And the earth was without form, and void.\n"
+                           "3:16 Unto the woman he said\n"},
+    {book_file("Matthew"), "1:1 The book of the generation of Jesus Christ\n"
+                           "13:16 But blessed are your eyes\n"},
+    {book_file("John"), "3:16 For God so loved the world\n"
+                        "3:17 For God sent not his Son"}, // no terminator after the last line
+    {book_file("Acts"), "1:1 the son of man\n"
+                        "1:2 no exit() here\n"
+                        "1:3 two  spaces\n"
+                        "1:4 see # sign\n"
+                        "1:5 smile \xF0\x9F\x98\x80\n"},
+    {book_file("Romans"), "1:1 \xC4\xB0STANBUL and \xE2\x84\xAA"
+                          "elvin\n"                                             // dotted capital I, Kelvin sign
+                          "1:2 \xCE\xA3\xCE\x9F\xCE\xA6\xCE\x9F\xCE\xA3 wise\n" // capital sigmas
+                          "1:3 caf\xC3\x89 au lait\n"},
 };
 
 const QString genesis_1_1 = QStringLiteral("Genesis\n1:1 In the beginning God created the heaven and the earth.\n");
 const QString john_3_16 = QStringLiteral("John\n3:16 For God so loved the world\n");
 const QString john_3_17 = QStringLiteral("John\n3:17 For God sent not his Son");
 
-// Replaces the search box's text by typing, lets the typing events pass, and
-// starts the search with Return or the SEARCH button. The search's own turn
-// is left to the caller.
-void enter(platform::Window *w, const QString &key, bool with_button = false)
-{
-    QLineEdit *box = line(w, main_window::keys::search_box);
-    box->setFocus();
-    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(box, Qt::Key_Backspace);
-    type(box, key);
-    settle();
-    QCOMPARE(box->text(), key);
-    // After a popup or the range window has gone, a window manager gives the
-    // main window its focus back, and the Return key needs it; the offscreen
-    // platform leaves that to us.
-    QWidget *main_window = platform::widget_of(w);
-    main_window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(main_window));
-    if (with_button)
-        QTest::mouseClick(qobject_cast<QPushButton *>(widget(w, main_window::keys::search)), Qt::LeftButton);
-    else
-        QTest::keyClick(box, Qt::Key_Return);
-}
-
 QString count_of(platform::Window *w)
 {
     return line(w, main_window::keys::count)->text();
-}
-
-// Narrows the range through the range window, as the user does.
-void narrow(platform::Window *w, const QString &from, const QString &to)
-{
-    choose_menu_item(widget(w, main_window::keys::search_box), QStringLiteral("search range"));
-    QVERIFY(turn());
-    platform::Window *range = app::state().window2;
-    QVERIFY(range);
-    choose(selector(range, range_window::keys::start), from);
-    choose(selector(range, range_window::keys::end), to);
-    settle();
-    QTest::mouseClick(qobject_cast<QPushButton *>(widget(range, range_window::keys::set)), Qt::LeftButton);
-    QVERIFY(turn());
-    QVERIFY(!app::state().window2);
 }
 
 // The child's part of the "exit()" test: start in the given folder, type the
@@ -241,7 +203,7 @@ private slots:
         platform::Window *w = start();
         enter(w, "beginning");
         QVERIFY(turn());
-        folder.write("exodus.txt", "1:1 Another beginning\r\n");
+        folder.write(book_file("Exodus"), "1:1 Another beginning\r\n");
         QTest::keyClick(line(w, main_window::keys::search_box), Qt::Key_Return);
         QVERIFY(turn());
         QCOMPARE(result_of(w), genesis_1_1 + "Exodus\n1:1 Another beginning\n");
@@ -375,11 +337,11 @@ private slots:
         Folder folder;
         write_small_bible(folder, books);
         platform::Window *w = start();
-        narrow(w, "Matthew", "Revelation");
+        QVERIFY(narrow(w, "Matthew", "Revelation"));
         // Every book before Matthew is now unreadable: opening one would be
         // reported.
         const QStringList catalogue = BibleFileNames::files();
-        for (qsizetype i = 0; i < catalogue.indexOf("matthew.txt"); ++i)
+        for (qsizetype i = 0; i < catalogue.indexOf(book_file("Matthew")); ++i)
             folder.write(catalogue[i], "God \xff\xfe not text\n");
         PopupAnswerer answer;
         enter(w, "God");
@@ -407,7 +369,9 @@ private slots:
         Folder folder;
         write_small_bible(folder, books);
         platform::Window *w = start();
-        for (const QString &book : QStringList{"genesis.txt", "matthew.txt"}) {
+        const QString genesis = book_file("Genesis");
+        const QString matthew = book_file("Matthew");
+        for (const QString &book : {genesis, matthew}) {
             QFile::remove(folder.file_path(book));
             if (fault == "bytes")
                 folder.write(book, "1:1 God \xc0\xaf\n");
@@ -421,8 +385,8 @@ private slots:
         QCOMPARE(count_of(w), QStringLiteral("2 results found for 'God'"));
         QCOMPARE(answer.popups().size(), 1);
         const QString text = answer.popups().first().text;
-        QVERIFY2(text.contains("\"genesis.txt\"") && text.contains("\"matthew.txt\"") && text.count(reason) == 2
-                     && !text.contains("john.txt"),
+        QVERIFY2(text.contains(u'"' + genesis + u'"') && text.contains(u'"' + matthew + u'"') && text.count(reason) == 2
+                     && !text.contains(book_file("John")),
                  qPrintable(text));
         QCOMPARE(QApplication::overrideCursor(), nullptr);
 

@@ -4,43 +4,33 @@
 // written, and the system's words when it refuses.
 
 #include "platform/core/textfile.h"
+#include "scripture/core/text_folder.h"
+#include "support/folder.h"
 #include "support/hostile_files.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
 
+// The program's two files of its own folder, which the rules below guard.
+using scripture::text_folder::results_file;
+using scripture::text_folder::whole_text;
+
 class TextFile : public QObject {
     Q_OBJECT
 
-    QTemporaryDir dir;
-    QString previous;
+    // A folder of its own for each test function.
+    std::optional<fixture::Folder> folder;
 
-    void put(const QString &name, const QByteArray &bytes)
-    {
-        QFile f(dir.filePath(name));
-        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(bytes);
-    }
+    void put(const QString &name, const QByteArray &bytes) { folder->write(name, bytes); }
 
 private slots:
-    void init()
-    {
-        previous = QDir::currentPath();
-        QVERIFY(dir.isValid());
-        QDir::setCurrent(dir.path());
-    }
-    void cleanup()
-    {
-        QDir::setCurrent(previous);
-        QDir(dir.path()).removeRecursively();
-        QDir().mkpath(dir.path());
-    }
+    void init() { folder.emplace(); }
+    void cleanup() { folder.reset(); }
 
     void line_breaks_read_alike_data()
     {
@@ -61,20 +51,20 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QStringList, lines);
         put("book.txt", bytes);
-        const std::optional<QStringList> read = textfile::read_lines("book.txt");
+        const std::optional<QStringList> read = platform::textfile::read_lines("book.txt");
         QVERIFY(read);
         QCOMPARE(*read, lines);
-        QCOMPARE(textfile::read_all("book.txt")->size(), lines.join(QString()).size());
+        QCOMPARE(platform::textfile::read_all("book.txt")->size(), lines.join(QString()).size());
     }
 
     void names_without_regard_to_case()
     {
         put("song_of_solomon.txt", "1:1 The song\n");
-        QCOMPARE(textfile::read_all("Song_Of_Solomon.txt"), std::optional<QString>("1:1 The song\n"));
-        QCOMPARE(textfile::read_all("SONG_OF_SOLOMON.TXT"), std::optional<QString>("1:1 The song\n"));
+        QCOMPARE(platform::textfile::read_all("Song_Of_Solomon.txt"), std::optional<QString>("1:1 The song\n"));
+        QCOMPARE(platform::textfile::read_all("SONG_OF_SOLOMON.TXT"), std::optional<QString>("1:1 The song\n"));
         // An exact match wins over a name that differs only in case.
         put("Song_Of_Solomon.txt", "exact\n");
-        QCOMPARE(textfile::read_all("Song_Of_Solomon.txt"), std::optional<QString>("exact\n"));
+        QCOMPARE(platform::textfile::read_all("Song_Of_Solomon.txt"), std::optional<QString>("exact\n"));
     }
 
     void failures_name_the_file_and_the_reason_data()
@@ -99,35 +89,35 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, reason);
         put("latin1.txt", "caf\xe9\n");
-        QDir(dir.path()).mkdir("folder.txt");
+        QVERIFY(folder->make_folder("folder.txt"));
         QString why;
-        QVERIFY(!textfile::read_all(name, &why));
+        QVERIFY(!platform::textfile::read_all(name, &why));
         QVERIFY2(why.contains(reason), qPrintable(why));
         QVERIFY2(why.contains(name.isEmpty() ? QStringLiteral("\"\"") : name), qPrintable(why));
-        QVERIFY(!textfile::read_lines(name));
+        QVERIFY(!platform::textfile::read_lines(name));
     }
 
     void write_and_append()
     {
-        QVERIFY(textfile::write("out.txt", "first\n"));
-        QVERIFY(textfile::append("out.txt", "second\n"));
-        QVERIFY(textfile::append("out.txt", "Σ third"));
-        QCOMPARE(textfile::read_all("out.txt"), std::optional<QString>("first\nsecond\nΣ third"));
-        QVERIFY(textfile::write("out.txt", QString()));
-        QFile f(dir.filePath("out.txt"));
+        QVERIFY(platform::textfile::write("out.txt", "first\n"));
+        QVERIFY(platform::textfile::append("out.txt", "second\n"));
+        QVERIFY(platform::textfile::append("out.txt", "Σ third"));
+        QCOMPARE(platform::textfile::read_all("out.txt"), std::optional<QString>("first\nsecond\nΣ third"));
+        QVERIFY(platform::textfile::write("out.txt", QString()));
+        QFile f(folder->file_path("out.txt"));
         QCOMPARE(f.size(), 0);
         // Appending creates a missing file.
-        QVERIFY(textfile::append("new.txt", "x"));
-        QCOMPARE(textfile::read_all("new.txt"), std::optional<QString>("x"));
+        QVERIFY(platform::textfile::append("new.txt", "x"));
+        QCOMPARE(platform::textfile::read_all("new.txt"), std::optional<QString>("x"));
     }
 
     void writing_refuses_what_it_cannot_write()
     {
         QString why;
-        QVERIFY(!textfile::write("sub/out.txt", "x", &why));
+        QVERIFY(!platform::textfile::write("sub/out.txt", "x", &why));
         QVERIFY2(why.contains("is not a plain file name"), qPrintable(why));
-        QVERIFY(!QFile::exists(dir.filePath("sub/out.txt")));
-        QVERIFY(!textfile::appender_for("../out.txt", &why));
+        QVERIFY(!QFile::exists(folder->file_path("sub/out.txt")));
+        QVERIFY(!platform::textfile::appender_for("../out.txt", &why));
         QVERIFY2(why.contains("is not a plain file name"), qPrintable(why));
     }
 
@@ -158,7 +148,7 @@ private slots:
     {
         QFETCH(QString, kind);
         QFETCH(QString, reason);
-        const QString book = dir.filePath("genesis.txt");
+        const QString book = folder->file_path("genesis.txt");
         put("exodus.txt", "1:1 Now these are the names.\n");
         if (kind == "fifo")
             QVERIFY(hostile::make_fifo(book));
@@ -167,27 +157,27 @@ private slots:
         else if (kind == "socket")
             QVERIFY(hostile::make_socket(book));
         else if (kind == "folder")
-            QVERIFY(QDir(dir.path()).mkdir("genesis.txt"));
+            QVERIFY(folder->make_folder("genesis.txt"));
         else if (kind == "oversized")
-            QVERIFY(hostile::make_sparse(book, textfile::max_text_bytes + 1));
+            QVERIFY(hostile::make_sparse(book, platform::textfile::max_text_bytes + 1));
         else if (kind == "at limit")
-            QVERIFY(hostile::make_sparse(book, textfile::max_text_bytes));
+            QVERIFY(hostile::make_sparse(book, platform::textfile::max_text_bytes));
         else if (kind == "dangling")
-            QVERIFY(hostile::make_symlink(dir.filePath("nothing.txt"), book));
+            QVERIFY(hostile::make_symlink(folder->file_path("nothing.txt"), book));
         else if (kind == "link")
-            QVERIFY(hostile::make_symlink(dir.filePath("exodus.txt"), book));
+            QVERIFY(hostile::make_symlink(folder->file_path("exodus.txt"), book));
 
         const hostile::HangGuard guard(20, QTest::currentDataTag());
         QString why;
         // The name as the book selector gives it, so the case-blind look-up
         // is on the road too.
-        const std::optional<QString> text = textfile::read_all("Genesis.txt", &why);
+        const std::optional<QString> text = platform::textfile::read_all("Genesis.txt", &why);
         if (reason.isEmpty()) {
             QVERIFY2(text, qPrintable(why));
             if (kind == "link")
                 QCOMPARE(*text, QStringLiteral("1:1 Now these are the names.\n"));
             else
-                QCOMPARE(text->size(), textfile::max_text_bytes); // zero bytes, which are valid UTF-8
+                QCOMPARE(text->size(), platform::textfile::max_text_bytes); // zero bytes, which are valid UTF-8
             return;
         }
         QVERIFY(!text);
@@ -203,26 +193,21 @@ private slots:
         QTest::addColumn<QString>("entry"); // the name the results file is found under
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("symbolic link") << "bibleSearchResult.txt"
-                                       << "symlink"
+        QTest::newRow("symbolic link") << results_file << "symlink"
                                        << "is a symbolic link";
         QTest::newRow("symbolic link, other case") << "BIBLESEARCHRESULT.TXT"
                                                    << "symlink"
                                                    << "is a symbolic link";
-        QTest::newRow("link to nothing") << "bibleSearchResult.txt"
-                                         << "dangling"
+        QTest::newRow("link to nothing") << results_file << "dangling"
                                          << "is a symbolic link";
-        QTest::newRow("hard link") << "bibleSearchResult.txt"
-                                   << "hard link"
+        QTest::newRow("hard link") << results_file << "hard link"
                                    << "has 2 names (hard links)";
         QTest::newRow("hard link, other case") << "BibleSearchResult.TXT"
                                                << "hard link"
                                                << "has 2 names (hard links)";
-        QTest::newRow("FIFO") << "bibleSearchResult.txt"
-                              << "fifo"
+        QTest::newRow("FIFO") << results_file << "fifo"
                               << "is not a regular file: it is a FIFO";
-        QTest::newRow("folder") << "bibleSearchResult.txt"
-                                << "folder"
+        QTest::newRow("folder") << results_file << "folder"
                                 << "is not a regular file: it is a folder";
     }
     void writing_takes_its_own_file_only()
@@ -231,32 +216,32 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(QString, reason);
         const QByteArray bible = "Genesis\n1:1 In the beginning.\n";
-        put("Bible.txt", bible);
-        const QString at = dir.filePath(entry);
+        put(whole_text, bible);
+        const QString at = folder->file_path(entry);
         if (kind == "symlink")
-            QVERIFY(hostile::make_symlink(dir.filePath("Bible.txt"), at));
+            QVERIFY(hostile::make_symlink(folder->file_path(whole_text), at));
         else if (kind == "dangling")
-            QVERIFY(hostile::make_symlink(dir.filePath("made_through_the_link.txt"), at));
+            QVERIFY(hostile::make_symlink(folder->file_path("made_through_the_link.txt"), at));
         else if (kind == "hard link")
-            QVERIFY(hostile::make_hard_link(dir.filePath("Bible.txt"), at));
+            QVERIFY(hostile::make_hard_link(folder->file_path(whole_text), at));
         else if (kind == "fifo")
             QVERIFY(hostile::make_fifo(at));
         else if (kind == "folder")
-            QVERIFY(QDir(dir.path()).mkdir(entry));
+            QVERIFY(folder->make_folder(entry));
 
         const hostile::HangGuard guard(20, QTest::currentDataTag());
-        const QString name = QStringLiteral("bibleSearchResult.txt");
+        const QString name = results_file;
         for (const QString &how : QStringList{"write", "empty", "append", "appender"}) {
             QString why;
             bool written = false;
             if (how == u"write")
-                written = textfile::write(name, "hit\n", &why);
+                written = platform::textfile::write(name, "hit\n", &why);
             else if (how == u"empty")
-                written = textfile::write(name, QString(), &why);
+                written = platform::textfile::write(name, QString(), &why);
             else if (how == u"append")
-                written = textfile::append(name, "hit\n", &why);
+                written = platform::textfile::append(name, "hit\n", &why);
             else
-                written = textfile::appender_for(name, &why).has_value();
+                written = platform::textfile::appender_for(name, &why).has_value();
             QVERIFY2(!written, qPrintable(how));
             QVERIFY2(why.contains(reason) && why.contains(name), qPrintable(how + QStringLiteral(": ") + why));
             if (entry != name)
@@ -266,9 +251,9 @@ private slots:
                                                                                 : QStringLiteral("other"));
         }
         // Nothing was made beside the two, through a link or otherwise.
-        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size(), 2);
-        QVERIFY(!QFile::exists(dir.filePath("made_through_the_link.txt")));
-        QFile f(dir.filePath("Bible.txt"));
+        QCOMPARE(QDir(folder->path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size(), 2);
+        QVERIFY(!QFile::exists(folder->file_path("made_through_the_link.txt")));
+        QFile f(folder->file_path(whole_text));
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), bible);
     }
@@ -291,26 +276,26 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(QString, reason);
         const QByteArray bible = "Genesis\n1:1 In the beginning.\n";
-        put("Bible.txt", bible);
-        const QString name = QStringLiteral("bibleSearchResult.txt");
-        const std::optional<textfile::appender> scratch = textfile::appender_for(name);
+        put(whole_text, bible);
+        const QString name = results_file;
+        const std::optional<platform::textfile::appender> scratch = platform::textfile::appender_for(name);
         QVERIFY(scratch);
-        QVERIFY(textfile::append(*scratch, "first hit\n"));
-        QVERIFY(textfile::append(*scratch, "second hit\n"));
-        QCOMPARE(textfile::read_all(name), std::optional<QString>("first hit\nsecond hit\n"));
+        QVERIFY(platform::textfile::append(*scratch, "first hit\n"));
+        QVERIFY(platform::textfile::append(*scratch, "second hit\n"));
+        QCOMPARE(platform::textfile::read_all(name), std::optional<QString>("first hit\nsecond hit\n"));
 
-        QVERIFY(QFile::remove(dir.filePath(name)));
+        QVERIFY(QFile::remove(folder->file_path(name)));
         if (kind == "symlink")
-            QVERIFY(hostile::make_symlink(dir.filePath("Bible.txt"), dir.filePath(name)));
+            QVERIFY(hostile::make_symlink(folder->file_path(whole_text), folder->file_path(name)));
         else if (kind == "hard link")
-            QVERIFY(hostile::make_hard_link(dir.filePath("Bible.txt"), dir.filePath(name)));
+            QVERIFY(hostile::make_hard_link(folder->file_path(whole_text), folder->file_path(name)));
         else
-            QVERIFY(hostile::make_fifo(dir.filePath(name)));
+            QVERIFY(hostile::make_fifo(folder->file_path(name)));
         const hostile::HangGuard guard(20, QTest::currentDataTag());
         QString why;
-        QVERIFY(!textfile::append(*scratch, "third hit\n", &why));
+        QVERIFY(!platform::textfile::append(*scratch, "third hit\n", &why));
         QVERIFY2(why.contains(name) && why.contains(reason), qPrintable(why));
-        QFile f(dir.filePath("Bible.txt"));
+        QFile f(folder->file_path(whole_text));
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), bible);
     }
@@ -330,18 +315,18 @@ private slots:
         QFETCH(QString, cause);
         QFETCH(int, error);
         const QString reason = QStringLiteral("cannot be written (%1)").arg(QString::fromLocal8Bit(strerror(error)));
-        const QString name = QStringLiteral("bibleSearchResult.txt");
+        const QString name = results_file;
         const QString big(100, u'x');
         if (cause == "limit") {
             QString why_write, why_append, why_appender;
             {
                 const hostile::FileSizeLimit limit(150);
-                QVERIFY(!textfile::write(name, big + big, &why_write));
-                QVERIFY(textfile::write(name, big));
-                QVERIFY(!textfile::append(name, big, &why_append));
-                const std::optional<textfile::appender> scratch = textfile::appender_for(name);
+                QVERIFY(!platform::textfile::write(name, big + big, &why_write));
+                QVERIFY(platform::textfile::write(name, big));
+                QVERIFY(!platform::textfile::append(name, big, &why_append));
+                const std::optional<platform::textfile::appender> scratch = platform::textfile::appender_for(name);
                 QVERIFY(scratch);
-                QVERIFY(!textfile::append(*scratch, big, &why_appender));
+                QVERIFY(!platform::textfile::append(*scratch, big, &why_appender));
             }
             for (const QString &why : {why_write, why_append, why_appender})
                 QVERIFY2(why.contains(name) && why.contains(reason), qPrintable(why));
@@ -353,7 +338,7 @@ private slots:
         const pid_t child = ::fork();
         QVERIFY(child >= 0);
         if (child == 0) {
-            const QByteArray mount_point = QFile::encodeName(dir.filePath("full"));
+            const QByteArray mount_point = QFile::encodeName(folder->file_path("full"));
             const QByteArray uid_map = "0 " + QByteArray::number(::getuid()) + " 1";
             const QByteArray gid_map = "0 " + QByteArray::number(::getgid()) + " 1";
             // Files are made only by a user the namespace maps.
@@ -377,7 +362,7 @@ private slots:
             }
             ::close(filler);
             QString why;
-            const bool refused = !textfile::append(name, big, &why);
+            const bool refused = !platform::textfile::append(name, big, &why);
             if (!refused || !why.contains(reason))
                 qWarning("%s", qPrintable(why));
             ::_exit(refused && why.contains(name) && why.contains(reason) ? 0 : 1);

@@ -75,32 +75,6 @@ private slots:
         QFETCH(QString, display);
         QCOMPARE(scripture::clean(file), display);
     }
-
-    void disclean_data()
-    {
-        QTest::addColumn<QString>("display");
-        QTest::addColumn<QString>("file");
-        QTest::newRow("display name") << "Song Of Solomon"
-                                      << "song_of_solomon.txt";
-        QTest::newRow("all lower case") << "song of solomon"
-                                        << "song_of_solomon.txt";
-        QTest::newRow("all capitals") << "SONG OF SOLOMON"
-                                      << "song_of_solomon.txt";
-        QTest::newRow("leading space kept") << " Genesis"
-                                            << "_genesis.txt";
-        QTest::newRow("trailing space kept") << "Genesis "
-                                             << "genesis_.txt";
-        QTest::newRow("double space kept") << "First  Samuel"
-                                           << "first__samuel.txt";
-        QTest::newRow("empty") << ""
-                               << ".txt";
-    }
-    void disclean()
-    {
-        QFETCH(QString, display);
-        QFETCH(QString, file);
-        QCOMPARE(list_and_str_ops::disclean(display), file);
-    }
 };
 
 QTEST_GUILESS_MAIN(BookNames)

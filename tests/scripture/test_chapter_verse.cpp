@@ -2,32 +2,14 @@
 // a position picks, the chapter count, and the number lists of the selectors.
 
 #include "scripture/core/chapter_verse.h"
+#include "support/folder.h"
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 #include <climits>
 
 namespace {
 
-// A working directory of its own for one test, left again when it goes.
-class Folder {
-public:
-    Folder() : previous(QDir::currentPath()) { QDir::setCurrent(dir.path()); }
-    ~Folder() { QDir::setCurrent(previous); }
-    void write(const QString &name, const QByteArray &bytes) const
-    {
-        QFile f(dir.filePath(name));
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
-            qFatal("cannot write fixture %s", qPrintable(name));
-    }
-    QString path() const { return dir.path(); }
-
-private:
-    QTemporaryDir dir;
-    QString previous;
-};
+using fixture::Folder;
 
 const QString book = QStringLiteral("book.txt");
 
@@ -152,7 +134,7 @@ private slots:
         if (setup == u"file")
             folder.write(book, file);
         else if (setup == u"folder")
-            QVERIFY(QDir(folder.path()).mkdir(book));
+            QVERIFY(folder.make_folder(book));
 
         QString why;
         const bool found = verse_lookup ? ChapterVerse::get_verse(book, chap, ver, &why).has_value()
@@ -221,6 +203,49 @@ private slots:
         // A count is always a chapter that the last line itself belongs to.
         if (count)
             QVERIFY(ChapterVerse::chapter_lines(lines, *count).endsWith(lines.last()));
+    }
+
+    // A sound book file offers its chapter count; any other is refused with
+    // a sentence that names the file and the fault.
+    void book_chapters_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<int>("expected"); // 0: refused
+        QTest::addColumn<QString>("reason");
+
+        QTest::newRow("one chapter") << QStringList{"1:1 a\n", "1:2 b"} << 1 << QString();
+        QTest::newRow("150 chapters") << QStringList{"1:1 a\n", "150:6 b\n"} << 150 << QString();
+        QTest::newRow("as many as a book may have")
+            << QStringList{"10000:1 a\n"} << ChapterVerse::most_chapters << QString();
+        QTest::newRow("empty") << QStringList{} << 0 << "is empty.";
+        QTest::newRow("a blank last line") << QStringList{"1:1 a\n", "\n"} << 0 << "does not end with a verse line";
+        QTest::newRow("a title last") << QStringList{"1:1 a\n", "The End"} << 0 << "does not end with a verse line";
+        QTest::newRow("a leading zero") << QStringList{"01:1 a\n"} << 0 << "does not end with a verse line";
+        QTest::newRow("the number alone with line end")
+            << QStringList{"1:1 a\n", "1\n"} << 0 << "does not end with a verse line";
+        QTest::newRow("one chapter too many")
+            << QStringList{"10001:1 a\n"} << 0
+            << "ends with a line of chapter 10001, more chapters than a book can have.";
+        QTest::newRow("past any int") << QStringList{"1:1 a\n", "99999999999999999999:1 b\n"} << 0
+                                      << "ends with a line of chapter 99999999999999999999, more chapters";
+    }
+
+    void book_chapters()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(int, expected);
+        QFETCH(QString, reason);
+        QString why;
+        const std::optional<int> count = ChapterVerse::book_chapters(book, lines, &why);
+        QCOMPARE(count.value_or(0), expected);
+        QCOMPARE(ChapterVerse::book_chapters(book, lines), count); // the same without a place for the reason
+        if (expected) {
+            QCOMPARE(count, ChapterVerse::chapter_count(lines));
+            QVERIFY2(why.isEmpty(), qPrintable(why));
+            return;
+        }
+        QVERIFY2(why.startsWith(u"\"book.txt\" in the folder"), qPrintable(why));
+        QVERIFY2(why.contains(reason), qPrintable(why));
     }
 
     void nums_data()

@@ -6,6 +6,7 @@
 #include "platform/gui.h"
 #include "scripture/core/bible_file_names.h"
 #include "scripture/core/results_file.h"
+#include "scripture/core/text_folder.h"
 #include "support/app_harness.h"
 #include "windows/main_window.h"
 
@@ -46,14 +47,15 @@ const QByteArray song = "1:1 The song of songs, which is Solomon's.\n"
 
 platform::Window *open_bible(const Folder &folder)
 {
-    write_small_bible(folder, {{"genesis.txt", genesis}, {"psalms.txt", psalms}, {"song_of_solomon.txt", song}});
+    write_small_bible(
+        folder, {{book_file("Genesis"), genesis}, {book_file("Psalms"), psalms}, {book_file("Song Of Solomon"), song}});
     return start();
 }
 
 // The whole-text file as the result area shows it: line ends made "\n".
 QString whole_text(const Folder &folder)
 {
-    return QString::fromUtf8(folder.read("Bible.txt")).replace(QStringLiteral("\r\n"), "\n");
+    return QString::fromUtf8(folder.read(scripture::text_folder::whole_text)).replace(QStringLiteral("\r\n"), "\n");
 }
 
 QList<int> ints(int n)
@@ -313,14 +315,14 @@ private slots:
         QVERIFY(pick(folder, w, main_window::keys::books, "Genesis"));
         QCOMPARE(offered(selector(w, main_window::keys::chapters)), ints(3));
 
-        folder.write("genesis.txt", genesis + "4:1 And Adam knew Eve his wife.\n");
+        folder.write(book_file("Genesis"), genesis + "4:1 And Adam knew Eve his wife.\n");
         QVERIFY(pick(folder, w, main_window::keys::books, "Genesis"));
         QCOMPARE(offered(selector(w, main_window::keys::chapters)), ints(4));
         QCOMPARE(result_of(w), QString::fromUtf8(genesis) + "4:1 And Adam knew Eve his wife.\n");
         QVERIFY(pick(folder, w, main_window::keys::chapters, "4"));
         QCOMPARE(offered(selector(w, main_window::keys::verses)), ints(1));
 
-        folder.write("genesis.txt", genesis + "4:1 Changed on disk.\n4:2 And added to.\n");
+        folder.write(book_file("Genesis"), genesis + "4:1 Changed on disk.\n4:2 And added to.\n");
         QVERIFY(pick(folder, w, main_window::keys::verses, "1"));
         QCOMPARE(result_of(w), QStringLiteral("4:1 Changed on disk.\n"));
         QVERIFY(pick(folder, w, main_window::keys::chapters, "4"));
@@ -368,9 +370,9 @@ private slots:
         QFETCH(QString, reason);
         Folder folder;
         platform::Window *w = open_bible(folder);
-        QVERIFY(QFile::remove(folder.file_path("obadiah.txt")));
+        QVERIFY(QFile::remove(folder.file_path(book_file("Obadiah"))));
         if (setup == u"bytes")
-            folder.write("obadiah.txt", bytes);
+            folder.write(book_file("Obadiah"), bytes);
         else if (setup == u"folder")
             QVERIFY(QDir(folder.path()).mkdir("Obadiah.txt"));
         else if (setup == u"small folder")
@@ -434,9 +436,9 @@ private slots:
         QVERIFY(pick(folder, w, main_window::keys::chapters, "2"));
         QVERIFY(pick(folder, w, main_window::keys::verses, "1"));
         if (missing)
-            QVERIFY(QFile::remove(folder.file_path("genesis.txt")));
+            QVERIFY(QFile::remove(folder.file_path(book_file("Genesis"))));
         else
-            folder.write("genesis.txt", bytes);
+            folder.write(book_file("Genesis"), bytes);
         const QString before = snapshot(w, key);
 
         PopupAnswerer answers;

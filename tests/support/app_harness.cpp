@@ -4,9 +4,8 @@
 #include "app/state.h"
 #include "platform/area_text.h"
 #include "platform/gui_internal.h"
-#include "scripture/core/bible_file_names.h"
-#include "scripture/core/book_names.h"
 #include "windows/main_window.h"
+#include "windows/range_window.h"
 
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
@@ -26,77 +25,13 @@
 
 namespace harness {
 
-Folder::Folder() : previous(QDir::currentPath())
-{
-    QDir::setCurrent(dir.path());
-}
-
 Folder::~Folder()
 {
     // Whatever a test left open goes with its folder.
     platform::close_all_windows();
     app::reset_state();
     while (platform::event_pending())
-        platform::read_all_windows();
-    QDir::setCurrent(previous);
-}
-
-QString Folder::path() const
-{
-    return dir.path();
-}
-
-QString Folder::file_path(const QString &name) const
-{
-    return dir.filePath(name);
-}
-
-void Folder::write(const QString &name, const QByteArray &bytes) const
-{
-    QFile f(dir.filePath(name));
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        qFatal("cannot write fixture %s", qPrintable(name));
-    f.write(bytes);
-}
-
-QByteArray Folder::read(const QString &name) const
-{
-    QFile f(dir.filePath(name));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void write_small_bible(const Folder &folder, const QList<QPair<QString, QByteArray>> &books)
-{
-    QByteArray whole;
-    const QStringList catalogue = BibleFileNames::files();
-    for (int i = 0; i < catalogue.size(); ++i) {
-        const QString &name = catalogue[i];
-        QByteArray text;
-        bool given = false;
-        for (const auto &b : books) {
-            if (b.first == name) {
-                text = b.second;
-                given = true;
-            }
-        }
-        if (!given) {
-            const QByteArray n = QByteArray::number(i + 1);
-            text = "1:1 Book " + n
-                   + " chapter one, first verse.\n"
-                     "1:2 Book "
-                   + n
-                   + " chapter one, second verse.\n"
-                     "2:1 Book "
-                   + n + " chapter two, only verse.\n";
-        }
-        folder.write(name, text);
-        if (i)
-            whole += "\n";
-        whole += scripture::clean(name).toUtf8() + "\n" + text;
-        if (!whole.endsWith('\n'))
-            whole += "\n";
-    }
-    folder.write(QStringLiteral("Bible.txt"), whole);
+        platform::wait_for_event();
 }
 
 platform::Window *start()
@@ -211,6 +146,58 @@ void choose(QComboBox *box, const QString &text)
     // The offscreen platform leaves the closed list as the active window,
     // where a window manager would give the selector's window back its focus.
     activate(box->window());
+}
+
+void enter(platform::Window *window, const QString &key, bool with_button)
+{
+    QLineEdit *box = line(window, main_window::keys::search_box);
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_Backspace);
+    type(box, key);
+    settle();
+    QCOMPARE(box->text(), key);
+    // The Return key needs the main window active; the offscreen platform
+    // leaves that to us.
+    activate(platform::widget_of(window));
+    if (with_button)
+        QTest::mouseClick(qobject_cast<QPushButton *>(widget(window, main_window::keys::search)), Qt::LeftButton);
+    else
+        QTest::keyClick(box, Qt::Key_Return);
+}
+
+bool search(platform::Window *window, const QString &key)
+{
+    enter(window, key);
+    return turn();
+}
+
+platform::Window *open_range(platform::Window *window)
+{
+    const QStringList offered =
+        choose_menu_item(widget(window, main_window::keys::search_box), main_window::menu_items::search_range);
+    if (!offered.contains(main_window::menu_items::search_range) || !turn())
+        return nullptr;
+    return app::state().window2;
+}
+
+void choose_range(platform::Window *range, const QString &start, const QString &end)
+{
+    if (!start.isEmpty())
+        choose(selector(range, range_window::keys::start), start);
+    if (!end.isEmpty())
+        choose(selector(range, range_window::keys::end), end);
+    settle();
+}
+
+bool narrow(platform::Window *window, const QString &start, const QString &end)
+{
+    platform::Window *range = open_range(window);
+    if (!range)
+        return false;
+    choose_range(range, start, end);
+    QTest::mouseClick(qobject_cast<QPushButton *>(widget(range, range_window::keys::set)), Qt::LeftButton);
+    return turn() && !app::state().window2;
 }
 
 namespace {
@@ -411,3 +398,19 @@ QList<QWidget *> windows_titled(const QString &title)
 }
 
 } // namespace harness
+
+namespace {
+
+// The program reads its icon where `cmake --install` puts it; a build tree
+// that has not been installed has none there yet. The tests read the icon of
+// the source tree instead, which the install copies, so that a plain build's
+// tests see the windows the user sees. Set once, when the test's application
+// is made, so that a test may still put another location in its place.
+void read_the_icon_of_the_source_tree()
+{
+    platform::set_icon_path(QStringLiteral(VL_SOURCE_ICON_FILE));
+}
+
+} // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(read_the_icon_of_the_source_tree)

@@ -1,15 +1,16 @@
 #pragma once
 
 // Drives the real program in-process, on the offscreen platform, the way a
-// user does: a text folder made in a temporary directory, start-up as the
-// program does it, then one loop turn at a time after each user action.
+// user does: a text folder made in a temporary directory (support/folder.h),
+// start-up as the program does it, then one loop turn at a time after each
+// user action.
 
 #include "platform/gui.h"
+#include "support/folder.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <functional>
 #include <memory>
 
@@ -20,26 +21,17 @@ class QPlainTextEdit;
 
 namespace harness {
 
-// A text folder of its own for one test: made empty, made the working
-// directory, and left again (with every window of the program closed) when
-// the folder goes.
-class Folder {
+// The text folder of fixture::Folder, whose going also closes every window of
+// the program and drops its state and waiting events, so that no test leaves
+// anything to the next.
+class Folder : public fixture::Folder {
 public:
-    Folder();
+    Folder() = default;
     ~Folder();
-    QString path() const;
-    QString file_path(const QString &name) const;
-    void write(const QString &name, const QByteArray &bytes) const;
-    QByteArray read(const QString &name) const;
-
-private:
-    QTemporaryDir dir;
-    QString previous;
 };
 
-// A folder holding a small Bible: every catalogue book file (each a short,
-// well-formed book unless `books` gives its text) and a Bible.txt made of them.
-void write_small_bible(const Folder &folder, const QList<QPair<QString, QByteArray>> &books = {});
+using fixture::book_file;
+using fixture::write_small_bible;
 
 // The program's start-up in the current folder; the main window.
 platform::Window *start();
@@ -79,6 +71,29 @@ void type(QWidget *target, const QString &text);
 // Chooses the entry shown as `text` from a selector's list as a user does:
 // opens the list with a click and clicks the entry.
 void choose(QComboBox *box, const QString &text);
+
+// Replaces the search box's text by typing it (type() above), lets the
+// typing's events pass, gives the main window the keyboard back as a window
+// manager would once a popup or the range window has gone, and starts the
+// search with Return, or with the SEARCH button when `with_button`. The
+// search's own turn is left to the caller.
+void enter(platform::Window *window, const QString &key, bool with_button = false);
+
+// enter(), then the search's turn: what turn() gives.
+bool search(platform::Window *window, const QString &key);
+
+// The range window, opened from the search box's right-click menu as the
+// user opens it; null when the menu did not offer it or it did not open.
+platform::Window *open_range(platform::Window *window);
+
+// Chooses the start and end books in the range window (an empty text leaves
+// that selector alone) and lets their events pass.
+void choose_range(platform::Window *range, const QString &start, const QString &end);
+
+// Narrows the search range as the user does: opens the range window, chooses
+// the two books and presses "set range". Whether the window opened and was
+// gone again after the turn.
+bool narrow(platform::Window *window, const QString &start, const QString &end);
 
 // Presses a key as the user does: it goes to the window that has the
 // keyboard focus (an open list or menu, when one is open), and through the

@@ -1,6 +1,7 @@
 #include "text_folder.h"
 
 #include "scripture/core/bible_file_names.h"
+#include "scripture/core/text_folder.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,10 +17,10 @@
 namespace importer {
 namespace {
 
-const QString whole_text_name = QStringLiteral("Bible.txt");
+const QString &whole_text_name = scripture::text_folder::whole_text;
 // The program's results scratch file: it sits in every text folder in use
 // and is empty whenever the program is not in the middle of a command.
-const QString scratch_name = QStringLiteral("bibleSearchResult.txt");
+const QString &scratch_name = scripture::text_folder::results_file;
 
 QString errno_text(int err)
 {

@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace textfile {
+namespace platform::textfile {
 
 namespace {
 
@@ -361,4 +361,4 @@ bool append(const appender &to, const QString &text, QString *why)
     return put(to.name, to.path, to.encoded, text, false, why);
 }
 
-} // namespace textfile
+} // namespace platform::textfile

@@ -24,7 +24,7 @@
 // puts there one sentence that names the file, the working directory and the
 // reason (the system's own words for a failed call), ready to be shown to the
 // user.
-namespace textfile {
+namespace platform::textfile {
 
 // The largest file that is read: 64 MiB. The whole Bible is under 5 MB and a
 // book far less, so a larger file is no text of ours (a sparse or runaway
@@ -77,4 +77,4 @@ std::optional<appender> appender_for(const QString &name, QString *why = nullptr
 // program's own, so nothing swapped in between two calls is written.
 bool append(const appender &to, const QString &text, QString *why = nullptr);
 
-} // namespace textfile
+} // namespace platform::textfile

@@ -19,6 +19,17 @@ bool belongs(const QString &line, const QString &number)
     return line == number;
 }
 
+// A claimed chapter field as an int, when it fits one.
+std::optional<int> as_count(const QString &field)
+{
+    if (field.size() > 10)
+        return std::nullopt;
+    const qint64 value = field.toLongLong();
+    if (value > INT_MAX)
+        return std::nullopt;
+    return static_cast<int>(value);
+}
+
 } // namespace
 
 QStringList chapter_lines(const QStringList &lines, int chap)
@@ -55,17 +66,32 @@ std::optional<QString> claimed_chapter(const QStringList &lines)
 std::optional<int> chapter_count(const QStringList &lines)
 {
     const std::optional<QString> field = claimed_chapter(lines);
-    if (!field || field->size() > 10)
+    return field ? as_count(*field) : std::nullopt;
+}
+
+std::optional<int> book_chapters(const QString &file, const QStringList &lines, QString *why)
+{
+    const auto refused = [&](const QString &fault) -> std::optional<int> {
+        if (why)
+            *why = platform::textfile::where(file) + fault;
         return std::nullopt;
-    const qint64 value = field->toLongLong();
-    if (value > INT_MAX)
-        return std::nullopt;
-    return static_cast<int>(value);
+    };
+    if (lines.isEmpty())
+        return refused(QStringLiteral(" is empty."));
+    const std::optional<QString> claimed = claimed_chapter(lines);
+    if (!claimed)
+        return refused(QStringLiteral(" does not end with a verse line: its last line does not begin with"
+                                      " a chapter number and \":\"."));
+    const std::optional<int> count = as_count(*claimed);
+    if (!count || *count > most_chapters)
+        return refused(QStringLiteral(" ends with a line of chapter %1, more chapters than a book can have.")
+                           .arg(*claimed));
+    return count;
 }
 
 std::optional<QStringList> get_chap(const QString &file, int chap, QString *why)
 {
-    const std::optional<QStringList> lines = textfile::read_lines(file, why);
+    const std::optional<QStringList> lines = platform::textfile::read_lines(file, why);
     if (!lines)
         return std::nullopt;
     return chapter_lines(*lines, chap);
@@ -78,7 +104,7 @@ std::optional<QString> get_verse(const QString &book, int chap, int ver, QString
         return std::nullopt;
     if (ver < 1 || ver > chapter->size()) {
         if (why) {
-            *why = textfile::where(book)
+            *why = platform::textfile::where(book)
                    + QStringLiteral(" has no verse at position %1 of chapter %2 (the chapter has %3 lines).")
                          .arg(ver)
                          .arg(chap)

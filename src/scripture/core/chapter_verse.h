@@ -40,6 +40,20 @@ std::optional<int> chapter_count(const QStringList &lines);
 // past INT_MAX. Nothing for every other field.
 std::optional<QString> claimed_chapter(const QStringList &lines);
 
+// The most chapters a book may claim. The largest book has 150; a last line
+// that claims far more is a damaged file, and offering millions of entries
+// would hold the window for minutes, or exhaust memory, before the user could
+// say anything.
+inline constexpr int most_chapters = 10000;
+
+// The rule for a sound book file, read from `file` as `lines`: the chapters
+// it offers, which is its chapter_count, when it is not empty, its last line
+// is a verse line (claimed_chapter) and the count is no more than
+// most_chapters. Otherwise nothing, with one sentence for the user in `why`
+// that names the file and the fault; a number past what an int holds is a
+// count out of range too, not a line without a number.
+std::optional<int> book_chapters(const QString &file, const QStringList &lines, QString *why = nullptr);
+
 // get_chap: the lines of chapter `chap` of the book file `file`, read afresh.
 // An empty list is a chapter no line bears, not a failure.
 std::optional<QStringList> get_chap(const QString &file, int chap, QString *why = nullptr);

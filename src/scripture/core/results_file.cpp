@@ -6,7 +6,7 @@ namespace scripture::results_file {
 
 bool empty(QString *why)
 {
-    return textfile::write(name, QString(), why);
+    return platform::textfile::write(name, QString(), why);
 }
 
 } // namespace scripture::results_file
