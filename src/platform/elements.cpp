@@ -11,20 +11,25 @@
 #include "text_view.h"
 
 #include <QAbstractScrollArea>
+#include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSet>
 #include <QShortcut>
+#include <QStyleHints>
 #include <QToolButton>
+#include <QValidator>
 
 #include <limits>
 
@@ -89,6 +94,84 @@ protected:
 
 private:
     int preferred_width = 0;
+};
+
+// A line edit lays out its whole text to paint it, and a blinking cursor
+// has it paint at every flash: with a key of many thousands of characters
+// the flashes alone would keep a core busy while the program waits for the
+// user. So while any line holds more than a long verse's worth, the text
+// cursors of the program stand still, and blink again once none does.
+class SteadyCursorWhileLong {
+public:
+    static void watch(QLineEdit *line)
+    {
+        QObject::connect(line, &QLineEdit::textChanged, line, [line] { update(line, line->text().size() > longest); });
+        QObject::connect(line, &QObject::destroyed, [line] { update(line, false); });
+    }
+
+private:
+    static constexpr qsizetype longest = 1000;
+    static inline QSet<const void *> long_lines;
+    static inline int flash_time = 0; // the desktop's own, while it is set aside
+
+    static void update(const void *line, bool is_long)
+    {
+        if (long_lines.contains(line) == is_long)
+            return;
+        QStyleHints *hints = QGuiApplication::styleHints();
+        if (is_long) {
+            if (long_lines.isEmpty()) {
+                flash_time = hints->cursorFlashTime();
+                hints->setCursorFlashTime(0);
+            }
+            long_lines.insert(line);
+        } else {
+            long_lines.remove(line);
+            if (long_lines.isEmpty())
+                hints->setCursorFlashTime(flash_time);
+        }
+    }
+};
+
+QString with_thousands(qint64 number)
+{
+    return QLocale(QLocale::English).toString(number);
+}
+
+QString too_long_message(qint64 characters)
+{
+    return QStringLiteral("This box takes at most %1 characters, and the text would make it %2 characters long, so "
+                          "the box keeps what it held.")
+        .arg(with_thousands(longest_input), with_thousands(characters));
+}
+
+// What the user types, pastes or drops into an input past longest_input is
+// refused by the line edit itself, which then keeps its text; the message
+// waits until the edit is over, since a popup in the middle of it would run
+// the event loop inside the line edit's own change.
+class LengthLimit : public QValidator {
+public:
+    using QValidator::QValidator;
+
+    State validate(QString &input, int &) const override
+    {
+        if (input.size() <= longest_input)
+            return Acceptable;
+        if (!telling) {
+            telling = true;
+            QMetaObject::invokeMethod(
+                qApp,
+                [characters = input.size()] {
+                    telling = false;
+                    message(too_long_message(characters));
+                },
+                Qt::QueuedConnection);
+        }
+        return Invalid;
+    }
+
+private:
+    static inline bool telling = false; // one message for one refused edit
 };
 
 // The element that holds the application's one selection, and its kind.
@@ -172,7 +255,11 @@ struct KindOps {
 };
 
 const KindOps label_ops = {
-    .build = [](Window *, const Element &e) -> QWidget * { return new QLabel(e.text); },
+    .build = [](Window *, const Element &e) -> QWidget * {
+        auto *label = new QLabel(e.text);
+        label->setTextFormat(Qt::PlainText); // a text, never markup
+        return label;
+    },
     .size = nullptr,
     .value = nullptr,
     .write = [](QWidget *w, QString text) { static_cast<QLabel *>(w)->setText(text); },
@@ -185,9 +272,13 @@ QWidget *build_line(Window *window, const Element &e)
 {
     auto *line = new KeepSelectionLineEdit(e.text);
     // A line edit cuts its text at 32,767 characters unless told otherwise;
-    // a pasted key or a count message must come through whole.
+    // a pasted key or a count message must come through whole, and a text
+    // past an input's limit is refused whole, not cut.
     line->setMaxLength(std::numeric_limits<int>::max());
     line->setReadOnly(e.kind == Kind::output);
+    if (e.kind == Kind::input)
+        line->setValidator(new LengthLimit(line));
+    SteadyCursorWhileLong::watch(line);
     if (e.reports_events)
         QObject::connect(line, &QLineEdit::textEdited, window, [window, key = e.key] { record(window, key); });
     QObject::connect(line, &QLineEdit::selectionChanged, line,
@@ -219,6 +310,24 @@ const KindOps line_ops = {
         return static_cast<QLineEdit *>(w)->cursorPositionAt(point);
     },
     .cursor_at = [](QWidget *w) -> qsizetype { return static_cast<QLineEdit *>(w)->cursorPosition(); },
+};
+
+// The program's own texts for an input (a paste from the clipboard) keep to
+// its limit as the user's do.
+const KindOps input_ops = {
+    .build = build_line,
+    .size = line_ops.size,
+    .value = line_ops.value,
+    .write =
+        [](QWidget *w, QString text) {
+            if (text.size() > longest_input)
+                message(too_long_message(text.size()));
+            else
+                static_cast<QLineEdit *>(w)->setText(text);
+        },
+    .selected = line_ops.selected,
+    .pointer_at = line_ops.pointer_at,
+    .cursor_at = line_ops.cursor_at,
 };
 
 // A text button whose padding gives way on a narrow window: it needs room for
@@ -354,7 +463,7 @@ const KindOps &ops(Kind kind)
 {
     switch (kind) {
     case Kind::label: return label_ops;
-    case Kind::input:
+    case Kind::input: return input_ops;
     case Kind::output: return line_ops;
     case Kind::button: return button_ops;
     case Kind::image_button: return image_button_ops;

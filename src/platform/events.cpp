@@ -27,6 +27,7 @@ struct PendingEvent {
     QPointer<Window> window;
     std::optional<QString> name;
     std::optional<qsizetype> at;
+    QVariantMap values; // as they stood when the event was made
 };
 
 std::deque<PendingEvent> g_pending;
@@ -103,7 +104,19 @@ namespace internal {
 
 void record(Window *window, std::optional<QString> name, std::optional<qsizetype> at)
 {
-    g_pending.push_back({window, std::move(name), at});
+    // The values go with the event as the user left them at that moment:
+    // keys typed after Return, while a long search still holds the program,
+    // belong to the box and to later events, not to the search already
+    // asked for. Texts are shared, so this copies no characters.
+    QVariantMap values;
+    if (window) {
+        for (auto it = window->elements.cbegin(); it != window->elements.cend(); ++it) {
+            const QVariant value = value_of(it.value());
+            if (value.isValid())
+                values.insert(it.key(), value);
+        }
+    }
+    g_pending.push_back({window, std::move(name), at, std::move(values)});
     if (g_wait)
         g_wait->quit();
 }
@@ -226,13 +239,9 @@ Event wait_for_event()
 
         Event event;
         event.window = pending.window;
-        event.event = pending.name;
+        event.event = std::move(pending.name);
         event.at = pending.at;
-        for (auto it = pending.window->elements.cbegin(); it != pending.window->elements.cend(); ++it) {
-            const QVariant value = internal::value_of(it.value());
-            if (value.isValid())
-                event.values.insert(it.key(), value);
-        }
+        event.values = std::move(pending.values);
         return event;
     }
 }

@@ -26,7 +26,7 @@ namespace platform {
 
 enum class Kind {
     label,        // static text
-    input,        // single-line text input, editable
+    input,        // single-line text input, editable; takes at most longest_input characters
     output,       // single-line text input, read-only for the user
     button,       // text button
     image_button, // button that shows PNG data
@@ -34,6 +34,13 @@ enum class Kind {
     text_area,    // multi-line text, read-only for the user, selectable
     bar_chart,    // figures drawn as bars, with a table of them under it (see Chart)
 };
+
+// The most characters an input takes, whether typed, pasted, dropped or set by
+// the program: far beyond any search key (a whole chapter is some thousands),
+// and few enough that the box answers every key and button at once. A text
+// that would make it longer is refused with a message that names the limit,
+// and the input keeps what it held.
+inline constexpr int longest_input = 100000;
 
 // One element of a window, as data. A size is (width in characters, height in
 // rows); an invalid size leaves the toolkit's default. A selector's height is
@@ -87,10 +94,11 @@ struct WindowLayout {
 };
 
 // The event record of one wait. `event` is empty for the window-closed event,
-// which carries no name. `values` holds the current value of every element of
-// `window` that has one (inputs and text areas: text; selectors: the shown
-// value, or the empty text when nothing is shown) except text areas, whose
-// megabytes no handler needs and which are not copied at every event.
+// which carries no name. `values` holds the value, as it was when the user
+// made the event, of every element of `window` that has one (inputs and text
+// areas: text; selectors: the shown value, or the empty text when nothing is
+// shown) except text areas, whose megabytes no handler needs and which are
+// not copied at every event.
 struct Event {
     Window *window = nullptr;
     std::optional<QString> event;
@@ -287,6 +295,11 @@ enum class Answer { ok, cancel, closed };
 
 // A modal question with OK and Cancel and the application icon.
 Answer confirm(const QString &text);
+
+// Brings the program's windows to the front, a minimised one shown again, and
+// gives the keyboard to the one that takes input (a popup or the range window
+// over the main window): what a second start in the same folder asks for.
+void bring_to_front();
 
 // Shows the busy cursor over every window while it lives.
 class BusyCursor {

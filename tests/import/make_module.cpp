@@ -7,6 +7,11 @@
 //            two more verses of Genesis and one left empty;
 //   Partial  a Bible text that holds Genesis alone;
 //   Notes    a commentary, which is no Bible text.
+// or, given modules to make,
+//   make_module DIR --bible NAME:ABBREVIATION:LANGUAGE:VERSION:DESCRIPTION...
+// makes (or makes anew) only those: Bible texts with verse 1:1 of every book,
+// "Text of NAME, version VERSION.". A VERSION of "-" leaves the Version entry
+// out (and the verse says "version -"); an empty field is left out too.
 #include <rawcom.h>
 #include <rawtext.h>
 #include <swbuf.h>
@@ -16,7 +21,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 using namespace sword;
 namespace fs = std::filesystem;
@@ -40,16 +47,66 @@ void set_verse(SWModule &module, VerseKey &key, const char *ref, const char *tex
     module.setEntry(text);
 }
 
+void every_book(RawText &module, const char *text)
+{
+    VerseKey key;
+    const VersificationMgr::System *kjv = VersificationMgr::getSystemVersificationMgr()->getVersificationSystem("KJV");
+    for (int b = 0; b < kjv->getBookCount(); ++b) {
+        const SWBuf ref = SWBuf(kjv->getBook(b)->getOSISName()) + ".1.1";
+        set_verse(module, key, ref.c_str(), text);
+    }
+}
+
+// One Bible text from "NAME:ABBREVIATION:LANGUAGE:VERSION:DESCRIPTION".
+bool make_bible(const fs::path &root, const std::string &spec)
+{
+    std::vector<std::string> f;
+    std::stringstream in(spec);
+    for (std::string part; std::getline(in, part, ':');)
+        f.push_back(part);
+    if (f.size() != 5 || f[0].empty())
+        return false;
+    const std::string folder = "./modules/texts/rawtext/" + f[0] + "/";
+    std::string conf = "DataPath=" + folder + "\nModDrv=RawText\nSourceType=Plain\nEncoding=UTF-8\n";
+    if (!f[1].empty())
+        conf += "Abbreviation=" + f[1] + "\n";
+    if (!f[2].empty())
+        conf += "Lang=" + f[2] + "\n";
+    if (!f[3].empty() && f[3] != "-")
+        conf += "Version=" + f[3] + "\n";
+    if (!f[4].empty())
+        conf += "Description=" + f[4] + "\n";
+    write_conf(root, f[0], conf);
+    const fs::path data = root / folder;
+    fs::remove_all(data);
+    fs::create_directories(data);
+    if (RawText::createModule(data.c_str()))
+        return false;
+    RawText module(data.c_str());
+    every_book(module, ("Text of " + f[0] + ", version " + f[3] + ".").c_str());
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: make_module DIR\n");
+    const bool bibles = argc > 3 && std::string(argv[2]) == "--bible";
+    if (argc != 2 && !bibles) {
+        std::fprintf(stderr, "usage: make_module DIR [--bible NAME:ABBREVIATION:LANGUAGE:VERSION:DESCRIPTION...]\n");
         return 2;
     }
     const fs::path root = argv[1];
     fs::create_directories(root / "mods.d");
+    if (bibles) {
+        for (int i = 3; i < argc; ++i) {
+            if (!make_bible(root, argv[i])) {
+                std::fprintf(stderr, "make_module: cannot make the module %s in %s\n", argv[i], root.c_str());
+                return 1;
+            }
+        }
+        return 0;
+    }
 
     const fs::path whole = root / "modules/texts/rawtext/whole";
     const fs::path partial = root / "modules/texts/rawtext/partial";
@@ -78,12 +135,7 @@ int main(int argc, char **argv)
     {
         RawText module(whole.c_str());
         VerseKey key;
-        const VersificationMgr::System *kjv =
-            VersificationMgr::getSystemVersificationMgr()->getVersificationSystem("KJV");
-        for (int b = 0; b < kjv->getBookCount(); ++b) {
-            const SWBuf ref = SWBuf(kjv->getBook(b)->getOSISName()) + ".1.1";
-            set_verse(module, key, ref.c_str(), marked_up_verse);
-        }
+        every_book(module, marked_up_verse);
         set_verse(module, key, "Gen.1.2", "  <note placement=\"foot\">only a note</note> ");
         set_verse(module, key, "Gen.1.3", "And there was light.");
         set_verse(module, key, "Gen.2.1", "Thus <w lemma=\"strong:H3615\">the heavens</w> were finished.");

@@ -2,6 +2,8 @@
 // small SWORD library that make_module builds in a temporary folder.
 #include "scripture/core/bible_file_names.h"
 #include "scripture/core/book_names.h"
+#include "scripture/core/text_folder.h"
+#include "text_home.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -13,7 +15,10 @@
 #include <QtTest>
 
 #include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -23,18 +28,23 @@ struct Run {
     QString err;
 };
 
+// What a write past the file size limit does to the importer.
+enum class OverLimit { fails, kills };
+
 // Runs the importer; with an empty `library` it sees the system's modules.
 // A `file_size_limit` makes every write past that size fail, as a full disk
-// would.
+// would, or kill the importer, as a signal can at any moment.
 Run import(const QStringList &args, const QString &library = QString(), const QString &cwd = QDir::tempPath(),
-           rlim_t file_size_limit = 0)
+           rlim_t file_size_limit = 0, OverLimit over = OverLimit::fails)
 {
     QProcess p;
     if (file_size_limit > 0) {
-        p.setChildProcessModifier([file_size_limit] {
-            std::signal(SIGXFSZ, SIG_IGN); // the write fails instead of killing the process
-            const rlimit limit{file_size_limit, file_size_limit};
+        p.setChildProcessModifier([file_size_limit, over] {
+            if (over == OverLimit::fails)
+                std::signal(SIGXFSZ, SIG_IGN); // the write fails instead of killing the process
+            const rlimit limit{file_size_limit, file_size_limit}, no_core{0, 0};
             ::setrlimit(RLIMIT_FSIZE, &limit);
+            ::setrlimit(RLIMIT_CORE, &no_core);
         });
     }
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -88,7 +98,7 @@ QStringList entries(const QString &dir)
 QStringList text_folder_names()
 {
     QStringList names = BibleFileNames::files();
-    names << QStringLiteral("Bible.txt");
+    names << scripture::text_folder::whole_text << text_home::record_name;
     names.sort();
     return names;
 }
@@ -111,6 +121,7 @@ void lay_out(const QString &scene, const QString &setup)
         write(scene + "/out/genesis.txt", "1:1 old\n");
         write(scene + "/out/Bible.txt", "Genesis\n1:1 old\n");
         write(scene + "/out/bibleSearchResult.txt", "");
+        write(scene + "/out/" + text_home::record_name, "Module=Whole\nVersion=1\n");
     } else if (setup == QLatin1String("old import and more")) {
         write(scene + "/out/genesis.txt", "1:1 old\n");
         write(scene + "/out/notes.odt", "mine\n");
@@ -143,6 +154,8 @@ private slots:
     void failures_data();
     void failures();
     void failed_write_keeps_old_folder();
+    void records_its_module();
+    void removes_leftovers_of_killed_imports();
     void lists_bible_modules();
 
 private:
@@ -332,10 +345,9 @@ void TestImport::failures_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<QStringList>("message");
 
-    QTest::newRow("unknown module") << "nothing" << QStringList{"--out", "@/out", "--module", "NoSuchText"} << false
-                                    << 1
+    QTest::newRow("unknown module") << "nothing" << QStringList{"--out", "@/out", "--module", "NoSuchText"} << true << 1
                                     << QStringList{"unknown module \"NoSuchText\"", "Installed Bible text modules:",
-                                                   "engKJV2006eb  KJV  King James Version"};
+                                                   "\n  Whole    WHL  Every book in one verse"};
     QTest::newRow("no KJV to take by default") << "nothing" << QStringList{"--out", "@/out"} << true << 1
                                                << QStringList{"no Bible text abbreviated KJV", "Whole"};
     QTest::newRow("not a Bible text") << "nothing" << QStringList{"--out", "@/out", "--module", "Notes"} << true << 1
@@ -357,6 +369,8 @@ void TestImport::failures_data()
                               << QStringList{"--out DIR is needed", "--help"};
     QTest::newRow("unknown option") << "nothing" << QStringList{"--out", "@/out", "--fast"} << true << 2
                                     << QStringList{"unknown argument \"--fast\""};
+    QTest::newRow("--tab-separated without --list") << "nothing" << QStringList{"--out", "@/out", "--tab-separated"}
+                                                    << true << 2 << QStringList{"--tab-separated goes with --list"};
 }
 
 void TestImport::failures()
@@ -396,19 +410,103 @@ void TestImport::failed_write_keeps_old_folder()
     QCOMPARE(snapshot(scene.path()), before);
 }
 
+void TestImport::records_its_module()
+{
+    QTemporaryDir scene;
+    const QString out = scene.filePath("out");
+    const Run run = import({"--out", out, "--module", "whole"}, library_);
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    text_home::Record record;
+    QVERIFY(text_home::read_record(out, &record));
+    QCOMPARE(record.module, QStringLiteral("Whole"));
+    QCOMPARE(record.abbreviation, QStringLiteral("WHL"));
+    QCOMPARE(record.description, QStringLiteral("Every book in one verse"));
+    QCOMPARE(record.conf, QDir(library_).filePath("mods.d/Whole.conf"));
+    QCOMPARE(record.data, QDir(library_).filePath("modules/texts/rawtext/whole"));
+    // Without a Version entry, the version is the time of its files.
+    QVERIFY2(record.version.startsWith("files of "), qPrintable(record.version));
+    QCOMPARE(record.version, text_home::module_version(record.conf, record.data));
+}
+
+void TestImport::removes_leftovers_of_killed_imports()
+{
+    QTemporaryDir scene;
+    const QString place = scene.path();
+    // An import killed while it writes (Bible.txt passes the limit) leaves
+    // its folder behind; the next import here, even one killed in turn,
+    // removes it.
+    const auto killed_import = [&](const QString &name) {
+        const Run killed =
+            import({"--out", place + '/' + name, "--module", "Whole"}, library_, place, 100, OverLimit::kills);
+        QCOMPARE(killed.status, -1);
+    };
+    const auto leftovers = [&] { return QDir(place).entryList({".*.import-*"}, QDir::Dirs | QDir::Hidden); };
+    killed_import("other");
+    const QStringList first = leftovers();
+    QCOMPARE(first.size(), 1);
+    QVERIFY(QFileInfo(place + '/' + first[0] + "/genesis.txt").isFile());
+    killed_import("out");
+    const QStringList left = leftovers();
+    QCOMPARE(left.size(), 1);
+    QVERIFY2(left[0].startsWith(".out.import-"), qPrintable(left[0]));
+
+    // A running import's folder: it holds its lock.
+    write(place + "/.out.import-RUNNIN/genesis.txt", "1:1 text\n");
+    const int running = ::open(QFile::encodeName(place + "/.out.import-RUNNIN").constData(), O_RDONLY | O_DIRECTORY);
+    QVERIFY(running >= 0 && ::flock(running, LOCK_EX) == 0);
+    // Folders that no import made, or not here, under names like theirs.
+    write(place + "/.out.import-NOTES1/genesis.txt", "1:1 text\n");
+    write(place + "/.out.import-NOTES1/notes.odt", "mine\n");
+    write(place + "/.out.import-ASFILE", "a file\n");
+    write(place + "/elsewhere/genesis.txt", "1:1 text\n");
+    QVERIFY(QFile::link(place + "/elsewhere", place + "/.out.import-ALINK1"));
+    write(place + "/out.import-NODOT1/genesis.txt", "1:1 text\n");
+    write(place + "/.out.import-SHORT/genesis.txt", "1:1 text\n");
+    write(place + "/.out.import-NESTED/folder/genesis.txt", "1:1 text\n");
+    QMap<QString, QByteArray> kept = snapshot(place);
+    for (auto it = kept.begin(); it != kept.end();)
+        it = it.key().startsWith(left[0]) ? kept.erase(it) : std::next(it);
+
+    const Run run = import({"--out", place + "/out", "--module", "Whole"}, library_, place);
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    QVERIFY2(run.err.contains("removed " + place + '/' + left[0]), qPrintable(run.err));
+    QMap<QString, QByteArray> now = snapshot(place);
+    for (auto it = now.begin(); it != now.end();)
+        it = it.key() == "out" || it.key().startsWith("out/") ? now.erase(it) : std::next(it);
+    QCOMPARE(now, kept);
+    QCOMPARE(entries(place + "/out"), text_folder_names());
+    ::close(running);
+}
+
 void TestImport::lists_bible_modules()
 {
     const Run run = import({QStringLiteral("--list")}, library_);
     QCOMPARE(run.status, 0);
-    const QStringList lines = run.out.split('\n', Qt::SkipEmptyParts);
-    QCOMPARE(lines.size(), 2); // the commentary is no Bible text
-    QVERIFY(lines[0].startsWith(QStringLiteral("Partial ")));
-    QVERIFY(lines[0].endsWith(QStringLiteral("  Genesis alone")));
-    QCOMPARE(lines[1], QStringLiteral("Whole    WHL  Every book in one verse"));
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.out, QStringLiteral("Partial       Genesis alone\n"
+                                     "Whole    WHL  Every book in one verse\n"));
 
+    const Run fields = import({QStringLiteral("--list"), QStringLiteral("--tab-separated")}, library_);
+    QCOMPARE(fields.status, 0);
+    const QStringList lines = fields.out.split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 2);
+    QVERIFY2(lines[0].startsWith("Partial\t\t\tfiles of ") && lines[0].endsWith("\tGenesis alone"),
+             qPrintable(lines[0]));
+    QVERIFY2(lines[1].startsWith("Whole\tWHL\t\tfiles of ") && lines[1].endsWith("\tEvery book in one verse"),
+             qPrintable(lines[1]));
+
+    // The system's modules are whatever is installed; the King James text
+    // is everywhere these tests run, its columns as wide as the others make them.
     const Run system = import({QStringLiteral("--list")});
     QCOMPARE(system.status, 0);
-    QVERIFY(system.out.contains(QStringLiteral("engKJV2006eb  KJV  King James Version\n")));
+    static const QRegularExpression kjv(QStringLiteral("^engKJV2006eb +KJV +King James Version$"),
+                                        QRegularExpression::MultilineOption);
+    QVERIFY2(kjv.match(system.out).hasMatch(), qPrintable(system.out));
+    const Run system_fields = import({QStringLiteral("--list"), QStringLiteral("--tab-separated")});
+    QCOMPARE(system_fields.status, 0);
+    static const QRegularExpression kjv_fields(QStringLiteral("^engKJV2006eb\tKJV\ten\t[^\t\n]+\tKing James Version$"),
+                                               QRegularExpression::MultilineOption);
+    QVERIFY2(kjv_fields.match(system_fields.out).hasMatch(), qPrintable(system_fields.out));
 }
 
 QTEST_GUILESS_MAIN(TestImport)

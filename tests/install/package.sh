@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The Debian package, as scripts/package makes it in a build folder of its
 # own: named for the version and the machine, with its library dependencies
-# computed, the files of an install under /usr and nothing else, a program
-# that reads its icon from /usr, and no error from lintian.
+# computed, the SWORD front end that libsword recommends, the files of an
+# install under /usr and nothing else, a program that reads its icon from
+# /usr, and no error from lintian.
 #   $1: scripts/package   $2: the build folder   $3: the version   $4: files.txt
 set -euo pipefail
 package_script=$1 build=$2 version=$3 files=$4
@@ -21,6 +22,25 @@ for library in libc6 libqt6widgets6 libqt6core6 libsword; do
     [[ "$depends" == *"$library"* ]] || fail "Depends does not name $library"
 done
 [[ "$(field Recommends)" == sword-text-kjv ]] || fail "Recommends: $(field Recommends)"
+# Its icons go into the hicolor theme.
+[[ ", $depends," == *", hicolor-icon-theme,"* ]] || fail "Depends does not name hicolor-icon-theme"
+[[ "$(field Provides)" == sword-frontend ]] || fail "Provides: $(field Provides)"
+
+# libsword recommends a sword-frontend, and apt, installing Recommends, takes
+# this package for it: installing it brings in no other, neither on this
+# machine nor on one with nothing installed yet (an empty dpkg status).
+frontends=$(apt-cache showpkg sword-frontend | sed -n '/^Reverse Provides:/,$p' | tail -n +2 |
+    awk '{print $1}' | { grep -vx versaloom || true; } | LC_ALL=C sort -u)
+for status in /var/lib/dpkg/status /dev/null; do
+    apt-get -s -o Dir::State::status="$status" install "$deb" >"$work/apt.log" 2>&1 ||
+        fail "apt-get -s install with the dpkg status $status failed: $(tail -n 5 "$work/apt.log")"
+    pulled=$(awk '$1 == "Inst" {print $2}' "$work/apt.log" | LC_ALL=C sort -u)
+    grep -qx versaloom <<<"$pulled" || fail "apt-get -s install with the dpkg status $status installs no versaloom"
+    other=$(LC_ALL=C comm -12 <(echo "$frontends") <(echo "$pulled"))
+    [[ -z "$other" ]] ||
+        fail "installing the package with the dpkg status $status brings in another sword-frontend: $other"
+    echo "apt-get -s install with the dpkg status $status: $(grep -c '^Inst' "$work/apt.log") packages"
+done
 
 packaged=$(dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sed 's|^\./||' | LC_ALL=C sort)
 expected=$(sed 's|^|usr/|' "$files" | LC_ALL=C sort)
@@ -28,7 +48,9 @@ expected=$(sed 's|^|usr/|' "$files" | LC_ALL=C sort)
 $(diff <(echo "$expected") <(echo "$packaged"))"
 
 dpkg-deb -x "$deb" "$work/root"
-strings -el "$work/root/usr/bin/versaloom" | grep -qFx /usr/share/versaloom/blackbible.ico ||
+# grep reads to the end (no -q): stopping at the match would leave strings
+# writing into a closed pipe, which pipefail counts as a failure.
+strings -el "$work/root/usr/bin/versaloom" | grep -Fx /usr/share/versaloom/blackbible.ico >/dev/null ||
     fail "the packaged program does not read its icon from /usr/share/versaloom/blackbible.ico"
 
 # Errors fail; warnings and notes are shown.

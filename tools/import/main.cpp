@@ -3,6 +3,7 @@
 #include "book_text.h"
 #include "sword_library.h"
 #include "text_folder.h"
+#include "text_home.h"
 
 #include <QElapsedTimer>
 #include <QString>
@@ -15,7 +16,7 @@
 namespace {
 
 const char usage[] = "Usage: versaloom-import --out DIR [--module NAME] [--force]\n"
-                     "       versaloom-import --list\n"
+                     "       versaloom-import --list [--tab-separated]\n"
                      "       versaloom-import --help\n"
                      "\n"
                      "Writes a text folder for Versaloom from an installed SWORD Bible text\n"
@@ -32,6 +33,9 @@ const char usage[] = "Usage: versaloom-import --out DIR [--module NAME] [--force
                      "                 folder holding other files is never replaced.\n"
                      "  --list         list the installed Bible text modules: name,\n"
                      "                 abbreviation, description.\n"
+                     "  --tab-separated  with --list: one line a module for programs to\n"
+                     "                 read, its name, abbreviation, language, version and\n"
+                     "                 description separated by tabs.\n"
                      "  --help         show this text.\n"
                      "\n"
                      "Modules are looked for where SWORD keeps them: $SWORD_PATH, the folders\n"
@@ -64,6 +68,7 @@ struct Options {
     bool has_out = false;
     bool force = false;
     bool list = false;
+    bool tab_separated = false;
     bool help = false;
 };
 
@@ -94,6 +99,8 @@ QString parse(const QStringList &args, Options *o)
             o->force = true;
         } else if (arg == QLatin1String("--list")) {
             o->list = true;
+        } else if (arg == QLatin1String("--tab-separated")) {
+            o->tab_separated = true;
         } else if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
             o->help = true;
         } else {
@@ -105,18 +112,21 @@ QString parse(const QStringList &args, Options *o)
     if (!o->help && !o->list && !o->has_out)
         return QStringLiteral("--out DIR is needed");
     if (o->list && (o->has_out || !o->module.isEmpty() || o->force))
-        return QStringLiteral("--list takes no other option");
+        return QStringLiteral("--list takes no other option but --tab-separated");
+    if (o->tab_separated && !o->list)
+        return QStringLiteral("--tab-separated goes with --list");
     return QString();
 }
 
-int list_modules()
+int list_modules(bool tab_separated)
 {
     const importer::SwordLibrary library;
     const QList<importer::ModuleInfo> bibles = library.bibles();
-    if (bibles.isEmpty())
+    if (bibles.isEmpty() && !tab_separated)
         say(QStringLiteral("no Bible text module is installed "
                            "(Debian's sword-text-kjv holds the King James Version)"));
-    for (const QString &line : importer::module_table(bibles))
+    const QStringList lines = tab_separated ? importer::module_fields(bibles) : importer::module_table(bibles);
+    for (const QString &line : lines)
         std::printf("%s\n", line.toLocal8Bit().constData());
     return 0;
 }
@@ -136,7 +146,7 @@ int main(int argc, char **argv)
         return 0;
     }
     if (options.list)
-        return list_modules();
+        return list_modules(options.tab_separated);
 
     // Before the module is even opened, so that a folder which cannot be
     // written costs the user no wait.
@@ -175,7 +185,9 @@ int main(int argc, char **argv)
     const bool read = library.read_books(module, progress, interrupted, &books, &error);
     if (terminal)
         std::fputs("\n", stderr);
-    if (!read || !importer::write_folder(target, books, interrupted, &error)) {
+    const text_home::Record record{module.name,    module.abbreviation, module.description, module.language,
+                                   module.version, module.conf,         module.data};
+    if (!read || !importer::write_folder(target, books, text_home::format_record(record), interrupted, &error)) {
         say(error);
         return g_interrupted ? 130 : 1;
     }

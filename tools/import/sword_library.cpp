@@ -2,6 +2,10 @@
 
 #include "scripture/core/bible_file_names.h"
 #include "scripture/core/book_names.h"
+#include "text_home.h"
+
+#include <QDir>
+#include <QFile>
 
 #include <filemgr.h>
 #include <markupfiltmgr.h>
@@ -59,9 +63,51 @@ QString installed_list(const QList<ModuleInfo> &bibles)
     return QStringLiteral("Installed Bible text modules:\n  ") + module_table(bibles).join(QStringLiteral("\n  "));
 }
 
+QString section_name(const QString &conf)
+{
+    QFile file(conf);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    for (int lines = 0; lines < 1000 && !file.atEnd(); ++lines) {
+        const QByteArray line = file.readLine(4096).trimmed();
+        if (line.startsWith('[') && line.endsWith(']'))
+            return QString::fromUtf8(line.mid(1, line.size() - 2));
+    }
+    return QString();
+}
+
+// The .conf file in the module's library that holds its section. libsword
+// keeps no note of it; the file is usually named for the module.
+QString conf_file(const SWModule *m)
+{
+    const QString name = text(m->getName());
+    const QString prefix = text(m->getConfigEntry("PrefixPath"));
+    const QDir mods(prefix + QStringLiteral("/mods.d"));
+    if (prefix.isEmpty() || !mods.exists())
+        return QString();
+    QStringList candidates{name.toLower() + QStringLiteral(".conf")};
+    candidates += mods.entryList({QStringLiteral("*.conf")}, QDir::Files, QDir::Name);
+    for (const QString &candidate : candidates) {
+        const QString path = mods.filePath(candidate);
+        if (QFileInfo(path).isFile() && section_name(path).compare(name, Qt::CaseInsensitive) == 0)
+            return QDir::cleanPath(path);
+    }
+    return QString();
+}
+
 ModuleInfo info_of(const SWModule *m)
 {
-    return {text(m->getName()), text(m->getConfigEntry("Abbreviation")), text(m->getDescription())};
+    ModuleInfo info{text(m->getName()),
+                    text(m->getConfigEntry("Abbreviation")),
+                    text(m->getDescription()),
+                    text(m->getConfigEntry("Lang")),
+                    QString(),
+                    conf_file(m),
+                    QDir::cleanPath(text(m->getConfigEntry("AbsoluteDataPath")))};
+    // Without a .conf file of its own, the module's Version entry as libsword read it.
+    const QString entry = text(m->getConfigEntry("Version")).trimmed();
+    info.version = info.conf.isEmpty() && !entry.isEmpty() ? entry : text_home::module_version(info.conf, info.data);
+    return info;
 }
 
 // Where one catalogue book is in the module's versification.
@@ -261,12 +307,20 @@ bool read_forked(SWModule *module, VerseKey *key, const System *system, const QL
 }
 
 // One reader a core this process may run on; past a dozen the longest book,
-// the Psalms with 8% of the verses, sets the pace anyway.
+// the Psalms with 8% of the verses, sets the pace anyway. Under
+// AddressSanitizer each forked reader holds about half a gigabyte of its own,
+// so a sanitizer build whose tests import side by side would run the machine
+// out of memory with a dozen each: there a few readers do.
 int reader_count()
 {
     cpu_set_t set;
     long cores = ::sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : ::sysconf(_SC_NPROCESSORS_ONLN);
-    return int(std::clamp(cores, 1L, 12L));
+#if defined(__SANITIZE_ADDRESS__)
+    const long most = 3;
+#else
+    const long most = 12;
+#endif
+    return int(std::clamp(cores, 1L, most));
 }
 
 } // namespace
@@ -284,6 +338,22 @@ QStringList module_table(const QList<ModuleInfo> &modules)
                      .arg(m.name, -int(name_width))
                      .arg(m.abbreviation, -int(abbreviation_width))
                      .arg(m.description);
+    return lines;
+}
+
+QStringList module_fields(const QList<ModuleInfo> &modules)
+{
+    const auto field = [](QString value) {
+        for (QChar &c : value)
+            if (c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r'))
+                c = QLatin1Char(' ');
+        return value;
+    };
+    QStringList lines;
+    for (const ModuleInfo &m : modules)
+        lines << QStringList{field(m.name), field(m.abbreviation), field(m.language), field(m.version),
+                             field(m.description)}
+                     .join(QLatin1Char('\t'));
     return lines;
 }
 

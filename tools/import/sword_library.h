@@ -21,10 +21,18 @@ struct ModuleInfo {
     QString name;         // the module's own name, "engKJV2006eb"
     QString abbreviation; // "KJV"; may be empty
     QString description;  // "King James Version"
+    QString language;     // "en"; may be empty
+    QString version;      // as text_home::module_version gives it
+    QString conf;         // its .conf file; empty when it has none of its own
+    QString data;         // the folder of its data files
 };
 
 // One line a module, in aligned columns: name, abbreviation, description.
 QStringList module_table(const QList<ModuleInfo> &modules);
+
+// One line a module for programs to read: name, abbreviation, language,
+// version and description, separated by tabs (none of them holds a tab).
+QStringList module_fields(const QList<ModuleInfo> &modules);
 
 // The abbreviation of the module taken when none is named.
 inline const QString default_abbreviation = QStringLiteral("KJV");

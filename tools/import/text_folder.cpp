@@ -2,15 +2,18 @@
 
 #include "scripture/core/bible_file_names.h"
 #include "scripture/core/text_folder.h"
+#include "text_home.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,9 +39,76 @@ QByteArray native(const QString &path)
 // "Genesis.txt" is as much a book file as "genesis.txt".
 bool is_text_file_name(const QString &name)
 {
-    if (name.compare(whole_text_name, Qt::CaseInsensitive) == 0)
+    if (name.compare(whole_text_name, Qt::CaseInsensitive) == 0 || name == text_home::record_name)
         return true;
     return BibleFileNames::files().contains(name, Qt::CaseInsensitive);
+}
+
+// A folder that only an import can have made: nothing in it but regular
+// files of a text folder (the scratch file of a program that ran in it
+// included).
+bool holds_only_text_files(const QString &folder)
+{
+    const QFileInfoList entries =
+        QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo &entry : entries) {
+        const QString name = entry.fileName();
+        if (!entry.isFile() || entry.isSymLink()
+            || !(is_text_file_name(name) || name.compare(scratch_name, Qt::CaseInsensitive) == 0))
+            return false;
+    }
+    return true;
+}
+
+// Opens `path`, a folder, and locks it, waiting for the lock: the one lock
+// of an import's folder, held while the import uses it, so that no other
+// import takes it for a leftover. Gives -1 when the folder is gone by the
+// time the lock is had (another import removed it meanwhile).
+int lock_folder(const QByteArray &path)
+{
+    const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat held, named;
+    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+    if (::fstat(fd, &held) != 0 || held.st_nlink == 0 || ::lstat(path.constData(), &named) != 0
+        || held.st_dev != named.st_dev || held.st_ino != named.st_ino) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Removes the folders ".NAME.import-XXXXXX" in `parent` that imports left
+// behind when they were killed: folders of this user that hold nothing but
+// text-folder files and whose lock nobody holds (a running import holds its
+// own). Anything else of such a name is left alone.
+void remove_leftovers(const QString &parent)
+{
+    static const QRegularExpression leftover(QStringLiteral("^\\..+\\.import-[A-Za-z0-9]{6}$"));
+    const QStringList names =
+        QDir(parent).entryList(QDir::Dirs | QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot);
+    for (const QString &name : names) {
+        if (!leftover.match(name).hasMatch())
+            continue;
+        const QString path = parent + '/' + name;
+        const int fd = ::open(native(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat st;
+        if (::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() && ::flock(fd, LOCK_EX | LOCK_NB) == 0
+            && holds_only_text_files(path)) {
+            // Through the locked folder itself, so a folder put in its place
+            // meanwhile loses nothing.
+            for (const QString &file : QDir(path).entryList(QDir::Files | QDir::Hidden | QDir::System))
+                ::unlinkat(fd, native(file).constData(), 0);
+            if (::rmdir(native(path).constData()) == 0)
+                std::fprintf(stderr, "versaloom-import: removed %s, left behind by an import that was stopped\n",
+                             native(path).constData());
+        }
+        ::close(fd);
+    }
 }
 
 QString some_names(const QStringList &names)
@@ -102,6 +172,7 @@ void sync_folder(const QString &path)
 struct Made {
     QString temporary;
     QStringList parents; // outermost first
+    QList<int> locks;    // of the new folder and of the one it replaces
 
     ~Made()
     {
@@ -109,6 +180,8 @@ struct Made {
             QDir(temporary).removeRecursively();
         for (auto it = parents.crbegin(); it != parents.crend(); ++it)
             ::rmdir(native(*it));
+        for (int fd : locks)
+            ::close(fd);
     }
     void keep()
     {
@@ -232,8 +305,8 @@ bool check_target(const QString &dir, bool force, Target *target, QString *error
     return true;
 }
 
-bool write_folder(const Target &target, const QList<Book> &books, const std::function<bool()> &interrupted,
-                  QString *error)
+bool write_folder(const Target &target, const QList<Book> &books, const QByteArray &record,
+                  const std::function<bool()> &interrupted, QString *error)
 {
     const QFileInfo info(target.path);
     const QString parent = info.absolutePath();
@@ -252,10 +325,20 @@ bool write_folder(const Target &target, const QList<Book> &books, const std::fun
         made.parents << p;
     }
 
-    QByteArray temporary = native(parent + "/." + info.fileName() + ".import-XXXXXX");
-    if (!::mkdtemp(temporary.data())) {
-        *error = QStringLiteral("cannot write in %1: %2").arg(parent, errno_text(errno));
-        return false;
+    remove_leftovers(parent);
+    // Another import may take the new folder for a leftover in the moment
+    // before it is locked; then it is made anew.
+    QByteArray temporary;
+    for (int attempt = 0; made.locks.isEmpty(); ++attempt) {
+        temporary = native(parent + "/." + info.fileName() + ".import-XXXXXX");
+        if (attempt == 10 || !::mkdtemp(temporary.data())) {
+            *error = QStringLiteral("cannot write in %1: %2").arg(parent, errno_text(attempt == 10 ? EBUSY : errno));
+            return false;
+        }
+        if (const int fd = lock_folder(temporary); fd >= 0)
+            made.locks << fd;
+        else
+            ::rmdir(temporary.constData());
     }
     made.temporary = QFile::decodeName(temporary);
     // mkdtemp makes a private folder; the text folder is an ordinary one.
@@ -273,7 +356,8 @@ bool write_folder(const Target &target, const QList<Book> &books, const std::fun
         if (stopped() || !write_file(made.temporary + '/' + book.file_name, book_file(book), error))
             return false;
     }
-    if (stopped() || !write_file(made.temporary + '/' + whole_text_name, whole_text(books), error))
+    if (stopped() || !write_file(made.temporary + '/' + whole_text_name, whole_text(books), error)
+        || !write_file(made.temporary + '/' + text_home::record_name, record, error))
         return false;
     sync_folder(made.temporary);
     if (stopped())
@@ -281,6 +365,10 @@ bool write_folder(const Target &target, const QList<Book> &books, const std::fun
 
     QString old;
     if (target.replace) {
+        // Locked too, so that the old folder, under the temporary name for a
+        // moment, is no leftover to another import.
+        if (const int fd = lock_folder(native(target.path)); fd >= 0)
+            made.locks << fd;
         if (!swap_into_place(made.temporary, target.path, &old, error))
             return false;
     } else if (!move_into_place(made.temporary, target.path, error)) {

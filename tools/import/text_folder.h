@@ -21,14 +21,17 @@ struct Target {
 // the replacement would throw that away. On failure gives the reason.
 bool check_target(const QString &dir, bool force, Target *target, QString *error);
 
-// Writes the 66 book files and "Bible.txt" into a new hidden folder beside
-// the target, syncs them, and only then moves that folder into place (making
-// missing parent folders first). An existing folder is exchanged with the new
+// Writes the 66 book files, "Bible.txt" and the import's `record` (see
+// text_home::Record) into a new hidden folder beside the target, syncs them,
+// and only then moves that folder into place (making missing parent folders
+// first). That folder, ".NAME.import-XXXXXX", is locked while the import
+// runs; such folders of earlier imports in the same place, which were killed
+// before they could remove theirs, are removed first. An existing folder is exchanged with the new
 // one in one step where the file system allows it, else moved aside for the
 // moment of the rename and put back if the rename fails; the old one is then
 // removed. On failure, or when `interrupted` turns true between files,
 // everything it made is removed again and the target is as it was.
-bool write_folder(const Target &target, const QList<Book> &books, const std::function<bool()> &interrupted,
-                  QString *error);
+bool write_folder(const Target &target, const QList<Book> &books, const QByteArray &record,
+                  const std::function<bool()> &interrupted, QString *error);
 
 } // namespace importer

@@ -1,0 +1,639 @@
+// versaloom-start's decisions and windows, driven as a user drives them, on
+// small SWORD libraries that make_module builds: the real importer imports
+// from them into a home of the test's own. The program itself is not
+// started here (main execs it); what the launcher would open is checked,
+// with the folders and the choice file on disk. Two launchers at once run
+// as the built program beside a stand-in for versaloom.
+#include "launch.h"
+#include "scripture/core/bible_file_names.h"
+#include "scripture/core/text_folder.h"
+#include "text_home.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// The names of a text folder's files, with the "/" that joins them to it.
+const QString genesis = '/' + BibleFileNames::files().value(0);
+const QString exodus = '/' + BibleFileNames::files().value(1);
+const QString whole_text = '/' + scripture::text_folder::whole_text;
+const QString results_file = '/' + scripture::text_folder::results_file;
+
+QByteArray read(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool write(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+ino_t inode(const QString &path)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
+// Every file and folder under `dir`, with the files' bytes.
+QMap<QString, QByteArray> snapshot(const QString &dir)
+{
+    QMap<QString, QByteArray> all;
+    QDirIterator it(dir, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        all.insert(QDir(dir).relativeFilePath(path), it.fileInfo().isDir() ? QByteArray("<folder>") : read(path));
+    }
+    return all;
+}
+
+// What a window showed when it came up.
+struct Shown {
+    QString title;
+    QStringList rows; // a row's columns joined by " | "
+    int current = -1;
+    bool list_has_focus = false;
+    QString text; // of a message box
+};
+
+// Watches for the launcher's windows while it runs (they are modal, so the
+// test acts from a timer): notes each as it appears and answers it. A choice
+// window gets the keys in `keys`; a message box is closed with its button.
+class Watcher : public QObject {
+public:
+    QList<Shown> shown;
+    QList<int> keys; // for the next choice window; Return when empty
+
+    Watcher()
+    {
+        connect(&timer_, &QTimer::timeout, this, &Watcher::poll);
+        timer_.start(10);
+    }
+    QStringList titles() const
+    {
+        QStringList t;
+        for (const Shown &s : shown)
+            t << s.title;
+        return t;
+    }
+    const Shown *find(const QString &title) const
+    {
+        for (const Shown &s : shown)
+            if (s.title == title)
+                return &s;
+        return nullptr;
+    }
+
+private:
+    void poll()
+    {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (!w->isVisible() || w->property("vl_seen").toBool())
+                continue;
+            w->setProperty("vl_seen", true);
+            Shown s;
+            s.title = w->windowTitle();
+            if (auto *list = w->findChild<QTreeWidget *>()) {
+                for (int r = 0; r < list->topLevelItemCount(); ++r) {
+                    QStringList columns;
+                    for (int c = 0; c < list->columnCount(); ++c)
+                        columns << list->topLevelItem(r)->text(c);
+                    s.rows << columns.join(QStringLiteral(" | "));
+                }
+                s.current = list->indexOfTopLevelItem(list->currentItem());
+                s.list_has_focus = w->focusWidget() == list;
+                shown << s;
+                const QList<int> pressed = keys.isEmpty() ? QList<int>{Qt::Key_Return} : keys;
+                keys.clear();
+                for (int key : pressed)
+                    QTest::keyClick(w->focusWidget(), Qt::Key(key));
+            } else if (auto *box = qobject_cast<QMessageBox *>(w)) {
+                s.text = box->text();
+                shown << s;
+                box->buttons().first()->click();
+            } else {
+                shown << s; // the import's or the wait's window: nothing to answer
+            }
+        }
+    }
+    QTimer timer_;
+};
+
+const QString kjv_spec = QStringLiteral("Kay:KJV:en:1.0:King James Version");
+const QString second_spec = QStringLiteral("Second:SEC:es:2.0:Segundo texto");
+const QString third_spec = QStringLiteral("Third:THD:de:-:Dritter Text");
+
+} // namespace
+
+class TestLauncher : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void one_module_asks_nothing();
+    void several_modules_ask_kjv_first();
+    void choose_again();
+    void cancel_changes_nothing();
+    void module_updated_data();
+    void module_updated();
+    void failed_update_keeps_old_text();
+    void update_waits_while_text_is_open();
+    void removed_module_still_opens();
+    void bad_remembered_choice_data();
+    void bad_remembered_choice();
+    void unwritable_choice_folder();
+    void half_made_folder_imported_anew();
+    void legacy_folder_taken_over();
+    void choice_window_fits_small_screen();
+    void two_launchers_at_once();
+
+private:
+    // Makes (or makes anew) modules in the library; see make_module.
+    void modules(const QStringList &specs);
+    launcher::Outcome launch(bool choose = false);
+    QString folder(const QString &module) const { return home_->filePath(".local/share/versaloom/" + module); }
+    QString choice() const { return QString::fromUtf8(read(home_->filePath(".config/versaloom/chosen-text"))); }
+
+    std::unique_ptr<QTemporaryDir> home_;
+    QString library_;
+    std::unique_ptr<Watcher> watcher_;
+};
+
+void TestLauncher::init()
+{
+    // The folders under HOME are used, as without XDG settings.
+    home_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(home_->isValid());
+    qputenv("HOME", QFile::encodeName(home_->path()));
+    qunsetenv("XDG_DATA_HOME");
+    qunsetenv("XDG_CONFIG_HOME");
+    library_ = home_->filePath(QStringLiteral("library"));
+    qputenv("SWORD_PATH", QFile::encodeName(library_));
+    watcher_ = std::make_unique<Watcher>();
+}
+
+void TestLauncher::cleanup()
+{
+    watcher_.reset();
+    home_.reset();
+}
+
+void TestLauncher::modules(const QStringList &specs)
+{
+    QCOMPARE(
+        QProcess::execute(QStringLiteral(VL_MAKE_MODULE), QStringList{library_, QStringLiteral("--bible")} + specs), 0);
+}
+
+launcher::Outcome TestLauncher::launch(bool choose)
+{
+    return launcher::launch({QStringLiteral("/nonexistent/versaloom"), QStringLiteral(VL_IMPORTER)}, choose);
+}
+
+void TestLauncher::one_module_asks_nothing()
+{
+    modules({second_spec});
+    {
+        const launcher::Outcome o = launch();
+        QCOMPARE(o.kind, launcher::Outcome::open);
+        QCOMPARE(o.folder, folder("Second"));
+    }
+    QCOMPARE(watcher_->titles(), QStringList{"Versaloom: first start"});
+    QCOMPARE(read(folder("Second") + genesis), QByteArray("1:1 Text of Second, version 2.0.\n"));
+    QVERIFY(QFileInfo(folder("Second") + whole_text).isFile());
+    QCOMPARE(choice(), QStringLiteral("Second\n"));
+
+    // The next start needs no window at all.
+    const launcher::Outcome quick = launcher::quick_open();
+    QCOMPARE(quick.kind, launcher::Outcome::open);
+    QCOMPARE(quick.folder, folder("Second"));
+}
+
+void TestLauncher::several_modules_ask_kjv_first()
+{
+    modules({second_spec, kjv_spec, third_spec});
+    QCOMPARE(launcher::quick_open().kind, launcher::Outcome::quit); // nothing chosen yet
+    watcher_->keys = {Qt::Key_Down, Qt::Key_Return};
+    {
+        const launcher::Outcome o = launch();
+        QCOMPARE(o.kind, launcher::Outcome::open);
+        QCOMPARE(o.folder, folder("Second"));
+    }
+    const Shown *window = watcher_->find(launcher::choice_window_title);
+    QVERIFY(window);
+    // By module name, as the importer lists them.
+    QCOMPARE(window->rows, (QStringList{"King James Version | KJV | en | Kay | ",
+                                        "Segundo texto | SEC | es | Second | ", "Dritter Text | THD | de | Third | "}));
+    QCOMPARE(window->current, 0);
+    QVERIFY(window->list_has_focus);
+    QCOMPARE(read(folder("Second") + genesis), QByteArray("1:1 Text of Second, version 2.0.\n"));
+    QCOMPARE(choice(), QStringLiteral("Second\n"));
+    QVERIFY(!QFileInfo::exists(folder("Kay")));
+
+    // Later starts open it without asking or importing, the quick way too.
+    const ino_t before = inode(folder("Second"));
+    watcher_->shown.clear();
+    {
+        const launcher::Outcome o = launch();
+        QCOMPARE(o.folder, folder("Second"));
+    }
+    QCOMPARE(watcher_->titles(), QStringList());
+    QCOMPARE(inode(folder("Second")), before);
+    QCOMPARE(launcher::quick_open().folder, folder("Second"));
+}
+
+void TestLauncher::choose_again()
+{
+    modules({kjv_spec, second_spec});
+    {
+        const launcher::Outcome o = launch(); // Return: the King James text
+        QCOMPARE(o.folder, folder("Kay"));
+    }
+    watcher_->keys = {Qt::Key_Down, Qt::Key_Return};
+    {
+        const launcher::Outcome o = launch(true);
+        QCOMPARE(o.folder, folder("Second"));
+    }
+    QCOMPARE(watcher_->titles(), (QStringList{launcher::choice_window_title, "Versaloom: first start",
+                                              launcher::choice_window_title, "Versaloom: first start"}));
+    const Shown *window = &watcher_->shown[2];
+    QCOMPARE(window->rows,
+             (QStringList{"King James Version | KJV | en | Kay | imported", "Segundo texto | SEC | es | Second | "}));
+    QCOMPARE(window->current, 0); // the text chosen before
+    QCOMPARE(choice(), QStringLiteral("Second\n"));
+
+    // Back to the first: imported before, so opened as it is.
+    const ino_t kay = inode(folder("Kay"));
+    watcher_->shown.clear();
+    watcher_->keys = {Qt::Key_Up, Qt::Key_Return};
+    {
+        const launcher::Outcome o = launch(true);
+        QCOMPARE(o.folder, folder("Kay"));
+    }
+    QCOMPARE(watcher_->titles(), QStringList{launcher::choice_window_title});
+    QCOMPARE(watcher_->shown[0].current, 1);
+    QVERIFY(watcher_->shown[0].rows[1].endsWith(" | imported"));
+    QCOMPARE(inode(folder("Kay")), kay);
+    QCOMPARE(choice(), QStringLiteral("Kay\n"));
+}
+
+void TestLauncher::cancel_changes_nothing()
+{
+    modules({kjv_spec, second_spec});
+    const QMap<QString, QByteArray> before = snapshot(home_->path());
+    watcher_->keys = {Qt::Key_Down, Qt::Key_Escape};
+    const launcher::Outcome o = launch();
+    QCOMPARE(o.kind, launcher::Outcome::quit);
+    QCOMPARE(o.status, 0);
+    QCOMPARE(watcher_->titles(), QStringList{launcher::choice_window_title});
+    QCOMPARE(snapshot(home_->path()), before);
+}
+
+void TestLauncher::module_updated_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("then");
+    QTest::addColumn<QByteArray>("verse");
+    QTest::newRow("its Version entry") << second_spec << "Second:SEC:es:2.1:Segundo texto"
+                                       << QByteArray("1:1 Text of Second, version 2.1.\n");
+    QTest::newRow("its files' time, without a Version entry")
+        << "Second:SEC:es:-:Segundo texto"
+        << "Second:SEC:es:-:Segundo texto" << QByteArray("1:1 Text of Second, version -.\n");
+}
+
+void TestLauncher::module_updated()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, then);
+    QFETCH(QByteArray, verse);
+    modules({first});
+    {
+        const launcher::Outcome o = launch();
+        QCOMPARE(o.folder, folder("Second"));
+    }
+    const ino_t before = inode(folder("Second"));
+    QCOMPARE(launcher::quick_open().folder, folder("Second"));
+
+    modules({then});
+    // Made anew at once, the files could carry the same time as before.
+    const QString data = library_ + "/modules/texts/rawtext/Second/";
+    for (const QString &name : QDir(data).entryList(QDir::Files)) {
+        QFile file(data + name);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(QDateTime(QDate(2001, 1, 1), QTime(0, 0)), QFileDevice::FileModificationTime));
+    }
+    QCOMPARE(launcher::quick_open().kind, launcher::Outcome::quit);
+    watcher_->shown.clear();
+    {
+        const launcher::Outcome o = launch();
+        QCOMPARE(o.folder, folder("Second"));
+    }
+    QCOMPARE(watcher_->titles(), QStringList{"Versaloom: updating a Bible text"});
+    QVERIFY(inode(folder("Second")) != before);
+    QCOMPARE(read(folder("Second") + genesis), verse);
+    // Nothing is left beside it, and the quick start works again.
+    QCOMPARE(QDir(folder("")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"Second"});
+    QCOMPARE(launcher::quick_open().folder, folder("Second"));
+}
+
+void TestLauncher::failed_update_keeps_old_text()
+{
+    modules({second_spec});
+    {
+        const launcher::Outcome o = launch();
+    }
+    const QMap<QString, QByteArray> before = snapshot(folder("Second"));
+    // A new version whose data holds no text: its import fails.
+    QVERIFY(write(library_ + "/mods.d/Second.conf",
+                  read(library_ + "/mods.d/Second.conf").replace("Version=2.0", "Version=3.0")));
+    for (const QString &name : QDir(library_ + "/modules/texts/rawtext/Second").entryList(QDir::Files))
+        QVERIFY(write(library_ + "/modules/texts/rawtext/Second/" + name, QByteArray()));
+    watcher_->shown.clear();
+    {
+        const launcher::Outcome o = launch();
+        QCOMPARE(o.kind, launcher::Outcome::open);
+        QCOMPARE(o.folder, folder("Second"));
+    }
+    const Shown *message = watcher_->find("Versaloom: the text is not updated");
+    QVERIFY(message);
+    QVERIFY2(message->text.contains("does not hold the 66 books") && message->text.contains("imported before"),
+             qPrintable(message->text));
+    QCOMPARE(snapshot(folder("Second")), before);
+}
+
+void TestLauncher::update_waits_while_text_is_open()
+{
+    modules({second_spec});
+    {
+        const launcher::Outcome o = launch();
+    }
+    const ino_t before = inode(folder("Second"));
+    modules({"Second:SEC:es:2.1:Segundo texto"});
+    // A program reads the folder: the lock the launcher hands it.
+    const int program = launcher::hold_in_use(folder("Second"));
+    QVERIFY(program >= 0);
+    watcher_->shown.clear();
+    {
+        const launcher::Outcome o = launch();
+        QCOMPARE(o.folder, folder("Second"));
+    }
+    QCOMPARE(watcher_->titles(), QStringList());
+    QCOMPARE(inode(folder("Second")), before);
+    ::close(program);
+    {
+        const launcher::Outcome o = launch();
+        QCOMPARE(o.folder, folder("Second"));
+    }
+    QCOMPARE(read(folder("Second") + genesis), QByteArray("1:1 Text of Second, version 2.1.\n"));
+}
+
+void TestLauncher::removed_module_still_opens()
+{
+    modules({kjv_spec, second_spec});
+    watcher_->keys = {Qt::Key_Down, Qt::Key_Return};
+    {
+        const launcher::Outcome o = launch();
+    }
+    QVERIFY(QFile::remove(library_ + "/mods.d/Second.conf"));
+    const QMap<QString, QByteArray> before = snapshot(folder("Second"));
+    watcher_->shown.clear();
+    {
+        const launcher::Outcome o = launch();
+        QCOMPARE(o.folder, folder("Second"));
+    }
+    QCOMPARE(watcher_->titles(), QStringList());
+    QCOMPARE(snapshot(folder("Second")), before);
+
+    watcher_->keys = {Qt::Key_Escape};
+    const launcher::Outcome o = launch(true);
+    QCOMPARE(o.kind, launcher::Outcome::quit);
+    QCOMPARE(watcher_->shown.value(0).rows, (QStringList{"King James Version | KJV | en | Kay | ",
+                                                         "Segundo texto | SEC | es | Second | imported; module no "
+                                                         "longer installed"}));
+}
+
+void TestLauncher::bad_remembered_choice_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("empty") << "empty";
+    QTest::newRow("not UTF-8") << "garbled";
+    QTest::newRow("two lines") << "two lines";
+    QTest::newRow("a path") << "path";
+    QTest::newRow("too large") << "large";
+    QTest::newRow("a module that is gone") << "gone";
+    QTest::newRow("a link to a good choice") << "link";
+    QTest::newRow("a FIFO") << "fifo";
+    QTest::newRow("a folder (unreadable as a file)") << "folder";
+}
+
+void TestLauncher::bad_remembered_choice()
+{
+    QFETCH(QString, kind);
+    modules({second_spec}); // one text: only the bad choice makes it ask
+    const QString file = home_->filePath(".config/versaloom/chosen-text");
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    const QByteArray path = QFile::encodeName(file);
+    if (kind == "empty")
+        QVERIFY(write(file, ""));
+    else if (kind == "garbled")
+        QVERIFY(write(file, "Sec\xff\xfe"
+                            "ond\n"));
+    else if (kind == "two lines")
+        QVERIFY(write(file, "Second\nSecond\n"));
+    else if (kind == "path")
+        QVERIFY(write(file, "../Second\n"));
+    else if (kind == "large")
+        QVERIFY(write(file, "Second\n" + QByteArray(1 << 20, '\n')));
+    else if (kind == "gone")
+        QVERIFY(write(file, "Gone\n"));
+    else if (kind == "link")
+        QVERIFY(write(home_->filePath("good"), "Second\n") && QFile::link(home_->filePath("good"), file));
+    else if (kind == "fifo")
+        QCOMPARE(::mkfifo(path.constData(), 0600), 0);
+    else
+        QVERIFY(QDir().mkpath(file + "/Second"));
+
+    QCOMPARE(launcher::quick_open().kind, launcher::Outcome::quit);
+    {
+        const launcher::Outcome o = launch();
+        QCOMPARE(o.kind, launcher::Outcome::open);
+        QCOMPARE(o.folder, folder("Second"));
+    }
+    QCOMPARE(watcher_->titles().value(0), launcher::choice_window_title);
+    if (kind == "folder") {
+        // Nothing is thrown away to remember the choice.
+        QVERIFY(QFileInfo(file + "/Second").isDir());
+        return;
+    }
+    // The choice is a plain file again, and the link's target untouched.
+    QVERIFY(!QFileInfo(file).isSymLink() && QFileInfo(file).isFile());
+    QCOMPARE(choice(), QStringLiteral("Second\n"));
+    if (kind == "link")
+        QCOMPARE(read(home_->filePath("good")), QByteArray("Second\n"));
+}
+
+void TestLauncher::unwritable_choice_folder()
+{
+    modules({kjv_spec, second_spec});
+    // Root writes through any permission; a path through a file stops everyone.
+    QVERIFY(write(home_->filePath("file"), "x"));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home_->filePath("file/config")));
+    {
+        const launcher::Outcome o = launch();
+        QCOMPARE(o.kind, launcher::Outcome::open);
+        QCOMPARE(o.folder, folder("Kay"));
+    }
+    const Shown *message = watcher_->find("Versaloom: the choice is not remembered");
+    QVERIFY(message);
+    QVERIFY2(message->text.contains("cannot remember this choice") && message->text.contains("file/config"),
+             qPrintable(message->text));
+    QVERIFY(QFileInfo(folder("Kay") + whole_text).isFile());
+}
+
+void TestLauncher::half_made_folder_imported_anew()
+{
+    modules({second_spec});
+    QVERIFY(write(folder("Second") + genesis, "1:1 half\n"));
+    QVERIFY(write(folder("Second") + exodus, "1:1 half\n"));
+    {
+        const launcher::Outcome o = launch();
+        QCOMPARE(o.kind, launcher::Outcome::open);
+        QCOMPARE(o.folder, folder("Second"));
+    }
+    QCOMPARE(read(folder("Second") + genesis), QByteArray("1:1 Text of Second, version 2.0.\n"));
+    QVERIFY(QFileInfo(folder("Second") + whole_text).isFile());
+    QCOMPARE(QDir(folder("")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"Second"});
+}
+
+void TestLauncher::legacy_folder_taken_over()
+{
+    modules({kjv_spec});
+    const QString legacy = folder("kjv");
+    QVERIFY(write(legacy + genesis, "1:1 old\n"));
+    QVERIFY(write(legacy + whole_text, "Genesis\n1:1 old\n"));
+    QVERIFY(write(legacy + results_file, ""));
+    QCOMPARE(text_home::default_text_folder(), legacy);
+    {
+        const launcher::Outcome o = launch();
+        QCOMPARE(o.folder, folder("Kay"));
+    }
+    // Moved to the module's own folder, then imported from its present
+    // version, since the old folder says not which version it holds.
+    QVERIFY(!QFileInfo::exists(legacy));
+    QCOMPARE(read(folder("Kay") + genesis), QByteArray("1:1 Text of Kay, version 1.0.\n"));
+    QCOMPARE(text_home::default_text_folder(), folder("Kay"));
+
+    // Without the module, the old folder still opens where it is.
+    QVERIFY(write(legacy + whole_text, "Genesis\n1:1 old\n"));
+    QVERIFY(QFile::remove(home_->filePath(".config/versaloom/chosen-text")));
+    QVERIFY(QFile::remove(library_ + "/mods.d/Kay.conf"));
+    modules({second_spec});
+    watcher_->keys = {Qt::Key_Down, Qt::Key_Down, Qt::Key_Return};
+    watcher_->shown.clear();
+    {
+        const launcher::Outcome o = launch();
+        QCOMPARE(o.folder, legacy);
+    }
+    QCOMPARE(watcher_->shown.value(0).rows,
+             (QStringList{"Segundo texto | SEC | es | Second | ",
+                          "King James Version | KJV | en | Kay | imported; module no longer installed",
+                          "King James Version |  |  | kjv | imported; module no longer installed"}));
+    QCOMPARE(read(legacy + whole_text), QByteArray("Genesis\n1:1 old\n"));
+}
+
+void TestLauncher::choice_window_fits_small_screen()
+{
+    watcher_.reset(); // this test answers the window itself
+    QList<launcher::Entry> entries;
+    for (int i = 0; i < 40; ++i) {
+        launcher::Entry e;
+        e.name = QStringLiteral("module%1").arg(i);
+        e.abbreviation = QStringLiteral("ABBREVIATION%1").arg(i);
+        e.language = QStringLiteral("en");
+        e.description = QStringLiteral("A very long description of a Bible text, %1 ").arg(i).repeated(8);
+        e.installed = i % 2;
+        e.imported = true;
+        entries << e;
+    }
+    QRect frame, open;
+    QTimer::singleShot(0, [&] {
+        QWidget *w = QApplication::activeModalWidget();
+        QVERIFY(w);
+        frame = w->frameGeometry();
+        const auto buttons = w->findChildren<QPushButton *>();
+        for (QPushButton *b : buttons)
+            if (b->text() == QLatin1String("open"))
+                open = QRect(b->mapToGlobal(QPoint(0, 0)), b->size());
+        QTest::keyClick(w->focusWidget(), Qt::Key_End);
+        QTest::keyClick(w->focusWidget(), Qt::Key_Return);
+    });
+    QCOMPARE(launcher::ask(entries, 0), 39);
+    QVERIFY2(
+        frame.width() <= 800 && frame.height() <= 600,
+        qPrintable(QStringLiteral("%1,%2 %3x%4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())));
+    QVERIFY(!open.isEmpty() && frame.contains(open));
+}
+
+void TestLauncher::two_launchers_at_once()
+{
+    modules({second_spec});
+    // The built launcher, beside a stand-in for the program that notes where
+    // it was started, and an importer that waits for our word before it
+    // imports (and notes each import).
+    const QString bin = home_->filePath("bin");
+    QVERIFY(QDir().mkpath(bin));
+    QVERIFY(QFile::copy(QStringLiteral(VL_LAUNCHER), bin + "/versaloom-start"));
+    QVERIFY(write(bin + "/versaloom", "#!/bin/sh\npwd -P >>\"$HOME/started\"\n"));
+    const QString gate = home_->filePath("go");
+    QVERIFY(write(bin + "/versaloom-import",
+                  QStringLiteral("#!/bin/sh\ncase \"$1\" in --out) echo import >>\"$HOME/imports\"\n"
+                                 "  while [ ! -e '%1' ]; do sleep 0.05; done;;\nesac\nexec '%2' \"$@\"\n")
+                      .arg(gate, QStringLiteral(VL_IMPORTER))
+                      .toUtf8()));
+    for (const char *name : {"versaloom-start", "versaloom", "versaloom-import"})
+        QVERIFY(QFile::setPermissions(bin + '/' + QLatin1String(name),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+
+    QProcess first, second;
+    for (QProcess *p : {&first, &second}) {
+        p->setProgram(bin + "/versaloom-start");
+        p->setProcessChannelMode(QProcess::SeparateChannels);
+    }
+    first.start();
+    QTRY_VERIFY_WITH_TIMEOUT(read(home_->filePath("imports")) == "import\n", 30000);
+    second.start();
+    QByteArray said;
+    QTRY_VERIFY_WITH_TIMEOUT((said += second.readAllStandardError()).contains("waiting for it"), 30000);
+    QVERIFY(write(gate, ""));
+    QVERIFY(first.waitForFinished(60000));
+    QVERIFY(second.waitForFinished(60000));
+    QCOMPARE(first.exitCode(), 0);
+    QCOMPARE(second.exitCode(), 0);
+    QCOMPARE(read(home_->filePath("imports")), QByteArray("import\n"));
+    const QByteArray there = QFile::encodeName(QFileInfo(folder("Second")).canonicalFilePath()) + '\n';
+    QCOMPARE(read(home_->filePath("started")), there + there);
+    QCOMPARE(read(folder("Second") + genesis), QByteArray("1:1 Text of Second, version 2.0.\n"));
+}
+
+QTEST_MAIN(TestLauncher)
+#include "test_launcher.moc"

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "choice_window.h"
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+// What versaloom-start decides before it starts the program: which text,
+// imported or updated first when needed. The start itself (chdir, exec)
+// is main's.
+namespace launcher {
+
+struct Programs {
+    QString program;  // versaloom
+    QString importer; // versaloom-import
+};
+
+// A lock on the folder of all texts while it is being looked at or changed:
+// shared for a start that only opens, exclusive for one that asks, imports
+// or moves. It ends when the launcher execs the program.
+class TextsLock {
+public:
+    TextsLock() = default;
+    ~TextsLock();
+    TextsLock(const TextsLock &) = delete;
+    TextsLock &operator=(const TextsLock &) = delete;
+    // Takes the lock without waiting; false when another start holds it or
+    // the folder cannot be opened.
+    bool try_take(const QString &folder, bool exclusive);
+
+private:
+    int fd_ = -1;
+};
+
+struct Outcome {
+    enum Kind { open, quit, failed };
+    Kind kind = quit;
+    QString folder;  // for open
+    int status = 0;  // for quit
+    QString message; // for failed: what to tell the user
+    std::unique_ptr<TextsLock> lock;
+};
+
+// The start without a window: the remembered text, when its folder holds
+// the text imported from the installed module's present version. Gives an
+// Outcome of kind `quit` when that does not hold and the long way is needed.
+Outcome quick_open();
+
+// The long way, with windows (a QApplication must exist): lists the
+// installed texts, asks which one when there is a choice to make (always
+// with `choose`), imports or updates it, remembers the choice.
+Outcome launch(const Programs &programs, bool choose);
+
+// The texts the user can open: the installed modules as `importer` lists
+// them, with what is imported of each, then the folders of modules that are
+// gone. Gives false, with the reason, when the importer fails.
+bool list_entries(const QString &importer, QList<Entry> *entries, QString *error);
+
+// While a program reads a text folder it holds this lock on the folder's
+// Bible.txt (a descriptor it inherits at exec), so that no update swaps the
+// folder from under it. Gives the descriptor, or -1.
+int hold_in_use(const QString &folder);
+bool in_use(const QString &folder);
+
+} // namespace launcher

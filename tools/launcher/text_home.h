@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QString>
+
+// Where the user's text folders live, which one was chosen, and where each
+// came from. Needs only Qt Core: the launcher, the importer, the benchmarks
+// and the tests all use it, so the places are named once.
+namespace text_home {
+
+// ${XDG_DATA_HOME:-~/.local/share}/versaloom: every imported text has a
+// folder of its own in here. A relative XDG_* value is ignored, as the XDG
+// base directory rules ask.
+QString texts_folder();
+
+// The text folder of the module `module`: texts_folder()/<module>.
+QString text_folder(const QString &module);
+
+// The one folder that earlier versions imported the King James text into,
+// texts_folder()/kjv. It is taken over as the folder of the module
+// abbreviated KJV.
+QString legacy_folder();
+
+// ${XDG_CONFIG_HOME:-~/.config}/versaloom: the launcher's settings.
+QString config_folder();
+
+// The file that names the chosen text's module, config_folder()/chosen-text.
+QString choice_file();
+
+// Whether `name` can be a folder name of texts_folder(): a module name of
+// letters, digits and "_-.+", not starting with a dot (the importer's own
+// temporary folders do) and of at most 100 characters.
+bool usable_name(const QString &name);
+
+// What the choice file holds, read without following a link or waiting on a
+// FIFO. `present` tells an absent file from a bad one.
+struct Choice {
+    bool present = false;
+    QString module; // empty unless the file names a usable_name
+};
+Choice read_choice();
+
+// Replaces the choice file, in one rename. Gives an empty text, or why not.
+QString write_choice(const QString &module);
+
+// The text folder the launcher opens without asking: the chosen one, else
+// the King James folder when there is one. Empty when there is none yet.
+QString default_text_folder();
+
+// What the importer notes in every folder it writes: which module, of which
+// version, from where.
+struct Record {
+    QString module;
+    QString abbreviation;
+    QString description;
+    QString language;
+    QString version; // as module_version gives it
+    QString conf;    // the module's .conf file; empty when not known
+    QString data;    // the module's data folder
+};
+
+// The name of that note inside a text folder. Hidden, since it is no text.
+inline const QString record_name = QStringLiteral(".versaloom-import");
+
+QByteArray format_record(const Record &record);
+
+// Reads folder/record_name; false when it is missing, not a regular file,
+// too large, or no record.
+bool read_record(const QString &folder, Record *record);
+
+// The version of an installed module, the value that says it was updated:
+// the Version entry of its .conf file, else, when it has none, the newest
+// modification time of the files in its data folder. An empty `conf` goes
+// straight to the files; a `conf` that cannot be read gives an empty text.
+QString module_version(const QString &conf, const QString &data);
+
+} // namespace text_home
