@@ -24,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSet>
 #include <QShortcut>
 #include <QStyleHints>
@@ -63,9 +64,26 @@ QString font_family(const QString &wanted)
 // in the search box would vanish the moment the user right-clicks the result
 // area to copy it. Keeping the selection across focus changes makes the one
 // application-wide selection behave as the user sees it.
+//
+// Its width is the one set for it where the window has room, and down to
+// half of that where it has not: a line edit scrolls what it cannot show.
 class KeepSelectionLineEdit : public QLineEdit {
 public:
     using QLineEdit::QLineEdit;
+
+    void set_width(int width)
+    {
+        preferred_width = width;
+        setMinimumWidth(width / 2);
+        setMaximumWidth(width);
+        updateGeometry();
+    }
+
+    QSize sizeHint() const override
+    {
+        const QSize own = QLineEdit::sizeHint();
+        return preferred_width > 0 ? QSize(preferred_width, own.height()) : own;
+    }
 
 protected:
     void focusOutEvent(QFocusEvent *event) override
@@ -73,6 +91,9 @@ protected:
         QFocusEvent keep(event->type(), Qt::PopupFocusReason);
         QLineEdit::focusOutEvent(&keep);
     }
+
+private:
+    int preferred_width = 0;
 };
 
 // A line edit lays out its whole text to paint it, and a blinking cursor
@@ -157,11 +178,38 @@ private:
 QPointer<QWidget> g_selection_holder;
 Kind g_selection_kind = Kind::label;
 
+// Drops the selection an element shows, leaving its text, its scroll
+// position and, in a line edit, its cursor where they were.
+void drop_selection(QWidget *widget, Kind kind)
+{
+    if (kind == Kind::text_area) {
+        auto *area = static_cast<QPlainTextEdit *>(widget);
+        QTextCursor cursor = area->textCursor();
+        if (!cursor.hasSelection())
+            return;
+        const int across = area->horizontalScrollBar()->value(), down = area->verticalScrollBar()->value();
+        cursor.clearSelection();
+        area->setTextCursor(cursor);
+        area->horizontalScrollBar()->setValue(across);
+        area->verticalScrollBar()->setValue(down);
+    } else if (kind == Kind::input || kind == Kind::output) {
+        static_cast<QLineEdit *>(widget)->deselect();
+    }
+}
+
 void track_selection(QWidget *widget, Kind kind, bool has_selection)
 {
     if (has_selection) {
+        if (g_selection_holder == widget)
+            return;
+        // The earlier selection is no longer the one "copy" takes, so it no
+        // longer looks selected either.
+        const QPointer<QWidget> earlier = g_selection_holder;
+        const Kind earlier_kind = g_selection_kind;
         g_selection_holder = widget;
         g_selection_kind = kind;
+        if (earlier)
+            drop_selection(earlier, earlier_kind);
     } else if (g_selection_holder == widget) {
         g_selection_holder = nullptr;
     }
@@ -238,11 +286,25 @@ QWidget *build_line(Window *window, const Element &e)
     return line;
 }
 
+void write_line(QWidget *w, QString text)
+{
+    auto *line = static_cast<QLineEdit *>(w);
+    line->setText(text);
+    // A new text puts the cursor at its end, and a text longer than the field
+    // is shown from there; what the program writes, the count message, is
+    // read from its start.
+    if (line->isReadOnly())
+        line->setCursorPosition(0);
+}
+
 const KindOps line_ops = {
     .build = build_line,
-    .size = [](QWidget *w, QSize size) { w->setFixedWidth(char_width(w, size.width()) + 12); },
+    .size =
+        [](QWidget *w, QSize size) {
+            static_cast<KeepSelectionLineEdit *>(w)->set_width(char_width(w, size.width()) + 12);
+        },
     .value = [](QWidget *w) { return QVariant(static_cast<QLineEdit *>(w)->text()); },
-    .write = [](QWidget *w, QString text) { static_cast<QLineEdit *>(w)->setText(text); },
+    .write = write_line,
     .selected = [](QWidget *w) { return static_cast<QLineEdit *>(w)->selectedText(); },
     .pointer_at = [](QWidget *w, QPoint point) -> qsizetype {
         return static_cast<QLineEdit *>(w)->cursorPositionAt(point);
@@ -268,11 +330,31 @@ const KindOps input_ops = {
     .cursor_at = line_ops.cursor_at,
 };
 
+// A text button whose padding gives way on a narrow window: it needs room for
+// its text and a little margin only, and takes the style's own width where
+// the window has room for it.
+class GivingButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+    QSize minimumSizeHint() const override
+    {
+        const QFontMetrics metrics = fontMetrics();
+        return {metrics.horizontalAdvance(text()) + 2 * metrics.averageCharWidth(), sizeHint().height()};
+    }
+};
+
 const KindOps button_ops = {
     .build = [](Window *window, const Element &e) -> QWidget * {
-        auto *button = new QPushButton(e.text);
+        auto *button = new GivingButton(e.text);
+        button->setSizePolicy(QSizePolicy::Preferred, button->sizePolicy().verticalPolicy());
         button->setAutoDefault(false);
         report_on(button, window, e.key);
+        if (!e.focus_after_press.isEmpty()) {
+            QObject::connect(button, &QAbstractButton::clicked, window, [window, key = e.focus_after_press] {
+                element(window, key).widget->setFocus(Qt::OtherFocusReason);
+            });
+        }
         return button;
     },
     .size = [](QWidget *w, QSize size) { w->setMinimumWidth(char_width(w, size.width()) + 12); },
@@ -302,14 +384,6 @@ const KindOps image_button_ops = {
     .cursor_at = nullptr,
 };
 
-void fill_box(QComboBox *box, const QVariantList &choices)
-{
-    box->clear();
-    for (const QVariant &choice : choices)
-        box->addItem(choice.toString(), choice);
-    box->setCurrentIndex(-1);
-}
-
 void show_in_box(QComboBox *box, const QVariant &value)
 {
     box->setCurrentIndex(value.isNull() ? -1 : box->findData(value));
@@ -317,8 +391,8 @@ void show_in_box(QComboBox *box, const QVariant &value)
 
 const KindOps selector_ops = {
     .build = [](Window *window, const Element &e) -> QWidget * {
-        QComboBox *box = make_selector();
-        fill_box(box, e.choices);
+        auto *box = new Selector;
+        box->set_entries(e.choices);
         show_in_box(box, e.shown);
         if (e.size.isValid())
             box->setMaxVisibleItems(qMax(1, e.size.height()));
@@ -327,8 +401,7 @@ const KindOps selector_ops = {
         QObject::connect(box, &QComboBox::activated, window, [window, key = e.key] { record(window, key); });
         return box;
     },
-    // Room for the text and the drop-down arrow.
-    .size = [](QWidget *w, QSize size) { w->setFixedWidth(char_width(w, size.width()) + 36); },
+    .size = [](QWidget *w, QSize size) { static_cast<Selector *>(w)->set_width_in_chars(size.width()); },
     .value =
         [](QWidget *w) {
             auto *box = static_cast<QComboBox *>(w);
@@ -578,7 +651,7 @@ quint64 version_of(const Window::Entry &entry)
 void fill_selector(const Window::Entry &entry, const QVariantList &choices)
 {
     if (entry.kind == Kind::selector)
-        fill_box(static_cast<QComboBox *>(entry.widget), choices);
+        static_cast<Selector *>(entry.widget)->set_entries(choices);
 }
 
 void show_in_selector(const Window::Entry &entry, const QVariant &value)

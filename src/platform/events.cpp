@@ -3,6 +3,7 @@
 
 #include "bar_chart.h"
 #include "gui_internal.h"
+#include "row_layout.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -10,6 +11,7 @@
 #include <QEventLoop>
 #include <QHBoxLayout>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
 #include <QVBoxLayout>
@@ -58,6 +60,16 @@ void close_by_escape(Window *window)
     auto *shortcut = new QShortcut(QKeySequence(Qt::Key_Escape), window);
     shortcut->setContext(Qt::WindowShortcut);
     QObject::connect(shortcut, &QShortcut::activated, window, [window] { internal::record(window, std::nullopt); });
+}
+
+// Where no button of the window takes the Return key for itself, Return and
+// keypad Enter press the focused button, as in any dialog.
+void press_focused_button_on_return(Window *window)
+{
+    for (const Window::Entry &entry : std::as_const(window->elements)) {
+        if (entry.kind == Kind::button)
+            static_cast<QPushButton *>(entry.widget)->setAutoDefault(true);
+    }
 }
 
 // A companion window stands at the right edge of the one it accompanies,
@@ -134,19 +146,28 @@ Window *open_window(const WindowLayout &layout)
     }
 
     auto *rows = new QVBoxLayout(window);
+    bool return_bound = false;
     for (const Row &row : layout.rows) {
-        auto *line = new QHBoxLayout;
-        bool stretches = false;
-        for (const Element &e : row) {
-            QWidget *widget = internal::make_element(window, e);
-            const bool grows = internal::grows(e.kind);
-            stretches = stretches || grows;
-            line->addWidget(widget, grows ? 1 : 0);
+        const bool stretches =
+            std::any_of(row.cbegin(), row.cend(), [](const Element &e) { return internal::grows(e.kind); });
+        if (!stretches && row.size() > 1) {
+            auto *line = new internal::GivingRow;
+            for (const Element &e : row)
+                line->addWidget(internal::make_element(window, e));
+            rows->addLayout(line, 0);
+        } else {
+            auto *line = new QHBoxLayout;
+            for (const Element &e : row)
+                line->addWidget(internal::make_element(window, e), internal::grows(e.kind) ? 1 : 0);
+            if (!stretches)
+                line->addStretch(1);
+            rows->addLayout(line, stretches ? 1 : 0);
         }
-        if (!stretches)
-            line->addStretch(1);
-        rows->addLayout(line, stretches ? 1 : 0);
+        for (const Element &e : row)
+            return_bound = return_bound || e.binds_return;
     }
+    if (!return_bound)
+        press_focused_button_on_return(window);
 
     open_menu_by_key(window);
 

@@ -62,11 +62,15 @@ struct Element {
     QVariantList choices{};    // a selector's list (texts or whole numbers)
     QVariant shown{};          // a selector's shown value; null: nothing shown
     QByteArray image{};        // PNG data of an image button
-    bool binds_return = false; // the Return key anywhere in the window reports this button's event
-    QString shortcut{};        // a key ("Backspace") that anywhere in the window reports this button's event
+    // The Return key anywhere in the window reports this button's event. In a
+    // window where no button binds it, Return and keypad Enter press the
+    // focused button, as in any dialog.
+    bool binds_return = false;
+    QString shortcut{}; // a key ("Backspace") that anywhere in the window reports this button's event
     // Keys of menu items, by item ("Alt+Left"): anywhere in the window the key
     // reports the item's event, and the menu shows it beside the item.
     QHash<QString, QString> menu_keys{};
+    QString focus_after_press{}; // a button's press hands the keyboard to the element with this key
 };
 
 using Row = QList<Element>;
@@ -74,6 +78,10 @@ using Row = QList<Element>;
 // An open window. Opaque to handlers; valid until close_window().
 class Window;
 
+// A window's rows, top to bottom. A row of several elements and no text area
+// gives way where the window is narrower than the elements' set sizes: first
+// the inputs and the buttons' padding shrink, then the row breaks into two
+// lines; where the window has room, every element keeps its set size.
 struct WindowLayout {
     QString title{};
     QSize size{}; // pixels
