@@ -11,7 +11,7 @@
 
 #include "app/loop.h"
 #include "app/state.h"
-#include "keyword_search/found_marks.h"
+#include "keyword_search/core/found_marks.h"
 #include "platform/gui.h"
 #include "scripture/core/bible_file_names.h"
 #include "support/app_harness.h"

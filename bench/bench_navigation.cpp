@@ -14,7 +14,7 @@
 #include "app/home.h"
 #include "app/loop.h"
 #include "app/state.h"
-#include "keyword_search/found_marks.h"
+#include "keyword_search/core/found_marks.h"
 #include "platform/gui_internal.h"
 #include "scripture/core/results_file.h"
 #include "support/app_harness.h"

@@ -5,7 +5,9 @@
 // - the matcher alone on the texts already in memory, against a lower-cased
 //   copy searched with memmem (the least a case-blind substring search does);
 // - the appends of the scratch file, against plain open, write and close
-//   calls, one triple a hit.
+//   calls, one triple a hit;
+// - the marks' places of the hits;
+// - long keys over long lines (made up, not the text), matched and marked.
 //
 // The text folder is $VERSALOOM_TEXT, or ~/.local/share/versaloom/kjv; it is
 // copied into a temporary folder first, so the runs write their scratch file
@@ -14,8 +16,8 @@
 #include "app/home.h"
 #include "app/loop.h"
 #include "app/state.h"
+#include "keyword_search/core/found_marks.h"
 #include "keyword_search/core/matcher.h"
-#include "keyword_search/found_marks.h"
 #include "platform/core/textfile.h"
 #include "scripture/core/bible_file_names.h"
 #include "scripture/core/results_file.h"
@@ -181,14 +183,16 @@ void grep(benchmark::State &state, const QString &key)
 QList<QStringList> g_books;
 QList<QString> g_texts; // the same books as whole texts, as the search reads them
 
-// The matcher as the search calls it, on each whole book.
+// The matcher as the search calls it, on each whole book: one matcher for
+// the search, its buffers kept from book to book.
 void matching_whole_texts(benchmark::State &state, const QString &key)
 {
     qsizetype hits = 0;
     for (auto _ : state) {
         hits = 0;
+        keyword_search::Matcher matcher(key);
         for (const QString &text : g_texts)
-            hits += keyword_search::matching_spans(text, key).size();
+            hits += matcher.lines(text).size();
     }
     state.counters["hits"] = double(hits);
 }
@@ -302,6 +306,60 @@ void marks_of_hits(benchmark::State &state, const QString &key)
     state.counters["marks"] = double(marks);
 }
 
+// Long keys over long lines, which a quadratic matcher or marker takes
+// minutes over: each case is one verse line of a book, "1:1 " and a letter
+// many times over, and a key of a letter many times over, with a letter
+// before or after it for a near miss (one before it is what a comparison from
+// the key's end finds last). Searched, and marked as the search marks a hit.
+struct LongCase {
+    const char *name;
+    int line_length;
+    char16_t line_letter;
+    const char16_t *key_start;
+    int key_length;
+    char16_t key_letter;
+    const char16_t *key_end;
+};
+
+const LongCase long_cases[] = {
+    {"same_letter_1M_key_100k", 1'000'000, u'a', u"", 100'000, u'A', u""},
+    {"near_miss_1M_key_100k", 1'000'000, u'a', u"", 99'999, u'a', u"b"},
+    {"outside_ascii_1M_key_100k", 1'000'000, u'\u00C9', u"", 100'000, u'\u00E9', u""},
+    {"outside_ascii_miss_at_start_1M_key_100k", 1'000'000, u'\u00C9', u"x", 99'999, u'\u00E9', u""},
+    {"same_letter_60M_key_100k", 60'000'000, u'a', u"", 100'000, u'a', u""},
+    {"line_breaks_1M_key_100k", 1'000'000, u'\n', u"", 100'000, u'\n', u""},
+};
+
+QString long_text(const LongCase &c)
+{
+    return QStringLiteral("1:1 ") + QString(c.line_length, QChar(c.line_letter)) + u'\n';
+}
+
+QString long_key(const LongCase &c)
+{
+    return QString::fromUtf16(c.key_start) + QString(c.key_length, QChar(c.key_letter)) + QString::fromUtf16(c.key_end);
+}
+
+void long_key_matching(benchmark::State &state, const LongCase &c)
+{
+    const QString text = long_text(c);
+    const QString key = long_key(c);
+    qsizetype hits = 0;
+    for (auto _ : state)
+        hits = keyword_search::matching_spans(text, key).size();
+    state.counters["hits"] = double(hits);
+}
+
+void long_key_marks(benchmark::State &state, const LongCase &c)
+{
+    const QStringList hits = {QStringLiteral("Psalms\n") + long_text(c)};
+    const QString key = long_key(c);
+    qsizetype marks = 0;
+    for (auto _ : state)
+        marks = keyword_search::hit_marks(hits, key).size();
+    state.counters["marks"] = double(marks);
+}
+
 // Scrolling through the 31,000 hits of "a" a page at a time, each page
 // painted at once: with the marks, each new block takes its marks as it is
 // laid out; without them (the marks dropped, the same text) is the plain
@@ -383,6 +441,18 @@ int main(int argc, char **argv)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(300)
             ->Repetitions(7)
+            ->ReportAggregatesOnly(true);
+    }
+    for (const LongCase &c : long_cases) {
+        benchmark::RegisterBenchmark((std::string("long_key/matching/") + c.name).c_str(), long_key_matching, c)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1)
+            ->Repetitions(3)
+            ->ReportAggregatesOnly(true);
+        benchmark::RegisterBenchmark((std::string("long_key/marks/") + c.name).c_str(), long_key_marks, c)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1)
+            ->Repetitions(3)
             ->ReportAggregatesOnly(true);
     }
     benchmark::RegisterBenchmark("floor/textfile_append_31000", append_floor)

@@ -1,7 +1,10 @@
-// An arbitrary key and text through the search's matcher. The rule is worked
-// out here a second time, plainly (every line and the key put in lower case by
-// QString::toLower, then a substring test); the fast path must give the same
-// lines for every input.
+// An arbitrary key and text through the search's matcher and the marks'
+// places. The rule is worked out here a second time, plainly: every
+// character of the lines and the key put in lower case on its own by
+// QString::toLower, then a substring test; the fast path must give the same
+// lines for every input. The places the marks go are worked out plainly too
+// (each lowered unit remembering its character, the key looked for from
+// every position) and must be what the matcher gives for every line.
 //
 // Input: when it holds a NUL byte, the key is what stands before the first
 // one (line breaks and all) and the text what follows; otherwise the key is
@@ -17,6 +20,8 @@
 
 #include <QList>
 
+#include <algorithm>
+
 #include <cstdint>
 #include <cstring>
 
@@ -25,15 +30,65 @@ using fuzz::shown;
 
 namespace {
 
+// Each character lowered on its own; for each lowered unit, where its
+// character starts and ends. (QString::toLower of a whole text gives the same
+// for valid UTF-16; on a lone surrogate it gives U+FFFD once an earlier
+// character has changed. No text file holds one: they are UTF-8.)
+QString lowered_by_characters(const QString &text, QList<qsizetype> *starts = nullptr, QList<qsizetype> *ends = nullptr)
+{
+    QString lowered;
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype length =
+            text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+        for (QChar unit : text.mid(i, length).toLower()) {
+            lowered.append(unit);
+            if (starts)
+                starts->append(i);
+            if (ends)
+                ends->append(i + length);
+        }
+        i += length;
+    }
+    return lowered;
+}
+
 QList<qsizetype> expected_matches(const QStringList &lines, const QString &key)
 {
-    const QString lower_key = key.toLower();
+    const QString lower_key = lowered_by_characters(key);
     QList<qsizetype> found;
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (lines[i].toLower().contains(lower_key))
+        if (lowered_by_characters(lines[i]).contains(lower_key))
             found.append(i);
     }
     return found;
+}
+
+// The stretches of `line` that occurrences of the key cover, joined where
+// they overlap or touch, in whole characters.
+QList<platform::Span> expected_marks(const QString &line, const QString &key)
+{
+    const QString lower_key = lowered_by_characters(key);
+    QList<platform::Span> found;
+    if (lower_key.isEmpty())
+        return found;
+    QList<qsizetype> starts, ends;
+    const QString lowered = lowered_by_characters(line, &starts, &ends);
+    for (qsizetype at = lowered.indexOf(lower_key); at >= 0; at = lowered.indexOf(lower_key, at + 1)) {
+        const qsizetype start = starts[at], end = ends[at + lower_key.size() - 1];
+        if (!found.isEmpty() && found.last().end() >= start)
+            found.last().length = std::max(found.last().end(), end) - found.last().start;
+        else
+            found.append({start, end - start});
+    }
+    return found;
+}
+
+QString shown_spans(const QList<platform::Span> &spans)
+{
+    QStringList parts;
+    for (const platform::Span &span : spans)
+        parts << QString::number(span.start) + QStringLiteral("+") + QString::number(span.length);
+    return QStringLiteral("[") + parts.join(QStringLiteral(",")) + QStringLiteral("]");
 }
 
 QString positions(const QList<qsizetype> &list)
@@ -48,7 +103,7 @@ void check_key(const QString &text, const QStringList &lines, const QString &key
 {
     const QList<qsizetype> expected = expected_matches(lines, key);
     // The whole-text search must give the same lines, cut where the lines are.
-    const QList<keyword_search::LineSpan> spans = keyword_search::matching_spans(text, key);
+    const QList<platform::Span> spans = keyword_search::matching_spans(text, key);
     bool same = spans.size() == expected.size();
     for (qsizetype i = 0; same && i < spans.size(); ++i)
         same = text.sliced(spans[i].start, spans[i].length) == lines[expected[i]];
@@ -61,7 +116,9 @@ void check_key(const QString &text, const QStringList &lines, const QString &key
         return QStringLiteral("key ") + shown(key) + QStringLiteral("\nlines ") + shown(lines)
                + QStringLiteral("\ngot ") + positions(got) + QStringLiteral(", expected ") + positions(expected);
     });
-    // The single-line test must be the rule too, line by line.
+    // The single-line test must be the rule too, line by line, and the marks'
+    // places those of the plain search.
+    keyword_search::Matcher matcher(key);
     qsizetype next = 0;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const bool hit = next < expected.size() && expected[next] == i;
@@ -69,6 +126,13 @@ void check_key(const QString &text, const QStringList &lines, const QString &key
             ++next;
         check(keyword_search::line_matches(lines[i], key) == hit, "line_matches is the rule",
               [&] { return QStringLiteral("key ") + shown(key) + QStringLiteral(", line ") + shown(lines[i]); });
+        QList<platform::Span> marks;
+        matcher.occurrences(lines[i], 0, marks);
+        const QList<platform::Span> want = expected_marks(lines[i], key);
+        check(marks == want, "the marks' places are those of the plain search", [&] {
+            return QStringLiteral("key ") + shown(key) + QStringLiteral(", line ") + shown(lines[i])
+                   + QStringLiteral("\ngot ") + shown_spans(marks) + QStringLiteral(", expected ") + shown_spans(want);
+        });
     }
 }
 

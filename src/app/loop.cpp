@@ -2,11 +2,14 @@
 
 #include "app/clipboard_commands.h"
 #include "app/home.h"
+#include "app/ending.h"
+#include "app/one_per_folder.h"
 #include "app/state.h"
 #include "keyword_search/hit_navigation.h"
 #include "keyword_search/hits_by_book.h"
 #include "keyword_search/range.h"
 #include "keyword_search/search.h"
+#include "platform/core/textfile.h"
 #include "scripture/core/book_names.h"
 #include "scripture/core/results_file.h"
 #include "scripture/navigation.h"
@@ -119,6 +122,16 @@ void close(platform::Window *window)
     platform::close_window(window);
 }
 
+// Empties the scratch file, and has the ending signals empty the same file
+// should one of them end the program before the next turn.
+bool empty_and_track(QString *why)
+{
+    if (!scripture::results_file::empty(why))
+        return false;
+    ending::track_results_file(platform::textfile::resolve(scripture::results_file::name));
+    return true;
+}
+
 // A failure here comes from no action of the user's and would come back at
 // every turn, while the user may be typing: they are told once, in a popup
 // that leaves the keyboard to them, and again only once emptying has worked
@@ -126,7 +139,7 @@ void close(platform::Window *window)
 void empty_results_file()
 {
     QString why;
-    if (scripture::results_file::empty(&why)) {
+    if (empty_and_track(&why)) {
         state().told_results_file_stuck = false;
         return;
     }
@@ -141,9 +154,11 @@ void empty_results_file()
 platform::Window *start()
 {
     reset_state();
+    platform::textfile::remember_folder();
+    ending::install();
     platform::apply_theme(QStringLiteral("green"));
     QString why;
-    if (!scripture::results_file::empty(&why)) {
+    if (!empty_and_track(&why)) {
         platform::message(QStringLiteral("Versaloom cannot start, since it needs to write its results file: ") + why);
         return nullptr;
     }
@@ -187,6 +202,9 @@ bool turn()
 
 int run()
 {
+    if (one_per_folder::claim() == one_per_folder::Claim::another)
+        return 0; // the program already there has been asked to the front
+    one_per_folder::on_asked_to_front([] { platform::bring_to_front(); });
     if (!start())
         return 1;
     while (turn()) {

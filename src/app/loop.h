@@ -21,7 +21,8 @@ bool turn();
 bool dispatch(const platform::Event &event);
 
 // The whole program: start-up, then turns until the main window closes.
-// Gives the exit status.
+// Gives the exit status. A start in a folder where another program runs
+// brings that one to the front and gives 0 at once.
 int run();
 
 } // namespace app

@@ -1,5 +1,6 @@
 #include "char_eliminator.h"
 
+#include "platform/core/characters.h"
 #include "platform/core/textfile.h"
 
 #include <QChar>
@@ -21,14 +22,8 @@ bool is_digit_character(char32_t code_point)
 qsizetype digit_count(const QString &text)
 {
     qsizetype count = 0;
-    const qsizetype size = text.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        char32_t code_point = text[i].unicode();
-        if (QChar::isHighSurrogate(code_point) && i + 1 < size && text[i + 1].isLowSurrogate()) {
-            code_point = QChar::surrogateToUcs4(text[i], text[i + 1]);
-            ++i;
-        }
-        if (is_digit_character(code_point))
+    for (const platform::Character c : platform::characters(text)) {
+        if (is_digit_character(c.code))
             ++count;
     }
     return count;

@@ -1,73 +1,11 @@
 #include "hit_navigation.h"
 
-#include "helpers/list_and_str_ops.h"
-#include "scripture/core/chapter_verse.h"
+#include "keyword_search/core/hits.h"
 #include "windows/main_window.h"
 
 namespace keyword_search {
 
 namespace {
-
-// A hit taken apart: the book's display name, and the line as the book file
-// holds it (with its line end, unless it was the file's last line and had
-// none).
-struct HitParts {
-    QStringView book;
-    QStringView line;
-};
-
-HitParts parts_of(const QString &hit)
-{
-    const qsizetype heading_end = hit.indexOf(u'\n');
-    if (heading_end < 0)
-        return {hit, {}};
-    return {QStringView(hit).first(heading_end), QStringView(hit).sliced(heading_end + 1)};
-}
-
-// Where a verse line stands: its chapter, and its reference ("11:35") as the
-// line begins with it.
-struct Verse {
-    int chapter = 0;
-    QStringView reference;
-};
-
-// A verse line begins with its chapter number in the form the chapter
-// lookups match (see chapter_verse.h), ":" and one digit at least.
-std::optional<Verse> verse_of(QStringView line)
-{
-    const qsizetype colon = line.indexOf(u':');
-    if (colon < 0)
-        return std::nullopt;
-    const std::optional<int> chapter = ChapterVerse::chapter_count({line.toString()});
-    qsizetype end = colon + 1;
-    while (end < line.size() && line[end] >= u'0' && line[end] <= u'9')
-        ++end;
-    if (!chapter || end == colon + 1)
-        return std::nullopt;
-    return Verse{*chapter, line.first(end)};
-}
-
-// The hit that holds position `at` of the hits shown one after another, and
-// where it starts. Past the end is the last hit's only when its line has no
-// line end, so that the pointer beside that line still finds it.
-struct Located {
-    qsizetype index = 0;
-    qsizetype start = 0;
-};
-
-std::optional<Located> hit_at(const QStringList &hits, qsizetype at)
-{
-    if (at < 0)
-        return std::nullopt;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < hits.size(); ++i) {
-        const qsizetype end = start + hits[i].size();
-        if (at < end || (i == hits.size() - 1 && at == end && !hits[i].endsWith(u'\n')))
-            return Located{i, start};
-        start = end;
-    }
-    return std::nullopt;
-}
 
 qsizetype start_of(const QStringList &hits, qsizetype index)
 {
@@ -83,13 +21,13 @@ bool shows_hits(platform::Window *window, const ShownHits &shown)
 }
 
 // The hit under `at` whose line is a verse line, while the hits are shown.
-std::optional<Located> chapter_hit(platform::Window *window, qsizetype at, const QStringList &hits,
-                                   const ShownHits &shown)
+std::optional<LocatedHit> chapter_hit(platform::Window *window, qsizetype at, const QStringList &hits,
+                                      const ShownHits &shown)
 {
     if (!shows_hits(window, shown))
         return std::nullopt;
-    const std::optional<Located> hit = hit_at(hits, at);
-    if (!hit || !verse_of(parts_of(hits[hit->index]).line))
+    const std::optional<LocatedHit> hit = hit_at(hits, at);
+    if (!hit || !chapter_and_verse(parse_hit(hits[hit->index]).line))
         return std::nullopt;
     return hit;
 }
@@ -154,13 +92,15 @@ void on_show_in_chapter(const platform::Event &event, const QStringList &multipl
 {
     if (!event.at)
         return;
-    const std::optional<Located> hit = chapter_hit(event.window, *event.at, multiple_results, shown);
+    const std::optional<LocatedHit> hit = chapter_hit(event.window, *event.at, multiple_results, shown);
     if (!hit)
         return;
-    const HitParts parts = parts_of(multiple_results[hit->index]);
-    const Verse verse = *verse_of(parts.line);
-    const std::optional<QStringList> chapter = scripture::show_chapter(
-        event.window, list_and_str_ops::disclean(parts.book.toString()), verse.chapter, reading);
+    const Hit parts = parse_hit(multiple_results[hit->index]);
+    const ChapterAndVerse verse = *chapter_and_verse(parts.line);
+    const std::optional<QString> book = book_file(parts.display_name);
+    if (!book)
+        return;
+    const std::optional<QStringList> chapter = scripture::show_chapter(event.window, *book, verse.chapter, reading);
     if (!chapter)
         return;
     shown.left_from = hit->index;

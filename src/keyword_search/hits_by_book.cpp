@@ -1,5 +1,6 @@
 #include "hits_by_book.h"
 
+#include "keyword_search/core/hits.h"
 #include "platform/core/textfile.h"
 #include "scripture/core/bible_file_names.h"
 #include "scripture/core/book_names.h"
@@ -66,17 +67,9 @@ void show(const QStringList &hits, const HitsView &view)
 
 HitPlace place_of(const QString &hit)
 {
-    const qsizetype end = hit.indexOf(u'\n');
-    if (end < 0)
-        return {QStringView(hit), std::nullopt};
-    HitPlace place{QStringView(hit).first(end), std::nullopt};
-    // A chapter field is a number's own text form: digits, no leading zero.
-    const QStringView line = QStringView(hit).sliced(end + 1);
-    int chapter = 0;
-    qsizetype i = 0;
-    for (; i < line.size() && i < 6 && line[i] >= u'0' && line[i] <= u'9'; ++i)
-        chapter = chapter * 10 + (line[i].unicode() - u'0');
-    if (i > 0 && i < line.size() && line[i] == u':' && line[0] != u'0' && chapter <= ChapterVerse::most_chapters)
+    const Hit parts = parse_hit(hit);
+    HitPlace place{parts.display_name, std::nullopt};
+    if (const std::optional<int> chapter = chapter_of(parts.line); chapter && *chapter <= ChapterVerse::most_chapters)
         place.chapter = chapter;
     return place;
 }
@@ -246,7 +239,7 @@ void on_bar_opened(const platform::Event &event, const QStringList &multiple_res
     if (!lines)
         return;
     shown.left_from = first;
-    const QStringView line = QStringView(multiple_results[first]).sliced(name.size() + 1);
+    const QStringView line = parse_hit(multiple_results[first]).line;
     qsizetype start = 0;
     for (const QString &verse : *lines) {
         if (verse == line) {

@@ -1,7 +1,9 @@
 #include "search.h"
 
+#include "keyword_search/core/found_marks.h"
+#include "keyword_search/core/hits.h"
 #include "keyword_search/core/matcher.h"
-#include "keyword_search/found_marks.h"
+#include "platform/core/characters.h"
 #include "platform/core/textfile.h"
 #include "scripture/core/book_names.h"
 #include "scripture/core/results_file.h"
@@ -13,7 +15,6 @@ namespace keyword_search {
 
 namespace {
 
-
 const QString exit_command = QStringLiteral("exit()");
 
 const QString long_search_warning = QStringLiteral(
@@ -24,17 +25,21 @@ const QString no_results_text = QStringLiteral(
     "Sorry, the keywords you searched for are not in the Bible. Try searching the same keyword(s) with different "
     "spacing or punctuation.(The search is not case sensitive.)");
 
-// Characters as the user sees them: a character outside the Basic
-// Multilingual Plane is two UTF-16 units but one character typed.
-qsizetype character_count(const QString &text)
+// The bytes the hits take in the scratch file (UTF-8). Counted exactly only
+// where a rough bound says it could matter.
+qint64 file_size_of(const QStringList &hits)
 {
-    qsizetype count = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-            ++i;
-        ++count;
+    qint64 units = 0;
+    for (const QString &hit : hits)
+        units += hit.size();
+    if (units * 3 <= platform::textfile::max_text_bytes)
+        return units; // at most three bytes a unit: well inside the limit
+    qint64 bytes = 0;
+    for (const QString &hit : hits) {
+        for (const QChar c : hit)
+            bytes += c.unicode() < 0x80 ? 1 : c.unicode() < 0x800 || c.isSurrogate() ? 2 : 3;
     }
-    return count;
+    return bytes;
 }
 
 QString count_message(qsizetype hits, const QString &searchkey)
@@ -70,7 +75,9 @@ void on_search(const platform::Event &event, const QStringList &files, QStringLi
     }
     if (searchkey.isEmpty())
         return;
-    if (hasonlyspaces(searchkey) || character_count(searchkey) < 2) {
+    // Characters as the user sees them: a character outside the Basic
+    // Multilingual Plane is two UTF-16 units but one character typed.
+    if (hasonlyspaces(searchkey) || platform::character_count(searchkey) < 2) {
         if (platform::confirm(long_search_warning) != platform::Answer::ok)
             return;
     }
@@ -88,6 +95,7 @@ void linearsearch(const QString &searchkey, platform::Window *window, const QStr
         // says so. It goes before any popup, which waits for the user.
         platform::BusyCursor busy;
 
+        Matcher matcher(searchkey);
         for (const QString &file : files) {
             QString why;
             const std::optional<QString> text = platform::textfile::read_all(file, &why);
@@ -97,34 +105,36 @@ void linearsearch(const QString &searchkey, platform::Window *window, const QStr
                 unreadable.append(why);
                 continue;
             }
-            const QString display_name = scripture::clean(file) + u'\n';
-            for (const LineSpan &line : matching_spans(*text, searchkey))
-                multiple_results.append(display_name + text->sliced(line.start, line.length));
+            const QString display_name = scripture::clean(file);
+            for (const platform::Span &line : matcher.lines(*text))
+                multiple_results.append(make_hit(display_name, QStringView(*text).sliced(line.start, line.length)));
         }
 
         // The hits reach the result area only by way of the scratch file,
         // opened, appended to and closed once for each of them; the name is
-        // resolved and the file checked once for the whole search.
-        if (const std::optional<platform::textfile::appender> scratch =
-                platform::textfile::appender_for(scripture::results_file::name, &scratch_failure)) {
+        // resolved and the file checked once for the whole search. Hits that
+        // the file could not give back whole are not written at all.
+        if (const qint64 bytes = file_size_of(multiple_results); bytes > platform::textfile::max_text_bytes) {
+            scratch_failure = QStringLiteral("the %1 lines found come to %2 bytes, more than the %3 bytes (64 MiB) "
+                                             "that the results file \"%4\" can give back. A longer key or a "
+                                             "narrower search range finds fewer.")
+                                  .arg(multiple_results.size())
+                                  .arg(bytes)
+                                  .arg(platform::textfile::max_text_bytes)
+                                  .arg(scripture::results_file::name);
+        } else if (const std::optional<platform::textfile::appender> scratch =
+                       platform::textfile::appender_for(scripture::results_file::name, &scratch_failure)) {
             for (const QString &hit : std::as_const(multiple_results)) {
                 if (!platform::textfile::append(*scratch, hit, &scratch_failure))
                     break;
             }
         }
         if (scratch_failure.isEmpty()) {
-            const std::optional<QString> read_back =
-                platform::textfile::read_all(scripture::results_file::name, &scratch_failure);
-            if (read_back) {
-                // A file that does not give back what was put in it (written
-                // to by another program meanwhile, say) would show hits other
-                // than those counted.
-                if (*read_back == multiple_results.join(QString()))
-                    shown = *read_back;
-                else
-                    scratch_failure = QStringLiteral("\"%1\" did not give back the search results written to it.")
-                                          .arg(scripture::results_file::name);
-            }
+            // A file that gave back anything else would show hits other than
+            // those counted.
+            if (const std::optional<QString> read_back =
+                    scripture::results_file::read_back(multiple_results.join(QString()), &scratch_failure))
+                shown = *read_back;
         }
         if (scratch_failure.isEmpty()) {
             platform::set_text(window, main_window::keys::result, multiple_results.isEmpty() ? no_results_text : shown);
@@ -133,6 +143,10 @@ void linearsearch(const QString &searchkey, platform::Window *window, const QStr
         }
     }
 
+    // The file is empty whenever the program waits for the user, and a
+    // popup is such a wait: what the search put in it goes first.
+    if (!scratch_failure.isEmpty() || !unreadable.isEmpty())
+        scripture::results_file::empty();
     if (!scratch_failure.isEmpty())
         platform::message(QStringLiteral("The search results cannot be shown: ") + scratch_failure);
     if (!unreadable.isEmpty())

@@ -22,7 +22,7 @@ bool hasonlyspaces(const QString &text);
 
 // Searches the book files of `files`, in order, each read afresh, for the
 // lines that hold `searchkey` (not empty) without regard to letter case (see
-// matcher.h). Each hit, the book's display name, "\n" and the line as read,
+// matcher.h). Each hit (hits.h: the book's display name, "\n", the line as read)
 // is appended to `multiple_results` and then to the results scratch file, one
 // opening per hit, as the file is expected to be empty when this starts. The
 // result area of `window` then shows the file read back, or the no-results

@@ -36,6 +36,10 @@ QDialogButtonBox *furnish(QDialog &dialog, const QString &text, bool with_cancel
     dialog.setWindowIcon(internal::app_icon());
     auto *layout = new QVBoxLayout(&dialog);
     auto *label = new QLabel(text);
+    // Popups name files and folders, whose names may hold anything, "<b>"
+    // and "<img src=...>" included: they are shown as the characters they
+    // are, never read as markup.
+    label->setTextFormat(Qt::PlainText);
     label->setWordWrap(text.size() > 80);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(label);
@@ -173,6 +177,29 @@ void notice(const QString &text)
 Answer confirm(const QString &text)
 {
     return popup(text, true);
+}
+
+void bring_to_front()
+{
+    QWidget *main = nullptr;
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (!top->isVisible() && !top->isMinimized())
+            continue;
+        if (top->isMinimized())
+            top->setWindowState(top->windowState() & ~Qt::WindowMinimized);
+        top->show();
+        top->raise();
+        if (!main && dynamic_cast<Window *>(top))
+            main = top;
+    }
+    // What takes input goes on top of the rest.
+    QWidget *taking = QApplication::activeModalWidget();
+    if (!taking)
+        taking = main;
+    if (taking) {
+        taking->raise();
+        taking->activateWindow();
+    }
 }
 
 std::optional<QString> ask_save_path(const QString &title, const QString &proposed_name, const QString &filter,

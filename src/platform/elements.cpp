@@ -11,19 +11,25 @@
 #include "text_view.h"
 
 #include <QAbstractScrollArea>
+#include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QSet>
 #include <QShortcut>
+#include <QStyleHints>
 #include <QToolButton>
+#include <QValidator>
 
 #include <limits>
 
@@ -59,9 +65,26 @@ QString font_family(const QString &wanted)
 // in the search box would vanish the moment the user right-clicks the result
 // area to copy it. Keeping the selection across focus changes makes the one
 // application-wide selection behave as the user sees it.
+//
+// Its width is the one set for it where the window has room, and down to
+// half of that where it has not: a line edit scrolls what it cannot show.
 class KeepSelectionLineEdit : public QLineEdit {
 public:
     using QLineEdit::QLineEdit;
+
+    void set_width(int width)
+    {
+        preferred_width = width;
+        setMinimumWidth(width / 2);
+        setMaximumWidth(width);
+        updateGeometry();
+    }
+
+    QSize sizeHint() const override
+    {
+        const QSize own = QLineEdit::sizeHint();
+        return preferred_width > 0 ? QSize(preferred_width, own.height()) : own;
+    }
 
 protected:
     void focusOutEvent(QFocusEvent *event) override
@@ -69,17 +92,125 @@ protected:
         QFocusEvent keep(event->type(), Qt::PopupFocusReason);
         QLineEdit::focusOutEvent(&keep);
     }
+
+private:
+    int preferred_width = 0;
+};
+
+// A line edit lays out its whole text to paint it, and a blinking cursor
+// has it paint at every flash: with a key of many thousands of characters
+// the flashes alone would keep a core busy while the program waits for the
+// user. So while any line holds more than a long verse's worth, the text
+// cursors of the program stand still, and blink again once none does.
+class SteadyCursorWhileLong {
+public:
+    static void watch(QLineEdit *line)
+    {
+        QObject::connect(line, &QLineEdit::textChanged, line, [line] { update(line, line->text().size() > longest); });
+        QObject::connect(line, &QObject::destroyed, [line] { update(line, false); });
+    }
+
+private:
+    static constexpr qsizetype longest = 1000;
+    static inline QSet<const void *> long_lines;
+    static inline int flash_time = 0; // the desktop's own, while it is set aside
+
+    static void update(const void *line, bool is_long)
+    {
+        if (long_lines.contains(line) == is_long)
+            return;
+        QStyleHints *hints = QGuiApplication::styleHints();
+        if (is_long) {
+            if (long_lines.isEmpty()) {
+                flash_time = hints->cursorFlashTime();
+                hints->setCursorFlashTime(0);
+            }
+            long_lines.insert(line);
+        } else {
+            long_lines.remove(line);
+            if (long_lines.isEmpty())
+                hints->setCursorFlashTime(flash_time);
+        }
+    }
+};
+
+QString with_thousands(qint64 number)
+{
+    return QLocale(QLocale::English).toString(number);
+}
+
+QString too_long_message(qint64 characters)
+{
+    return QStringLiteral("This box takes at most %1 characters, and the text would make it %2 characters long, so "
+                          "the box keeps what it held.")
+        .arg(with_thousands(longest_input), with_thousands(characters));
+}
+
+// What the user types, pastes or drops into an input past longest_input is
+// refused by the line edit itself, which then keeps its text; the message
+// waits until the edit is over, since a popup in the middle of it would run
+// the event loop inside the line edit's own change.
+class LengthLimit : public QValidator {
+public:
+    using QValidator::QValidator;
+
+    State validate(QString &input, int &) const override
+    {
+        if (input.size() <= longest_input)
+            return Acceptable;
+        if (!telling) {
+            telling = true;
+            QMetaObject::invokeMethod(
+                qApp,
+                [characters = input.size()] {
+                    telling = false;
+                    message(too_long_message(characters));
+                },
+                Qt::QueuedConnection);
+        }
+        return Invalid;
+    }
+
+private:
+    static inline bool telling = false; // one message for one refused edit
 };
 
 // The element that holds the application's one selection, and its kind.
 QPointer<QWidget> g_selection_holder;
 Kind g_selection_kind = Kind::label;
 
+// Drops the selection an element shows, leaving its text, its scroll
+// position and, in a line edit, its cursor where they were.
+void drop_selection(QWidget *widget, Kind kind)
+{
+    if (kind == Kind::text_area) {
+        auto *area = static_cast<QPlainTextEdit *>(widget);
+        QTextCursor cursor = area->textCursor();
+        if (!cursor.hasSelection())
+            return;
+        const int across = area->horizontalScrollBar()->value(), down = area->verticalScrollBar()->value();
+        cursor.clearSelection();
+        area->setTextCursor(cursor);
+        area->horizontalScrollBar()->setValue(across);
+        area->verticalScrollBar()->setValue(down);
+    } else if (kind == Kind::input || kind == Kind::output) {
+        static_cast<QLineEdit *>(widget)->deselect();
+    }
+}
+
 void track_selection(QWidget *widget, Kind kind, bool has_selection)
 {
     if (has_selection) {
+        if (g_selection_holder == widget)
+            return;
+        // The earlier selection is no longer the one "copy" takes, so it no
+        // longer looks selected either.
+        const QPointer<QWidget> earlier = g_selection_holder;
+        const Kind earlier_kind = g_selection_kind;
         g_selection_holder = widget;
         g_selection_kind = kind;
+        if (earlier)
+            drop_selection(earlier, earlier_kind);
     } else if (g_selection_holder == widget) {
         g_selection_holder = nullptr;
     }
@@ -125,7 +256,11 @@ struct KindOps {
 };
 
 const KindOps label_ops = {
-    .build = [](Window *, const Element &e) -> QWidget * { return new QLabel(e.text); },
+    .build = [](Window *, const Element &e) -> QWidget * {
+        auto *label = new QLabel(e.text);
+        label->setTextFormat(Qt::PlainText); // a text, never markup
+        return label;
+    },
     .size = nullptr,
     .value = nullptr,
     .write = [](QWidget *w, QString text) { static_cast<QLabel *>(w)->setText(text); },
@@ -138,9 +273,13 @@ QWidget *build_line(Window *window, const Element &e)
 {
     auto *line = new KeepSelectionLineEdit(e.text);
     // A line edit cuts its text at 32,767 characters unless told otherwise;
-    // a pasted key or a count message must come through whole.
+    // a pasted key or a count message must come through whole, and a text
+    // past an input's limit is refused whole, not cut.
     line->setMaxLength(std::numeric_limits<int>::max());
     line->setReadOnly(e.kind == Kind::output);
+    if (e.kind == Kind::input)
+        line->setValidator(new LengthLimit(line));
+    SteadyCursorWhileLong::watch(line);
     if (e.reports_events)
         QObject::connect(line, &QLineEdit::textEdited, window, [window, key = e.key] { record(window, key); });
     QObject::connect(line, &QLineEdit::selectionChanged, line,
@@ -148,11 +287,25 @@ QWidget *build_line(Window *window, const Element &e)
     return line;
 }
 
+void write_line(QWidget *w, QString text)
+{
+    auto *line = static_cast<QLineEdit *>(w);
+    line->setText(text);
+    // A new text puts the cursor at its end, and a text longer than the field
+    // is shown from there; what the program writes, the count message, is
+    // read from its start.
+    if (line->isReadOnly())
+        line->setCursorPosition(0);
+}
+
 const KindOps line_ops = {
     .build = build_line,
-    .size = [](QWidget *w, QSize size) { w->setFixedWidth(char_width(w, size.width()) + 12); },
+    .size =
+        [](QWidget *w, QSize size) {
+            static_cast<KeepSelectionLineEdit *>(w)->set_width(char_width(w, size.width()) + 12);
+        },
     .value = [](QWidget *w) { return QVariant(static_cast<QLineEdit *>(w)->text()); },
-    .write = [](QWidget *w, QString text) { static_cast<QLineEdit *>(w)->setText(text); },
+    .write = write_line,
     .selected = [](QWidget *w) { return static_cast<QLineEdit *>(w)->selectedText(); },
     .pointer_at = [](QWidget *w, QPoint point) -> qsizetype {
         return static_cast<QLineEdit *>(w)->cursorPositionAt(point);
@@ -160,11 +313,49 @@ const KindOps line_ops = {
     .cursor_at = [](QWidget *w) -> qsizetype { return static_cast<QLineEdit *>(w)->cursorPosition(); },
 };
 
+// The program's own texts for an input (a paste from the clipboard) keep to
+// its limit as the user's do.
+const KindOps input_ops = {
+    .build = build_line,
+    .size = line_ops.size,
+    .value = line_ops.value,
+    .write =
+        [](QWidget *w, QString text) {
+            if (text.size() > longest_input)
+                message(too_long_message(text.size()));
+            else
+                static_cast<QLineEdit *>(w)->setText(text);
+        },
+    .selected = line_ops.selected,
+    .pointer_at = line_ops.pointer_at,
+    .cursor_at = line_ops.cursor_at,
+};
+
+// A text button whose padding gives way on a narrow window: it needs room for
+// its text and a little margin only, and takes the style's own width where
+// the window has room for it.
+class GivingButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+    QSize minimumSizeHint() const override
+    {
+        const QFontMetrics metrics = fontMetrics();
+        return {metrics.horizontalAdvance(text()) + 2 * metrics.averageCharWidth(), sizeHint().height()};
+    }
+};
+
 const KindOps button_ops = {
     .build = [](Window *window, const Element &e) -> QWidget * {
-        auto *button = new QPushButton(e.text);
+        auto *button = new GivingButton(e.text);
+        button->setSizePolicy(QSizePolicy::Preferred, button->sizePolicy().verticalPolicy());
         button->setAutoDefault(false);
         report_on(button, window, e.key);
+        if (!e.focus_after_press.isEmpty()) {
+            QObject::connect(button, &QAbstractButton::clicked, window, [window, key = e.focus_after_press] {
+                element(window, key).widget->setFocus(Qt::OtherFocusReason);
+            });
+        }
         return button;
     },
     .size = [](QWidget *w, QSize size) { w->setMinimumWidth(char_width(w, size.width()) + 12); },
@@ -194,14 +385,6 @@ const KindOps image_button_ops = {
     .cursor_at = nullptr,
 };
 
-void fill_box(QComboBox *box, const QVariantList &choices)
-{
-    box->clear();
-    for (const QVariant &choice : choices)
-        box->addItem(choice.toString(), choice);
-    box->setCurrentIndex(-1);
-}
-
 void show_in_box(QComboBox *box, const QVariant &value)
 {
     box->setCurrentIndex(value.isNull() ? -1 : box->findData(value));
@@ -209,8 +392,8 @@ void show_in_box(QComboBox *box, const QVariant &value)
 
 const KindOps selector_ops = {
     .build = [](Window *window, const Element &e) -> QWidget * {
-        QComboBox *box = make_selector();
-        fill_box(box, e.choices);
+        auto *box = new Selector;
+        box->set_entries(e.choices);
         show_in_box(box, e.shown);
         if (e.size.isValid())
             box->setMaxVisibleItems(qMax(1, e.size.height()));
@@ -219,8 +402,7 @@ const KindOps selector_ops = {
         QObject::connect(box, &QComboBox::activated, window, [window, key = e.key] { record(window, key); });
         return box;
     },
-    // Room for the text and the drop-down arrow.
-    .size = [](QWidget *w, QSize size) { w->setFixedWidth(char_width(w, size.width()) + 36); },
+    .size = [](QWidget *w, QSize size) { static_cast<Selector *>(w)->set_width_in_chars(size.width()); },
     .value =
         [](QWidget *w) {
             auto *box = static_cast<QComboBox *>(w);
@@ -282,7 +464,7 @@ const KindOps &ops(Kind kind)
 {
     switch (kind) {
     case Kind::label: return label_ops;
-    case Kind::input:
+    case Kind::input: return input_ops;
     case Kind::output: return line_ops;
     case Kind::button: return button_ops;
     case Kind::image_button: return image_button_ops;
@@ -470,7 +652,7 @@ quint64 version_of(const Window::Entry &entry)
 void fill_selector(const Window::Entry &entry, const QVariantList &choices)
 {
     if (entry.kind == Kind::selector)
-        fill_box(static_cast<QComboBox *>(entry.widget), choices);
+        static_cast<Selector *>(entry.widget)->set_entries(choices);
 }
 
 void show_in_selector(const Window::Entry &entry, const QVariant &value)

@@ -3,6 +3,7 @@
 
 #include "bar_chart.h"
 #include "gui_internal.h"
+#include "row_layout.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -10,6 +11,7 @@
 #include <QEventLoop>
 #include <QHBoxLayout>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
 #include <QVBoxLayout>
@@ -25,6 +27,7 @@ struct PendingEvent {
     QPointer<Window> window;
     std::optional<QString> name;
     std::optional<qsizetype> at;
+    QVariantMap values; // as they stood when the event was made
 };
 
 std::deque<PendingEvent> g_pending;
@@ -59,6 +62,16 @@ void close_by_escape(Window *window)
     QObject::connect(shortcut, &QShortcut::activated, window, [window] { internal::record(window, std::nullopt); });
 }
 
+// Where no button of the window takes the Return key for itself, Return and
+// keypad Enter press the focused button, as in any dialog.
+void press_focused_button_on_return(Window *window)
+{
+    for (const Window::Entry &entry : std::as_const(window->elements)) {
+        if (entry.kind == Kind::button)
+            static_cast<QPushButton *>(entry.widget)->setAutoDefault(true);
+    }
+}
+
 // A companion window stands at the right edge of the one it accompanies,
 // below that one's first row, and all of it on the screen, however small.
 void place_beside(Window *window, Window *other)
@@ -91,7 +104,19 @@ namespace internal {
 
 void record(Window *window, std::optional<QString> name, std::optional<qsizetype> at)
 {
-    g_pending.push_back({window, std::move(name), at});
+    // The values go with the event as the user left them at that moment:
+    // keys typed after Return, while a long search still holds the program,
+    // belong to the box and to later events, not to the search already
+    // asked for. Texts are shared, so this copies no characters.
+    QVariantMap values;
+    if (window) {
+        for (auto it = window->elements.cbegin(); it != window->elements.cend(); ++it) {
+            const QVariant value = value_of(it.value());
+            if (value.isValid())
+                values.insert(it.key(), value);
+        }
+    }
+    g_pending.push_back({window, std::move(name), at, std::move(values)});
     if (g_wait)
         g_wait->quit();
 }
@@ -121,19 +146,28 @@ Window *open_window(const WindowLayout &layout)
     }
 
     auto *rows = new QVBoxLayout(window);
+    bool return_bound = false;
     for (const Row &row : layout.rows) {
-        auto *line = new QHBoxLayout;
-        bool stretches = false;
-        for (const Element &e : row) {
-            QWidget *widget = internal::make_element(window, e);
-            const bool grows = internal::grows(e.kind);
-            stretches = stretches || grows;
-            line->addWidget(widget, grows ? 1 : 0);
+        const bool stretches =
+            std::any_of(row.cbegin(), row.cend(), [](const Element &e) { return internal::grows(e.kind); });
+        if (!stretches && row.size() > 1) {
+            auto *line = new internal::GivingRow;
+            for (const Element &e : row)
+                line->addWidget(internal::make_element(window, e));
+            rows->addLayout(line, 0);
+        } else {
+            auto *line = new QHBoxLayout;
+            for (const Element &e : row)
+                line->addWidget(internal::make_element(window, e), internal::grows(e.kind) ? 1 : 0);
+            if (!stretches)
+                line->addStretch(1);
+            rows->addLayout(line, stretches ? 1 : 0);
         }
-        if (!stretches)
-            line->addStretch(1);
-        rows->addLayout(line, stretches ? 1 : 0);
+        for (const Element &e : row)
+            return_bound = return_bound || e.binds_return;
     }
+    if (!return_bound)
+        press_focused_button_on_return(window);
 
     open_menu_by_key(window);
 
@@ -205,13 +239,9 @@ Event wait_for_event()
 
         Event event;
         event.window = pending.window;
-        event.event = pending.name;
+        event.event = std::move(pending.name);
         event.at = pending.at;
-        for (auto it = pending.window->elements.cbegin(); it != pending.window->elements.cend(); ++it) {
-            const QVariant value = internal::value_of(it.value());
-            if (value.isValid())
-                event.values.insert(it.key(), value);
-        }
+        event.values = std::move(pending.values);
         return event;
     }
 }

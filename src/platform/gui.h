@@ -9,6 +9,8 @@
 // folder includes a Qt widget header; tests reach the widgets through
 // gui_internal.h.
 
+#include "platform/core/span.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -26,7 +28,7 @@ namespace platform {
 
 enum class Kind {
     label,        // static text
-    input,        // single-line text input, editable
+    input,        // single-line text input, editable; takes at most longest_input characters
     output,       // single-line text input, read-only for the user
     button,       // text button
     image_button, // button that shows PNG data
@@ -34,6 +36,13 @@ enum class Kind {
     text_area,    // multi-line text, read-only for the user, selectable
     bar_chart,    // figures drawn as bars, with a table of them under it (see Chart)
 };
+
+// The most characters an input takes, whether typed, pasted, dropped or set by
+// the program: far beyond any search key (a whole chapter is some thousands),
+// and few enough that the box answers every key and button at once. A text
+// that would make it longer is refused with a message that names the limit,
+// and the input keeps what it held.
+inline constexpr int longest_input = 100000;
 
 // One element of a window, as data. A size is (width in characters, height in
 // rows); an invalid size leaves the toolkit's default. A selector's height is
@@ -53,11 +62,15 @@ struct Element {
     QVariantList choices{};    // a selector's list (texts or whole numbers)
     QVariant shown{};          // a selector's shown value; null: nothing shown
     QByteArray image{};        // PNG data of an image button
-    bool binds_return = false; // the Return key anywhere in the window reports this button's event
-    QString shortcut{};        // a key ("Backspace") that anywhere in the window reports this button's event
+    // The Return key anywhere in the window reports this button's event. In a
+    // window where no button binds it, Return and keypad Enter press the
+    // focused button, as in any dialog.
+    bool binds_return = false;
+    QString shortcut{}; // a key ("Backspace") that anywhere in the window reports this button's event
     // Keys of menu items, by item ("Alt+Left"): anywhere in the window the key
     // reports the item's event, and the menu shows it beside the item.
     QHash<QString, QString> menu_keys{};
+    QString focus_after_press{}; // a button's press hands the keyboard to the element with this key
 };
 
 using Row = QList<Element>;
@@ -65,6 +78,10 @@ using Row = QList<Element>;
 // An open window. Opaque to handlers; valid until close_window().
 class Window;
 
+// A window's rows, top to bottom. A row of several elements and no text area
+// gives way where the window is narrower than the elements' set sizes: first
+// the inputs and the buttons' padding shrink, then the row breaks into two
+// lines; where the window has room, every element keeps its set size.
 struct WindowLayout {
     QString title{};
     QSize size{}; // pixels
@@ -79,10 +96,11 @@ struct WindowLayout {
 };
 
 // The event record of one wait. `event` is empty for the window-closed event,
-// which carries no name. `values` holds the current value of every element of
-// `window` that has one (inputs and text areas: text; selectors: the shown
-// value, or the empty text when nothing is shown) except text areas, whose
-// megabytes no handler needs and which are not copied at every event.
+// which carries no name. `values` holds the value, as it was when the user
+// made the event, of every element of `window` that has one (inputs and text
+// areas: text; selectors: the shown value, or the empty text when nothing is
+// shown) except text areas, whose megabytes no handler needs and which are
+// not copied at every event.
 struct Event {
     Window *window = nullptr;
     std::optional<QString> event;
@@ -211,13 +229,6 @@ quint64 text_version(Window *window, const QString &key);
 using MenuRule = std::function<bool(const QString &item, qsizetype at)>;
 void set_menu_rule(Window *window, const QString &key, MenuRule rule);
 
-// A stretch of an element's text: its first unit and how many units it holds.
-struct Span {
-    qsizetype start = 0;
-    qsizetype length = 0;
-    friend bool operator==(const Span &, const Span &) = default;
-};
-
 // Marks stretches of a text area's text with the theme's mark background, as
 // found words stand out; the characters, and what copy and the accessibility
 // bridge give, stay as they are. `spans` count in the text last given to
@@ -279,6 +290,11 @@ enum class Answer { ok, cancel, closed };
 
 // A modal question with OK and Cancel and the application icon.
 Answer confirm(const QString &text);
+
+// Brings the program's windows to the front, a minimised one shown again, and
+// gives the keyboard to the one that takes input (a popup or the range window
+// over the main window): what a second start in the same folder asks for.
+void bring_to_front();
 
 // Shows the busy cursor over every window while it lives.
 class BusyCursor {

@@ -45,19 +45,20 @@ std::optional<Book> read_book(const QString &file, QString *why)
 
 // The chapter choice's road once the chapter's lines are in hand. The
 // chapter reaches the result area through the scratch file, as the search's
-// hits do; the loop empties it again before the next wait. False, with the
-// user told why after `failed`, when the scratch file fails: nothing is
-// changed then.
+// hits do; the loop empties it again before the next wait. A popup is a wait
+// too, so what was written goes before one opens. False, with the user told
+// why after `failed`, when the scratch file fails or gives back anything but
+// the chapter: nothing is changed then.
 bool show_lines(platform::Window *window, const QString &file, int chapter, const QStringList &lines,
                 const QString &failed, std::optional<QString> &fileFromUser, std::optional<int> &chapterFromUser)
 {
     QString why;
-    if (!platform::textfile::write(results_file::name, lines.join(QString()), &why)) {
-        platform::message(failed + why);
-        return false;
-    }
-    const std::optional<QString> shown = platform::textfile::read_all(results_file::name, &why);
+    const QString written = lines.join(QString());
+    std::optional<QString> shown;
+    if (platform::textfile::write(results_file::name, written, &why))
+        shown = results_file::read_back(written, &why);
     if (!shown) {
+        results_file::empty();
         platform::message(failed + why);
         return false;
     }
@@ -136,8 +137,12 @@ std::optional<QStringList> show_chapter(platform::Window *window, const QString 
         platform::message(failed + why);
         return std::nullopt;
     }
-    const QStringList lines = ChapterVerse::chapter_lines(book->lines, chapter);
-    if (!show_lines(window, book_file, chapter, lines, failed, reading.fileFromUser, reading.chapterFromUser))
+    const std::optional<QStringList> lines = ChapterVerse::capped_chapter(book_file, book->lines, chapter, &why);
+    if (!lines) {
+        platform::message(failed + why);
+        return std::nullopt;
+    }
+    if (!show_lines(window, book_file, chapter, *lines, failed, reading.fileFromUser, reading.chapterFromUser))
         return std::nullopt;
 
     reading.combo = candidate;
@@ -145,7 +150,7 @@ std::optional<QStringList> show_chapter(platform::Window *window, const QString 
     platform::set_choices(window, main_window::keys::chapters,
                           platform::as_choices(ChapterVerse::nums(1, book->chapters)));
     platform::set_shown(window, main_window::keys::chapters, chapter);
-    return lines;
+    return *lines;
 }
 
 void on_verse_chosen(const platform::Event &event, const std::optional<QString> &fileFromUser,

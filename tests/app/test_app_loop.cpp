@@ -12,18 +12,23 @@
 
 #include "app/loop.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFontInfo>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QToolButton>
+
+#include <functional>
 
 using namespace harness;
 using scripture::text_folder::results_file;
@@ -420,6 +425,125 @@ private slots:
         QCOMPARE(modal.seen, 0);
         QCOMPARE(box->text(), QStringLiteral("in the beginning God")); // not one key lost
         QVERIFY(!windows_titled("Versaloom").isEmpty());               // the program goes on
+    }
+
+    // A folder's name may hold anything; popups show it as the characters
+    // it is made of. Read as markup, "<b>" would vanish into bold type and
+    // "<img>" would load the picture from the folder, pushing the OK button
+    // off the screen.
+    void popups_show_markup_in_a_folder_name_as_written_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("modal"); // a message the user answers, or a notice
+        QTest::newRow("bold, in a message") << "a<b>bold</b>z" << true;
+        QTest::newRow("bold, in a notice") << "a<b>bold</b>z" << false;
+        QTest::newRow("an image, in a message") << "x<img src=big.png>" << true;
+        QTest::newRow("an image, in a notice") << "x<img src=big.png>" << false;
+    }
+    void popups_show_markup_in_a_folder_name_as_written()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, modal);
+        Folder folder;
+        QVERIFY(QDir(folder.path()).mkpath(name)); // "</b>" makes two folders of it
+        const QString inside = folder.file_path(name);
+        QVERIFY(QDir::setCurrent(inside));
+        QImage big(3000, 3000, QImage::Format_RGB32);
+        big.fill(Qt::red);
+        QVERIFY(big.save(inside + "/big.png"));
+        if (!modal) {
+            QFile whole(inside + "/Bible.txt");
+            QVERIFY(whole.open(QIODevice::WriteOnly));
+        }
+
+        // What the popup shows: its text as a screen reader reads it, and
+        // whether the popup, OK button and all, fits on the screen.
+        struct Seen {
+            QString read;
+            bool fits = false;
+        };
+        const auto look = [](QDialog *dialog) {
+            Seen seen;
+            QLabel *label = dialog->findChild<QLabel *>();
+            seen.read = QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name);
+            dialog->adjustSize();
+            const QSize room = dialog->screen()->availableGeometry().size();
+            seen.fits = dialog->width() <= room.width() && dialog->height() <= room.height();
+            return seen;
+        };
+        QList<Seen> seen;
+        struct Watch : QObject {
+            std::function<void(QDialog *)> on_show;
+            bool eventFilter(QObject *o, QEvent *e) override
+            {
+                if (auto *dialog = qobject_cast<QDialog *>(o); dialog && e->type() == QEvent::Show && dialog->isModal())
+                    on_show(dialog);
+                return false;
+            }
+        } watch;
+        watch.on_show = [&](QDialog *dialog) {
+            seen.append(look(dialog));
+            QMetaObject::invokeMethod(dialog, &QDialog::accept, Qt::QueuedConnection);
+        };
+        qApp->installEventFilter(&watch);
+
+        // A missing Bible.txt is told at start-up; a results file that
+        // cannot be emptied, in a notice at the next turn.
+        platform::Window *w = start();
+        QVERIFY(w);
+        if (!modal) {
+            QFile::remove(inside + "/bibleSearchResult.txt");
+            QVERIFY(QDir(inside).mkdir("bibleSearchResult.txt"));
+            press('x');
+            QVERIFY(turn());
+            for (QWidget *top : QApplication::topLevelWidgets()) {
+                if (auto *dialog = qobject_cast<QDialog *>(top); dialog && dialog->isVisible())
+                    seen.append(look(dialog));
+            }
+        }
+        qApp->removeEventFilter(&watch);
+
+        QCOMPARE(seen.size(), 1);
+        QVERIFY2(seen.first().fits, "the popup is larger than the screen");
+        QVERIFY2(seen.first().read.contains("\"" + inside + "\""), qPrintable(seen.first().read));
+    }
+
+    // The system names no folder once it is removed: the messages name it by
+    // the path the program started in, and say what became of it.
+    void a_removed_folder_is_named_by_its_path_data()
+    {
+        QTest::addColumn<bool>("made_again");
+        QTest::addColumn<QString>("became");
+        QTest::newRow("removed") << false << "which was removed after the program started in it";
+        QTest::newRow("removed and made again")
+            << true << "which was removed and replaced by another folder of that name after the program started in it";
+    }
+    void a_removed_folder_is_named_by_its_path()
+    {
+        QFETCH(bool, made_again);
+        QFETCH(QString, became);
+        Folder folder;
+        write_small_bible(folder);
+        platform::Window *w = start();
+        QVERIFY(QDir(folder.path()).removeRecursively());
+        if (made_again) {
+            QVERIFY(QDir().mkpath(folder.path()));
+            write_small_bible(folder);
+        }
+
+        // The loop cannot empty its file there, then the book cannot be read.
+        PopupAnswerer answer;
+        choose(selector(w, main_window::keys::books), "Exodus");
+        QVERIFY(turn());
+        QStringList texts;
+        for (const Popup &p : answer.popups())
+            texts.append(p.text);
+        QCOMPARE(texts.size(), 2);
+        for (const QString &file : {QStringLiteral("bibleSearchResult.txt"), QStringLiteral("exodus.txt")}) {
+            const QString named = QStringLiteral("\"%1\" in the folder \"%2\", %3,").arg(file, folder.path(), became);
+            QVERIFY2(texts.filter(named, Qt::CaseInsensitive).size() == 1, qPrintable(texts.join("\n")));
+        }
+        QVERIFY2(texts.filter("\"\"").isEmpty(), qPrintable(texts.join("\n")));
     }
 
     void a_missing_icon_leaves_windows_without_one()

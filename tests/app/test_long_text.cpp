@@ -18,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleHints>
 #include <QStyleOptionSlider>
 #include <QTest>
 #include <QToolButton>
@@ -335,6 +336,120 @@ private slots:
         const QString count = line(w, main_window::keys::count)->text();
         QCOMPARE(count, QStringLiteral("1 result found for '") + key + u'\'');
         QVERIFY(result_of(w) == QStringLiteral("Exodus\n1:1 ") + key + QStringLiteral(" end\n"));
+    }
+
+    // The box paints its whole line at every flash of a blinking cursor:
+    // with a long key that alone would keep the waiting program busy. A short
+    // key blinks as the desktop has it.
+    void a_long_key_is_not_repainted_while_the_program_waits_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<bool>("blinks");
+        QTest::newRow("a short key") << 4 << true;
+        QTest::newRow("100,000 characters") << 100000 << false;
+    }
+    void a_long_key_is_not_repainted_while_the_program_waits()
+    {
+        QFETCH(int, length);
+        QFETCH(bool, blinks);
+        Folder folder;
+        write_small_bible(folder);
+        w = start();
+        QGuiApplication::clipboard()->setText(repeated(QStringLiteral("love "), length));
+        QLineEdit *box = line(w, main_window::keys::search_box);
+        choose_menu_item(box, main_window::menu_items::paste);
+        QVERIFY(turn());
+        QCOMPARE(box->text().size(), length);
+        activate(platform::widget_of(w));
+        box->setFocus();
+        QVERIFY(box->hasFocus());
+
+        struct PaintCount : QObject {
+            int paints = 0;
+            bool eventFilter(QObject *, QEvent *e) override
+            {
+                paints += e->type() == QEvent::Paint;
+                return false;
+            }
+        } count;
+        QTest::qWait(100); // what the paste itself left to paint
+        box->installEventFilter(&count);
+        // Two whole flash periods of the cursor: a blinking one shows and
+        // hides at least twice.
+        QTest::qWait(2 * qMax(QGuiApplication::styleHints()->cursorFlashTime(), 1000) + 100);
+        box->removeEventFilter(&count);
+        if (blinks)
+            QVERIFY2(count.paints >= 2, qPrintable(QString::number(count.paints)));
+        else
+            QCOMPARE(count.paints, 0);
+
+        // Cut short again, the key blinks as before.
+        if (!blinks) {
+            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+            type(box, "love");
+            settle();
+            QCOMPARE(QGuiApplication::styleHints()->cursorFlashTime() > 0, true);
+        }
+    }
+
+    // A text that would make the key longer than the box takes is refused
+    // on every road into the box, with a message naming the limit; the box
+    // keeps what it held.
+    void a_text_past_the_limit_is_refused_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<int>("held");     // characters in the box before
+        QTest::addColumn<int>("clipboard"); // characters on the clipboard
+        QTest::addColumn<QString>("would_be");
+        QTest::newRow("10 MB by the paste item") << "menu" << 3 << 10 * 1000 * 1000 << "10,000,000";
+        QTest::newRow("10 MB by Ctrl+V") << "ctrl+v" << 3 << 10 * 1000 * 1000 << "10,000,003";
+        QTest::newRow("Ctrl+V onto what the box holds") << "ctrl+v" << 60000 << 50000 << "110,000";
+        QTest::newRow("one key typed past the limit") << "type" << 100000 << 0 << "100,001";
+    }
+    void a_text_past_the_limit_is_refused()
+    {
+        QFETCH(QString, road);
+        QFETCH(int, held);
+        QFETCH(int, clipboard);
+        QFETCH(QString, would_be);
+        Folder folder;
+        write_small_bible(folder);
+        w = start();
+        QLineEdit *box = line(w, main_window::keys::search_box);
+        const QString before = repeated(QStringLiteral("abc"), held);
+        QGuiApplication::clipboard()->setText(before);
+        choose_menu_item(box, main_window::menu_items::paste);
+        QVERIFY(turn());
+        QCOMPARE(box->text(), before);
+        QGuiApplication::clipboard()->setText(repeated(QStringLiteral("xyz "), clipboard));
+        activate(platform::widget_of(w));
+        box->setFocus();
+        box->end(false);
+
+        PopupAnswerer answer;
+        if (road == u"menu") {
+            choose_menu_item(box, main_window::menu_items::paste);
+            QVERIFY(turn());
+        } else if (road == u"ctrl+v") {
+            QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QTest::keyClick(box, Qt::Key_X);
+        }
+        QTRY_COMPARE(answer.popups().size(), 1);
+        const QString text = answer.popups().first().text;
+        QVERIFY2(text.contains("at most 100,000 characters") && text.contains(would_be + " characters long")
+                     && text.contains("keeps what it held"),
+                 qPrintable(text));
+        QVERIFY(box->text() == before);
+        settle();
+        QVERIFY(box->text() == before);
+
+        // Up to the limit, the box takes it.
+        box->selectAll();
+        QGuiApplication::clipboard()->setText(repeated(QStringLiteral("xyz "), 100000));
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(box->text().size(), 100000);
+        QCOMPARE(answer.popups().size(), 1);
     }
 
 private:

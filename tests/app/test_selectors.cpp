@@ -1,6 +1,7 @@
 // The five drop-down lists (book, chapter and verse in the main window, the
-// range window's two) as the keyboard and the eye meet them: a choice made
-// with Return in an open list, and the rows an open list shows.
+// range window's two) as the keyboard, the wheel and the eye meet them: a
+// choice made with Return in an open list, the rows an open list shows and
+// the one it shows current, the wheel, and the names a closed list shows.
 
 #include "app/home.h"
 #include "app/loop.h"
@@ -17,8 +18,11 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QPainter>
 #include <QScrollBar>
+#include <QStyleOptionComboBox>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <cstdio>
 #include <cstdlib>
@@ -39,6 +43,80 @@ QByteArray psalms()
             text += QByteArray::number(chapter) + ':' + QByteArray::number(verse) + " A verse of the psalms.\n";
     }
     return text;
+}
+
+// A book of that many chapters, two verses each.
+QByteArray book_of(int chapters)
+{
+    QByteArray text;
+    for (int chapter = 1; chapter <= chapters; ++chapter) {
+        const QByteArray c = QByteArray::number(chapter);
+        text += c + ":1 Chapter " + c + ", first verse.\n" + c + ":2 Chapter " + c + ", second verse.\n";
+    }
+    return text;
+}
+
+// Notches of the mouse wheel (positive: away from the user) with the pointer
+// over `over`, delivered to its window as the platform delivers them, so
+// that the toolkit picks the widget under the pointer and decides on the
+// focus as it does for a user's wheel.
+void wheel(QWidget *over, int notches)
+{
+    QWidget *top = over->window();
+    const QPoint centre = over->rect().center();
+    QWheelEvent event(QPointF(over->mapTo(top, centre)), QPointF(over->mapToGlobal(centre)), QPoint(),
+                      QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    qApp->notify(top->windowHandle(), &event);
+}
+
+// Pixels of the rect of `image` in the highlight colour, or near it: the
+// style shades the highlight a little.
+int highlighted_in(const QImage &image, const QRect &rect, const QPalette &palette)
+{
+    const QColor highlight = palette.color(QPalette::Highlight);
+    int found = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            found += qAbs(pixel.red() - highlight.red()) <= 16 && qAbs(pixel.green() - highlight.green()) <= 16
+                     && qAbs(pixel.blue() - highlight.blue()) <= 16;
+        }
+    }
+    return found;
+}
+
+// How wide the ink of a text is, in `image` within `rect`: from its first to
+// its last column that holds a pixel at most half as light as the same pixel
+// of `ground`, the same place without the text.
+int ink_width(const QImage &image, const QImage &ground, const QRect &rect)
+{
+    int left = rect.right() + 1, right = rect.left() - 1;
+    for (int x = rect.left(); x <= rect.right(); ++x) {
+        for (int y = rect.top(); y <= rect.bottom(); ++y) {
+            if (qGray(image.pixel(x, y)) * 2 <= qGray(ground.pixel(x, y))) {
+                left = qMin(left, x);
+                right = qMax(right, x);
+            }
+        }
+    }
+    return right >= left ? right - left + 1 : 0;
+}
+
+// The width of the ink of `text` drawn whole, in `font`, black on white.
+int whole_ink_width(const QString &text, const QFont &font)
+{
+    const QFontMetrics metrics(font);
+    const QSize size(metrics.horizontalAdvance(text) + 40, metrics.height() + 10);
+    QImage ground(size, QImage::Format_RGB32);
+    ground.fill(Qt::white);
+    QImage drawn = ground;
+    QPainter painter(&drawn);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(20, 5 + metrics.ascent(), text);
+    painter.end();
+    return ink_width(drawn, ground, QRect(QPoint(0, 0), size));
 }
 
 // "exit()" searched ends the program with status 0, which would pass the
@@ -163,6 +241,7 @@ private slots:
         QTest::newRow("search box, Return") << main_window::keys::search_box << false;
         QTest::newRow("search box, keypad Enter") << main_window::keys::search_box << true;
         QTest::newRow("closed book selector") << main_window::keys::books << false;
+        QTest::newRow("clear button") << main_window::keys::clear << false;
         QTest::newRow("result area") << main_window::keys::result << false;
     }
     void return_outside_an_open_list_searches()
@@ -183,6 +262,162 @@ private slots:
             press(Qt::Key_Return);
         QCOMPARE(settle(), 1);
         QCOMPARE(line(w, main_window::keys::count)->text(), QStringLiteral("66 results found for 'only verse'"));
+    }
+
+    // The wheel over a selector that does not have the keyboard focus makes
+    // no choice, nor takes the focus; a focused one still steps, by keys and
+    // by the wheel, and each step is a choice from the list.
+    void the_wheel_steps_only_a_focused_selector()
+    {
+        Folder folder;
+        write_small_bible(folder);
+        platform::Window *w = start();
+        QLineEdit *box = line(w, main_window::keys::search_box);
+        box->setFocus();
+        type(box, QStringLiteral("only verse"));
+        press(Qt::Key_Return);
+        settle();
+        QCOMPARE(line(w, main_window::keys::count)->text(), QStringLiteral("66 results found for 'only verse'"));
+        const QString hits = result_of(w);
+
+        QComboBox *books = selector(w, main_window::keys::books);
+        for (int notches : {-1, -1, -1, 1})
+            wheel(books, notches);
+        QCOMPARE(settle(), 0);
+        QCOMPARE(books->currentText(), QStringLiteral("Genesis"));
+        QCOMPARE(result_of(w), hits);
+        QVERIFY(box->hasFocus());
+
+        books->setFocus(Qt::TabFocusReason);
+        press(Qt::Key_Down);
+        QCOMPARE(settle(), 1);
+        QCOMPARE(books->currentText(), QStringLiteral("Exodus"));
+        QCOMPARE(result_of(w), QString::fromUtf8(folder.read(book_file("Exodus"))));
+        press('R');
+        QCOMPARE(settle(), 1);
+        QCOMPARE(books->currentText(), QStringLiteral("Ruth"));
+        QCOMPARE(result_of(w), QString::fromUtf8(folder.read(book_file("Ruth"))));
+        wheel(books, -1);
+        QCOMPARE(settle(), 1);
+        QCOMPARE(books->currentText(), QStringLiteral("First Samuel"));
+        QCOMPARE(result_of(w), QString::fromUtf8(folder.read(book_file("First Samuel"))));
+    }
+
+    // An open list always shows one current row, highlighted, and Return
+    // chooses it: the chosen entry, or the first when nothing is chosen.
+    void an_open_list_has_a_current_row_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("chosen");
+        QTest::newRow("chapters, none chosen yet") << main_window::keys::chapters << "nothing" << 0 << "1";
+        QTest::newRow("chapters, after a list left with Escape at 25")
+            << main_window::keys::chapters << "escaped" << 0 << "1";
+        QTest::newRow("chapters, chapter 5 chosen") << main_window::keys::chapters << "chosen" << 4 << "5";
+        QTest::newRow("starting book, none chosen yet") << range_window::keys::start << "nothing" << 0 << "Genesis";
+    }
+    void an_open_list_has_a_current_row()
+    {
+        QFETCH(QString, list);
+        QFETCH(QString, before);
+        QFETCH(int, row);
+        QFETCH(QString, chosen);
+        Folder folder;
+        write_small_bible(folder, {{book_file("Exodus"), book_of(40)}, {book_file("Leviticus"), book_of(27)}});
+        platform::Window *w = start();
+        QComboBox *selector = nullptr;
+        if (list == main_window::keys::chapters) {
+            choose(harness::selector(w, main_window::keys::books), QStringLiteral("Exodus"));
+            settle();
+            selector = harness::selector(w, list);
+            if (before == "escaped") {
+                selector->setFocus(Qt::TabFocusReason);
+                press(Qt::Key_Down, Qt::AltModifier);
+                QVERIFY(selector->view()->isVisible());
+                press('2');
+                press('5');
+                press(Qt::Key_Escape);
+                QVERIFY(!selector->view()->isVisible());
+                QCOMPARE(settle(), 0);
+                choose(harness::selector(w, main_window::keys::books), QStringLiteral("Leviticus"));
+                settle();
+            } else if (before == "chosen") {
+                choose(selector, QStringLiteral("5"));
+                settle();
+            }
+        } else {
+            selector = reach(w, list);
+        }
+
+        activate(selector->window());
+        selector->setFocus(Qt::TabFocusReason);
+        press(Qt::Key_Down, Qt::AltModifier);
+        QAbstractItemView *view = selector->view();
+        QVERIFY(view->isVisible());
+        const QImage seen = view->viewport()->grab().toImage();
+        const QRect viewport = view->viewport()->rect();
+        int highlighted_rows = 0;
+        for (int i = 0; i < selector->count(); ++i) {
+            const QRect item = view->visualRect(view->model()->index(i, 0)).intersected(viewport);
+            if (item.isEmpty())
+                continue;
+            const bool highlighted = highlighted_in(seen, item, view->palette()) * 2 > item.width() * item.height();
+            highlighted_rows += highlighted;
+            if (i == row)
+                QVERIFY2(highlighted && item.height() >= view->sizeHintForRow(i),
+                         "the current row is not shown highlighted");
+        }
+        QCOMPARE(highlighted_rows, 1);
+
+        press(Qt::Key_Return);
+        QVERIFY(!view->isVisible());
+        QCOMPARE(settle(), 1);
+        QCOMPARE(selector->currentText(), chosen);
+        if (list == main_window::keys::chapters) {
+            const QString book = before == "escaped" ? QStringLiteral("Leviticus") : QStringLiteral("Exodus");
+            QCOMPARE(selector->count(), before == "escaped" ? 27 : 40);
+            QCOMPARE(result_of(w),
+                     QStringLiteral("%1:1 Chapter %1, first verse.\n%1:2 Chapter %1, second verse.\n").arg(chosen));
+            QCOMPARE(app::state().combo, std::optional<QString>(book));
+        }
+    }
+
+    // A closed selector shows the chosen name whole, the longest included.
+    void every_book_name_shows_whole_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::newRow("book selector") << main_window::keys::books;
+        QTest::newRow("starting-book selector") << range_window::keys::start;
+        QTest::newRow("ending-book selector") << range_window::keys::end;
+    }
+    void every_book_name_shows_whole()
+    {
+        QFETCH(QString, list);
+        Folder folder;
+        write_small_bible(folder);
+        platform::Window *w = start();
+        QComboBox *selector = reach(w, list);
+        platform::Window *window = list == main_window::keys::books ? w : app::state().window2;
+        platform::set_shown(window, list, QVariant());
+        const QImage ground = selector->grab().toImage();
+        QStyleOptionComboBox option;
+        option.initFrom(selector);
+        option.editable = false;
+        option.frame = true;
+        const QRect field =
+            selector->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, selector);
+
+        for (int i = 0; i < selector->count(); ++i) {
+            const QString name = selector->itemText(i);
+            choose(selector, name);
+            settle();
+            QCOMPARE(selector->currentText(), name);
+            const int shown = ink_width(selector->grab().toImage(), ground, field);
+            const int whole = whole_ink_width(name, selector->font());
+            QVERIFY2(shown >= whole - 1,
+                     qPrintable(QStringLiteral("%1: %2 of %3 pixels shown").arg(name).arg(shown).arg(whole)));
+        }
     }
 
     void open_lists_show_their_rows_data()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Gives one scenario an X server of its own and runs it there:
-#   xsession.sh SCENARIO [ARGS...]
+#   [E2E_SCREEN=800x600x24] xsession.sh SCENARIO [ARGS...]
 #   xsession.sh --check
+# E2E_SCREEN is the screen's size and depth, by default 1280x800x24.
 # Sessions that start at the same moment (ctest -j) race for display numbers
 # with `xvfb-run -a`, and the loser can be left believing it owns a display
 # whose server refuses its cookie. So each attempt starts the search for a
@@ -28,7 +29,7 @@ fi
 [[ "$1" != --check ]] || exit 0
 
 for attempt in 1 2 3; do
-    xvfb-run -n $((1000 + RANDOM % 8000)) -a -s "-screen 0 1280x800x24 -noreset" \
+    xvfb-run -n $((1000 + RANDOM % 8000)) -a -s "-screen 0 ${E2E_SCREEN:-1280x800x24} -noreset" \
         bash "$here/runner.sh" "$@"
     status=$?
     ((status == 75)) || exit "$status"

@@ -48,7 +48,9 @@ expected=$(sed 's|^|usr/|' "$files" | LC_ALL=C sort)
 $(diff <(echo "$expected") <(echo "$packaged"))"
 
 dpkg-deb -x "$deb" "$work/root"
-strings -el "$work/root/usr/bin/versaloom" | grep -qFx /usr/share/versaloom/blackbible.ico ||
+# grep reads to the end (no -q): stopping at the match would leave strings
+# writing into a closed pipe, which pipefail counts as a failure.
+strings -el "$work/root/usr/bin/versaloom" | grep -Fx /usr/share/versaloom/blackbible.ico >/dev/null ||
     fail "the packaged program does not read its icon from /usr/share/versaloom/blackbible.ico"
 
 # Errors fail; warnings and notes are shown.

@@ -3,8 +3,6 @@
 // shown, against the text the area holds.
 
 #include "app/home.h"
-#include "keyword_search/core/matcher.h"
-#include "keyword_search/found_marks.h"
 #include "platform/gui_internal.h"
 #include "support/app_harness.h"
 #include "windows/main_window.h"
@@ -13,6 +11,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -40,14 +39,13 @@ const QList<QPair<QString, QByteArray>> books = {
                           "1:2 C\xC3\xA6sar and \xC3\x86neas\n"},
 };
 
-// The text the result area shows, each stretch that its block layouts draw on
-// a background of their own put between "[" and "]". Only blocks laid out
-// so far count: what the user has been shown.
-QString marked_text(platform::Window *w)
+// For each character of the text the result area shows (and one past its
+// end), whether its block's layout draws it on a background of its own. Only
+// blocks laid out so far count: what the user has been shown.
+QList<bool> marked_units(platform::Window *w)
 {
     QPlainTextEdit *area = harness::area(w, main_window::keys::result);
-    const QString text = area->toPlainText();
-    QList<bool> marked(text.size() + 1, false);
+    QList<bool> marked(area->toPlainText().size() + 1, false);
     for (QTextBlock block = area->document()->begin(); block.isValid(); block = block.next()) {
         for (const QTextLayout::FormatRange &range : block.layout()->formats()) {
             if (!range.format.hasProperty(QTextFormat::BackgroundBrush))
@@ -56,6 +54,15 @@ QString marked_text(platform::Window *w)
                 marked[block.position() + range.start + i] = true;
         }
     }
+    return marked;
+}
+
+// The text the result area shows, each stretch that is marked put between
+// "[" and "]".
+QString marked_text(platform::Window *w)
+{
+    const QString text = harness::area(w, main_window::keys::result)->toPlainText();
+    const QList<bool> marked = marked_units(w);
     QString shown;
     for (qsizetype i = 0; i <= text.size(); ++i) {
         if (marked[i] != (i > 0 && marked[i - 1]))
@@ -136,8 +143,8 @@ private slots:
                        "lord of all.\n")
                    + "John\n3:16 For [God] so loved the world, love without end\n"
                      "John\n3:17 For [God] sent not his Son";
-        QTest::newRow("a book name holding the key is marked too") << "mark"
-                                                                   << "[Mark]\n1:1 the [mark] of the beast\n";
+        QTest::newRow("a book name holding the key is not marked") << "mark"
+                                                                   << "Mark\n1:1 the [mark] of the beast\n";
         QTest::newRow("nothing across a line without terminator and the next name")
             << "son"
             << "John\n3:17 For God sent not his [Son]Acts\n1:1 the [son] of man\n";
@@ -175,6 +182,50 @@ private slots:
         }
     }
 
+    // A book's name above each of its hits is no part of what was searched:
+    // a key that is also a book's name marks the verses that hold it, and
+    // none of the names.
+    void book_names_are_not_marked()
+    {
+        Folder folder;
+        write_small_bible(folder, {{book_file("Genesis"), "4:15 And the LORD set a mark upon Cain\n"},
+                                   {book_file("Mark"), "1:1 the mark of the beast\n"
+                                                       "1:2 no such word here\n"
+                                                       "1:3 MARK well, Mark\n"}});
+        platform::Window *w = start();
+        QVERIFY(search(w, "Mark"));
+        QCOMPARE(line(w, main_window::keys::count)->text(), QStringLiteral("3 results found for 'Mark'"));
+        until_painted(w);
+
+        // What the area shows, line by line: a book's name, then its verse.
+        const QString text = harness::area(w, main_window::keys::result)->toPlainText();
+        const QList<bool> marked = marked_units(w);
+        const QStringList lines = text.split(u'\n');
+        QStringList names;
+        qsizetype at = 0;
+        int words = 0;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const QString &shown = lines[i];
+            const bool verse = i % 2 == 1;
+            if (!verse && !shown.isEmpty())
+                names.append(shown);
+            // In a verse, the characters of each "mark" in any case.
+            QList<bool> in_word(shown.size(), false);
+            for (qsizetype from = verse ? shown.indexOf("mark", 0, Qt::CaseInsensitive) : -1; from >= 0;
+                 from = shown.indexOf("mark", from + 1, Qt::CaseInsensitive), ++words) {
+                for (qsizetype k = from; k < from + 4; ++k)
+                    in_word[k] = true;
+            }
+            for (qsizetype k = 0; k < shown.size(); ++k) {
+                QVERIFY2(marked[at + k] == in_word[k],
+                         qPrintable(QStringLiteral("line %1, \"%2\", character %3").arg(i).arg(shown).arg(k)));
+            }
+            at += shown.size() + 1;
+        }
+        QCOMPARE(names, (QStringList{"Genesis", "Mark", "Mark"}));
+        QCOMPARE(words, 4);
+    }
+
     // A key the box can hold only by paste: its line break is marked as the
     // search found it, at the end of the line.
     void a_line_break_in_the_key_is_marked()
@@ -191,6 +242,34 @@ private slots:
         QVERIFY(turn());
         until_painted(w);
         QCOMPARE(marked_text(w), QStringLiteral("John\n3:16 For God so loved the world, love without [end\n]"));
+    }
+
+    // A pasted key of 100,000 letters over a verse of a million of them is
+    // searched, counted and marked as at once as any other. A marker that
+    // starts afresh at every position of the line takes 28 s here; this
+    // takes a tenth of a second (in a sanitizer build a third, ten times that
+    // on a machine loaded twice over), and the bound is far from both.
+    void a_long_key_over_a_long_line_is_marked_at_once()
+    {
+        Folder folder;
+        write_small_bible(folder, {{book_file("Psalms"), "1:1 " + QByteArray(1'000'000, 'a') + "\n"}});
+        platform::Window *w = start();
+        const QString key(100'000, u'A');
+        QGuiApplication::clipboard()->setText(key);
+        choose_menu_item(line(w, main_window::keys::search_box), "paste");
+        QVERIFY(turn());
+        activate(platform::widget_of(w));
+        QElapsedTimer clock;
+        clock.start();
+        QTest::keyClick(line(w, main_window::keys::search_box), Qt::Key_Return);
+        QVERIFY(turn());
+        until_painted(w);
+        const qint64 taken = clock.elapsed();
+        QVERIFY2(taken < 10'000, qPrintable(QString::number(taken) + QStringLiteral(" ms")));
+        QCOMPARE(line(w, main_window::keys::count)->text(), "1 result found for '" + key + "'");
+        // The line is marked from its first letter on, as far as it is shown.
+        const QString marked = marked_text(w);
+        QVERIFY2(marked.startsWith("Psalms\n1:1 [" + QString(4000, u'a')), qPrintable(marked.left(40)));
     }
 
     // Many hits: the blocks far below the first screen carry their marks once
@@ -292,59 +371,6 @@ private slots:
         QCOMPARE(read_marked, text->text(0, text->characterCount()));
         QCOMPARE(QString(read_marked).replace(QChar::LineSeparator, u'\n').replace(QChar::ParagraphSeparator, u'\n'),
                  plain);
-    }
-
-    // The stretches agree with the search's rule: a text gets some exactly
-    // when line_matches holds, and each holds the key once lowered.
-    void occurrences_follow_the_rule_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("key");
-        const QStringList texts = {
-            QString::fromUtf8("1:2 And the LORD\xE2\x80\x99s spirit\n"),
-            QString::fromUtf8("\xC4\xB0STANBUL and \xE2\x84\xAA"
-                              "elvin\n"),
-            QString::fromUtf8("\xCE\xA3\xCE\x9F\xCE\xA6\xCE\x9F\xCE\xA3 smile \xF0\x9F\x98\x80\n"),
-            QString::fromUtf8("C\xC3\xA6sar"),
-            QStringLiteral("plain ascii, aaa\n"),
-        };
-        const QStringList keys = {
-            "lord",
-            QString::fromUtf8("\xE2\x80\x99s"),
-            "i",
-            QString::fromUtf8("\xC4\xB0"),
-            QString::fromUtf8("i\xCC\x87s"),
-            "k",
-            "K",
-            QString::fromUtf8("\xCF\x83\xCE\xBF"),
-            QString::fromUtf8("\xCF\x82"),
-            QString::fromUtf8("\xF0\x9F\x98\x80"),
-            QString::fromUtf8("\xC3\x86"),
-            "aa",
-            "\n",
-            "s\n",
-            " ",
-            "absent",
-        };
-        for (qsizetype t = 0; t < texts.size(); ++t) {
-            for (qsizetype k = 0; k < keys.size(); ++k)
-                QTest::addRow("text %lld, key %lld", t, k) << texts[t] << keys[k];
-        }
-    }
-    void occurrences_follow_the_rule()
-    {
-        QFETCH(QString, text);
-        QFETCH(QString, key);
-        QList<platform::Span> found;
-        keyword_search::Occurrences(key).find(text, 7, found);
-        QCOMPARE(!found.isEmpty(), keyword_search::line_matches(text, key));
-        qsizetype end = 7;
-        for (const platform::Span &span : found) {
-            QVERIFY(span.start >= end && span.length > 0);
-            end = span.start + span.length;
-            QVERIFY(end <= 7 + text.size());
-            QVERIFY(keyword_search::line_matches(text.sliced(span.start - 7, span.length), key));
-        }
     }
 };
 

@@ -1,13 +1,17 @@
-// The letter-case rule of the search, and its fast form against the rule.
+// The letter-case rule of the search, its fast form against the rule stated
+// plainly, and the places of the key in a line that the marks show.
 
 #include "keyword_search/core/matcher.h"
-#include <algorithm>
 
+#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QTest>
 
+#include <algorithm>
+
 using keyword_search::line_matches;
 using keyword_search::matching_lines;
+using platform::Span;
 
 namespace {
 
@@ -15,6 +19,123 @@ QString u(const char *utf8)
 {
     return QString::fromUtf8(utf8);
 }
+
+// A text with every character put in lower case on its own by Qt, and for
+// each lowered unit where its character starts and ends. For valid text this
+// is what QString::toLower gives the whole text; on a lone surrogate Qt's
+// whole-text form gives U+FFFD once an earlier character has changed, and
+// keeps it at the end.
+struct PlainlyLowered {
+    QString text;
+    QList<qsizetype> starts, ends;
+};
+
+PlainlyLowered lowered_plainly(const QString &text)
+{
+    PlainlyLowered lowered;
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype length =
+            text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+        for (QChar unit : text.mid(i, length).toLower()) {
+            lowered.text.append(unit);
+            lowered.starts.append(i);
+            lowered.ends.append(i + length);
+        }
+        i += length;
+    }
+    return lowered;
+}
+
+// The rule as it reads: both lowered, then a substring test.
+bool plain_rule(const QString &line, const QString &key)
+{
+    return lowered_plainly(line).text.contains(lowered_plainly(key).text);
+}
+
+// The stretches that occurrences of the lowered key cover, worked out
+// plainly: the key looked for from every position of the lowered text.
+QList<Span> plain_occurrences(const PlainlyLowered &lowered, const QString &lowered_key)
+{
+    QList<Span> found;
+    if (lowered_key.isEmpty())
+        return found;
+    for (qsizetype at = lowered.text.indexOf(lowered_key); at >= 0; at = lowered.text.indexOf(lowered_key, at + 1)) {
+        const qsizetype start = lowered.starts[at], end = lowered.ends[at + lowered_key.size() - 1];
+        if (!found.isEmpty() && found.last().end() >= start)
+            found.last().length = std::max(found.last().end(), end) - found.last().start;
+        else
+            found.append({start, end - start});
+    }
+    return found;
+}
+
+QList<Span> plain_occurrences(const QString &text, const QString &key)
+{
+    return plain_occurrences(lowered_plainly(text), lowered_plainly(key).text);
+}
+
+// The text with every stretch put between "[" and "]".
+QString bracketed(const QString &text, const QList<Span> &spans)
+{
+    QString shown = text;
+    for (qsizetype i = spans.size() - 1; i >= 0; --i) {
+        shown.insert(spans[i].end(), u']');
+        shown.insert(spans[i].start, u'[');
+    }
+    return shown;
+}
+
+// Long keys over long lines: the text is prefix, line_piece repeated,
+// line_end; the key key_start, key_piece repeated, key_end.
+struct LongCase {
+    const char *name;
+    QString prefix, line_piece;
+    int line_repeats;
+    QString line_end, key_start, key_piece;
+    int key_repeats;
+    QString key_end;
+    bool found; // whether the line holds the key
+};
+
+const LongCase long_cases[] = {
+    {"a million of one letter, a key of 100,000 of it",
+     u("1:1 "),
+     u("a"),
+     1'000'000,
+     u("\n"),
+     {},
+     u("A"),
+     100'000,
+     {},
+     true},
+    {"...a key that just misses", u("1:1 "), u("a"), 1'000'000, u("\n"), {}, u("a"), 99'999, u("b"), false},
+    {"...and one that misses at its start", u("1:1 "), u("a"), 1'000'000, u("\n"), u("b"), u("a"), 99'999, {}, false},
+    {"a key that lowers outside ASCII", u("1:1 "), u("\u00C9"), 1'000'000, u("\n"), {}, u("\u00E9"), 100'000, {}, true},
+    {"...one that misses at its start",
+     u("1:1 "),
+     u("\u00C9"),
+     1'000'000,
+     u("\n"),
+     u("x"),
+     u("\u00E9"),
+     99'999,
+     {},
+     false},
+    {"capitals that lower to two units", u("1:1 "), u("\u0130"), 500'000, u("\n"), {}, u("\u0130"), 50'000, {}, true},
+    {"surrogate pairs", u("1:1 "), u("\U00010400"), 500'000, u("\n"), {}, u("\U00010428"), 50'000, {}, true},
+    // No line holds two line breaks; the marks' places are found all the same.
+    {"a key of line breaks over a text of them", {}, u("\n"), 1'000'000, {}, {}, u("\n"), 100'000, {}, false},
+    {"sixty million of one letter, a key of 100,000 of it",
+     u("1:1 "),
+     u("a"),
+     60'000'000,
+     u("\n"),
+     {},
+     u("a"),
+     100'000,
+     {},
+     true},
+};
 
 } // namespace
 
@@ -58,21 +179,26 @@ private slots:
         QTest::newRow("sharp s is not ss") << u("STRASSE") << u("\u00DF") << false;
         QTest::newRow("Angstrom sign") << u("\u212B") << u("\u00E5") << true;
         QTest::newRow("outside the BMP") << u("\U00010400") << u("\U00010428") << true;
+        // No text file holds one (they are UTF-8); a key might. Lowered on its
+        // own it stays itself, wherever it stands.
+        QTest::newRow("a lone surrogate is itself, after a capital that grows too")
+            << u("a\u0130") + QChar(0xD801) + u("x\n") << QChar(0xD801) + u("X") << true;
     }
     void the_rule()
     {
         QFETCH(QString, line);
         QFETCH(QString, key);
         QFETCH(bool, matches);
+        QCOMPARE(plain_rule(line, key), matches); // the table is the rule
         QCOMPARE(line_matches(line, key), matches);
         // The fast form gives the same, also among lines it skips.
         const QStringList lines = {u("plain ascii filler\n"), line, u("\u00E9\u00E8 filler\n")};
         QList<qsizetype> expected;
-        if (line_matches(lines[0], key))
+        if (plain_rule(lines[0], key))
             expected.append(0);
         if (matches)
             expected.append(1);
-        if (line_matches(lines[2], key))
+        if (plain_rule(lines[2], key))
             expected.append(2);
         QCOMPARE(matching_lines(lines, key), expected);
     }
@@ -108,7 +234,7 @@ private slots:
         QFETCH(QString, key);
         QFETCH(QStringList, hits);
         QStringList got;
-        for (const keyword_search::LineSpan &span : keyword_search::matching_spans(text, key))
+        for (const Span &span : keyword_search::matching_spans(text, key))
             got.append(text.sliced(span.start, span.length));
         QCOMPARE(got, hits);
     }
@@ -141,6 +267,24 @@ private slots:
             if (std::all_of(line.begin(), line.end(), [](QChar c) { return c.unicode() < 0x80; }))
                 ascii_text += line;
         }
+        // Each line lowered once, and the lines of the two whole texts too.
+        QList<PlainlyLowered> lowered_lines;
+        for (const QString &line : std::as_const(lines))
+            lowered_lines.append(lowered_plainly(line));
+        const QStringList wholes = {ascii_text, lines.join(QString())};
+        QList<QStringList> whole_lines;
+        QList<QStringList> whole_lowered;
+        for (const QString &whole : wholes) {
+            whole_lines.append(QStringList());
+            whole_lowered.append(QStringList());
+            for (qsizetype start = 0; start < whole.size();) {
+                const qsizetype newline = whole.indexOf(u'\n', start);
+                const qsizetype end = newline < 0 ? whole.size() : newline + 1;
+                whole_lines.last().append(whole.sliced(start, end - start));
+                whole_lowered.last().append(lowered_plainly(whole_lines.last().last()).text);
+                start = end;
+            }
+        }
         int keys = 0, with_hits = 0, with_misses = 0;
         for (int k = 0; k < 400; ++k, ++keys) {
             QString key;
@@ -152,25 +296,28 @@ private slots:
             } else {
                 key = text(1 + random.bounded(3), random.bounded(2) != 0);
             }
+            const QString lowered_key = lowered_plainly(key).text;
             QList<qsizetype> expected;
+            keyword_search::Matcher matcher(key);
             for (qsizetype i = 0; i < lines.size(); ++i) {
-                if (line_matches(lines[i], key))
+                if (lowered_lines[i].text.contains(lowered_key))
                     expected.append(i);
+                // The marks' places, line by line.
+                QList<Span> marks;
+                matcher.occurrences(lines[i], 0, marks);
+                QCOMPARE(marks, plain_occurrences(lowered_lines[i], lowered_key));
             }
             QCOMPARE(matching_lines(lines, key), expected);
-            // Searched as one text: the ASCII lines alone (the whole-text
-            // path) and all of them (line by line).
-            for (const QString &whole : {ascii_text, lines.join(QString())}) {
+            // Searched as one text: the ASCII lines alone (mostly bytes) and
+            // all of them.
+            for (qsizetype w = 0; w < wholes.size(); ++w) {
                 QStringList got;
-                for (const keyword_search::LineSpan &span : keyword_search::matching_spans(whole, key))
-                    got.append(whole.sliced(span.start, span.length));
+                for (const Span &span : keyword_search::matching_spans(wholes[w], key))
+                    got.append(wholes[w].sliced(span.start, span.length));
                 QStringList want;
-                for (qsizetype start = 0; start < whole.size();) {
-                    const qsizetype newline = whole.indexOf(u'\n', start);
-                    const qsizetype end = newline < 0 ? whole.size() : newline + 1;
-                    if (line_matches(whole.sliced(start, end - start), key))
-                        want.append(whole.sliced(start, end - start));
-                    start = end;
+                for (qsizetype i = 0; i < whole_lines[w].size(); ++i) {
+                    if (whole_lowered[w][i].contains(lowered_key))
+                        want.append(whole_lines[w][i]);
                 }
                 QCOMPARE(got, want);
             }
@@ -180,6 +327,101 @@ private slots:
         // The corpus is worth something only if keys both find and miss.
         QVERIFY(with_hits > keys / 4);
         QVERIFY(with_misses > keys / 4);
+    }
+
+    // Where the marks go: every stretch that occurrences cover, in whole
+    // characters, for a line that the rule says holds the key, and nothing
+    // for one that does not.
+    void occurrences_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("marked");
+        QTest::newRow("each occurrence, in any case")
+            << u("1:1 Love and LOVE\n") << u("love") << u("1:1 [Love] and [LOVE]\n");
+        QTest::newRow("overlapping ones joined") << u("baaab") << u("aa") << u("b[aaa]b");
+        QTest::newRow("touching ones joined") << u("xababx") << u("ab") << u("x[abab]x");
+        QTest::newRow("apart, apart") << u("ab ab") << u("ab") << u("[ab] [ab]");
+        QTest::newRow("a line break in the key") << u("end\n") << u("D\n") << u("en[d\n]");
+        QTest::newRow("none") << u("abc") << u("abd") << u("abc");
+        QTest::newRow("the Kelvin sign by its small letter") << u("\u212Aelvin") << u("kel") << u("[\u212Ael]vin");
+        QTest::newRow("the dotted capital I marked whole for half of it")
+            << u("\u0130STANBUL") << u("i") << u("[\u0130]STANBUL");
+        QTest::newRow("...and for its other half") << u("a\u0130b") << u("\u0307b") << u("a[\u0130b]");
+        QTest::newRow("after it, the places still fit")
+            << u("\u0130\u0130 king") << u("KING") << u("\u0130\u0130 [king]");
+        QTest::newRow("a pair marked whole") << u("x\U00010400y") << u("\U00010428") << u("x[\U00010400]y");
+        QTest::newRow("a pair whose first half is the key")
+            << u("x\U00010400y") << QString(QChar(0xD801)) << u("x[\U00010400]y");
+        QTest::newRow("accented, outside ASCII")
+            << u("\u00C9LAN \u00E9lan") << u("\u00C9l") << u("[\u00C9L]AN [\u00E9l]an");
+    }
+    void occurrences()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, key);
+        QFETCH(QString, marked);
+        QList<Span> found;
+        keyword_search::Matcher(key).occurrences(text, 0, found);
+        QCOMPARE(bracketed(text, found), marked);
+        QCOMPARE(found, plain_occurrences(text, key));
+        QCOMPARE(!found.isEmpty(), plain_rule(text, key));
+    }
+
+    // Stretches go on from those before them, shifted, and one that touches
+    // the last of them joins it.
+    void occurrences_follow_on()
+    {
+        keyword_search::Matcher matcher(u("ab"));
+        QList<Span> found = {{0, 3}};
+        matcher.occurrences(u("abxab"), 3, found);
+        QCOMPARE(found, (QList<Span>{{0, 5}, {6, 2}}));
+        matcher.occurrences(u("Ab"), 8, found);
+        QCOMPARE(found, (QList<Span>{{0, 5}, {6, 4}}));
+    }
+
+    // Keys of any length over lines of any length take time that grows with
+    // the two, not with their product: these cases take half a minute, or do
+    // not end, by a search that starts afresh at every position, and well
+    // under a second each as it is. The bound is far from both.
+    void long_keys_over_long_lines_data()
+    {
+        QTest::addColumn<int>("index");
+        for (int i = 0; i < int(std::size(long_cases)); ++i)
+            QTest::newRow(long_cases[i].name) << i;
+    }
+    void long_keys_over_long_lines()
+    {
+        QFETCH(int, index);
+        const LongCase &c = long_cases[index];
+        const QString text = c.prefix + c.line_piece.repeated(c.line_repeats) + c.line_end;
+        const QString key = c.key_start + c.key_piece.repeated(c.key_repeats) + c.key_end;
+        // What a pass of Qt's over the same text costs (to UTF-8 and back),
+        // measured in the same conditions: a loaded machine slows both.
+        QElapsedTimer clock;
+        clock.start();
+        const QString round_trip = QString::fromUtf8(text.toUtf8());
+        const qint64 reference = clock.elapsed();
+        QCOMPARE(round_trip.size(), text.size());
+
+        clock.restart();
+        const QList<Span> lines = keyword_search::matching_spans(text, key);
+        QList<Span> marks;
+        keyword_search::Matcher(key).occurrences(text, 0, marks);
+        const qint64 taken = clock.elapsed();
+        // Measured at 1 to 35 ms, 200 ms for the sixty million (in a
+        // sanitizer build 20 to 670 ms, and 2.5 s; ten times that on a machine
+        // loaded twice over), against Qt's pass at 0 to 6 ms, 100 ms for the
+        // sixty million (150 ms in a sanitizer build, where Qt runs at full
+        // speed). A search that starts afresh at every position takes 27 s and
+        // more on the others, and did not end in 300 s on the sixty million.
+        const qint64 bound = 10'000 + 300 * reference;
+        QVERIFY2(taken < bound,
+                 qPrintable(QStringLiteral("%1 ms, against Qt's pass at %2 ms").arg(taken).arg(reference)));
+        const QList<Span> whole = {{0, text.size()}};
+        QCOMPARE(lines, c.found ? whole : QList<Span>());
+        const QList<Span> covered = {{c.prefix.size(), text.size() - c.prefix.size() - c.line_end.size()}};
+        QCOMPARE(marks, c.found || c.key_piece == u'\n' ? covered : QList<Span>{});
     }
 };
 

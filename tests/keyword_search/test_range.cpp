@@ -294,6 +294,46 @@ private slots:
         QCOMPARE(app::state().files, before);
     }
 
+    // Return and keypad Enter press the button that has the focus, reached
+    // with Tab from the ending-book selector, as in any dialog.
+    void return_presses_the_focused_button_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("tabs");
+        QTest::addColumn<bool>("keypad");
+        QTest::newRow("set range, Return") << set_range << 1 << false;
+        QTest::newRow("set range, keypad Enter") << set_range << 1 << true;
+        QTest::newRow("reset to defuault, Return") << reset << 2 << false;
+        QTest::newRow("reset to defuault, keypad Enter") << reset << 2 << true;
+    }
+    void return_presses_the_focused_button()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, tabs);
+        QFETCH(bool, keypad);
+        Folder folder;
+        write_small_bible(folder, books);
+        platform::Window *w = start();
+        QVERIFY(narrow(w, "Exodus", "Jude"));
+        platform::Window *range = open_range(w);
+        QVERIFY(range);
+        choose_range(range, "John", "Jude");
+
+        activate(top(range));
+        selector(range, book2)->setFocus(Qt::TabFocusReason);
+        for (int i = 0; i < tabs; ++i)
+            harness::press(Qt::Key_Tab);
+        QVERIFY(widget(range, button)->hasFocus());
+        if (keypad)
+            harness::press(Qt::Key_Enter, Qt::KeypadModifier);
+        else
+            harness::press(Qt::Key_Return);
+        QCOMPARE(settle(), 1);
+        QVERIFY(!app::state().window2);
+        QVERIFY(windows_titled(title).isEmpty());
+        QCOMPARE(app::state().files, button == set_range ? run("John", "Jude") : catalogue());
+    }
+
     void choosing_and_closing_leaves_the_range()
     {
         Folder folder;

@@ -15,8 +15,10 @@
 #include "windows/range_window.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -66,6 +68,19 @@ QString count_of(platform::Window *w)
 {
     return line(w, main_window::keys::count)->text();
 }
+
+// The scratch file's size at each popup, taken while the popup waits.
+struct ScratchAtPopups : QObject {
+    QList<qint64> sizes;
+    ScratchAtPopups() { qApp->installEventFilter(this); }
+    ~ScratchAtPopups() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Show && qobject_cast<QDialog *>(o))
+            sizes.append(QFileInfo(scratch).size());
+        return false;
+    }
+};
 
 // The child's part of the "exit()" test: start in the given folder, type the
 // command, press Return, and let the loop turn. Returning at all is the fault.
@@ -194,6 +209,38 @@ private slots:
         QCOMPARE(result_of(w), first);
         QCOMPARE(count_of(w), QStringLiteral("3 results found for '3:16'"));
         QCOMPARE(app::state().multiple_results.size(), 3);
+    }
+
+    // A long search holds the program; what the user types after Return, or
+    // after the click, waits in the queue behind it. The search takes the
+    // key as it stood at the press, and the box keeps what came after.
+    void the_key_is_the_box_as_it_stood_at_the_press_data()
+    {
+        QTest::addColumn<bool>("with_button");
+        QTest::newRow("Return") << false;
+        QTest::newRow("SEARCH") << true;
+    }
+    void the_key_is_the_box_as_it_stood_at_the_press()
+    {
+        QFETCH(bool, with_button);
+        Folder folder;
+        write_small_bible(folder, books);
+        platform::Window *w = start();
+        enter(w, "God", with_button);
+        QLineEdit *box = line(w, main_window::keys::search_box);
+        type(box, " so");
+        QVERIFY(turn());
+        QCOMPARE(count_of(w), QStringLiteral("3 results found for 'God'"));
+        QCOMPARE(result_of(w), genesis_1_1 + john_3_16 + john_3_17);
+        QCOMPARE(box->text(), QStringLiteral("God so"));
+
+        // The keys typed after it are the next events, and change nothing else.
+        QCOMPARE(settle(), 3);
+        QCOMPARE(count_of(w), QStringLiteral("3 results found for 'God'"));
+        QTest::keyClick(box, Qt::Key_Return);
+        QVERIFY(turn());
+        QCOMPARE(count_of(w), QStringLiteral("1 result found for 'God so'"));
+        QCOMPARE(box->text(), QStringLiteral("God so"));
     }
 
     void the_book_files_are_read_afresh()
@@ -379,11 +426,13 @@ private slots:
                 QDir(folder.path()).mkdir(book);
         }
         PopupAnswerer answer;
+        ScratchAtPopups scratch_at;
         enter(w, "God");
         QVERIFY(turn());
         QCOMPARE(result_of(w), john_3_16 + john_3_17);
         QCOMPARE(count_of(w), QStringLiteral("2 results found for 'God'"));
         QCOMPARE(answer.popups().size(), 1);
+        QCOMPARE(scratch_at.sizes, QList<qint64>{0}); // the hits are gone while the popup waits
         const QString text = answer.popups().first().text;
         QVERIFY2(text.contains(u'"' + genesis + u'"') && text.contains(u'"' + matthew + u'"') && text.count(reason) == 2
                      && !text.contains(book_file("John")),
@@ -422,6 +471,7 @@ private slots:
         }
 
         PopupAnswerer answer;
+        ScratchAtPopups scratch_at;
         enter(w, "God");
         {
             // Three hits of about 60 bytes each: the second does not fit.
@@ -430,6 +480,9 @@ private slots:
                 limit.emplace(100);
             QVERIFY(turn());
         }
+        // What did fit is gone while the popup waits.
+        QVERIFY(!scratch_at.sizes.isEmpty());
+        QCOMPARE(scratch_at.sizes.count(0), scratch_at.sizes.size());
         QStringList failures;
         for (const Popup &p : answer.popups()) {
             if (p.text.startsWith(u"The search results cannot be shown: "))
@@ -441,6 +494,34 @@ private slots:
         QCOMPARE(count_of(w), QStringLiteral("1 result found for 'beginning'"));
         QCOMPARE(line(w, main_window::keys::search_box)->text(), QStringLiteral("God"));
         QCOMPARE(QApplication::overrideCursor(), nullptr);
+    }
+
+    // Every book one line of a megabyte that holds the key: the hits come to
+    // more than the scratch file may give back. Told so, with the file empty
+    // while the message waits, and nothing else changed.
+    void hits_past_what_the_file_gives_back_are_told()
+    {
+        Folder folder;
+        QList<QPair<QString, QByteArray>> all;
+        const QByteArray line = "1:1 " + QByteArray(1020000, 'x') + " needle\n";
+        for (const QString &book : BibleFileNames::files())
+            all.append({book, line});
+        write_small_bible(folder, all);
+        folder.write("Bible.txt", "Genesis\n1:1 In the beginning\n"); // the books' would be too large
+        platform::Window *w = start();
+
+        PopupAnswerer answer;
+        ScratchAtPopups scratch_at;
+        enter(w, "needle");
+        QVERIFY(turn());
+        QCOMPARE(answer.popups().size(), 1);
+        const QString text = answer.popups().first().text;
+        QVERIFY2(text.startsWith("The search results cannot be shown: the 66 lines found come to ")
+                     && text.contains("more than the 67108864 bytes (64 MiB)") && text.contains(scratch),
+                 qPrintable(text));
+        QCOMPARE(scratch_at.sizes, QList<qint64>{0});
+        QCOMPARE(result_of(w), QStringLiteral("Genesis\n1:1 In the beginning\n"));
+        QCOMPARE(count_of(w), QStringLiteral("No search results yet"));
     }
 
     void hasonlyspaces_data()

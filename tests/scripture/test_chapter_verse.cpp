@@ -120,6 +120,11 @@ private slots:
             << "file" << QByteArray("1:1 a\n") << 1 << -1 << true << "no verse at position -1";
         QTest::newRow("position in a chapter no line bears")
             << "file" << QByteArray("1:1 a\n") << 2 << 1 << true << "no verse at position 1 of chapter 2";
+        const QByteArray too_many = "1:1 a\n" + QByteArray("2:1 b\n").repeated(10001) + "3:1 c";
+        QTest::newRow("a chapter of more verses than a chapter has")
+            << "file" << too_many << 2 << 0 << false << "has 10001 lines in chapter 2, more verses than a chapter can have";
+        QTest::newRow("a verse of such a chapter")
+            << "file" << too_many << 2 << 1 << true << "has 10001 lines in chapter 2, more verses than a chapter can have";
     }
 
     void lookups_report_failure()
@@ -144,6 +149,31 @@ private slots:
         QVERIFY2(why.contains(reason), qPrintable(why));
         // Without a place for the reason the answer is the same.
         QVERIFY(verse_lookup ? !ChapterVerse::get_verse(book, chap, ver) : !ChapterVerse::get_chap(book, chap));
+    }
+
+    // The lines in hand, capped as get_chap caps what it reads.
+    void capped_chapter_data()
+    {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<bool>("given");
+        QTest::newRow("as many as a chapter may have") << 10000 << true;
+        QTest::newRow("one more") << 10001 << false;
+    }
+    void capped_chapter()
+    {
+        QFETCH(int, lines);
+        QFETCH(bool, given);
+        QStringList read{QStringLiteral("1:1 a\n")};
+        for (int i = 0; i < lines; ++i)
+            read.append(QStringLiteral("2:1 b\n"));
+        read.append(QStringLiteral("3:1 c"));
+        QString why;
+        const std::optional<QStringList> chapter = ChapterVerse::capped_chapter(book, read, 2, &why);
+        QCOMPARE(chapter.has_value(), given);
+        if (given)
+            QCOMPARE(chapter->size(), lines);
+        else
+            QVERIFY2(why.contains(u"\"book.txt\"") && why.contains("has 10001 lines in chapter 2"), qPrintable(why));
     }
 
     // Every lookup reads the file again, by a name in any letter case.

@@ -403,6 +403,46 @@ private slots:
         QCOMPARE(answers.popups().size(), 2);
     }
 
+    // A chapter of more lines than any chapter has is a damaged file, told
+    // as a book of too many chapters is; up to the cap it is shown whole.
+    void the_verses_of_a_chapter_are_capped_data()
+    {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("as many as a chapter may have") << 10000 << true;
+        QTest::newRow("one more") << 10001 << false;
+        QTest::newRow("a hundred thousand") << 100000 << false;
+    }
+    void the_verses_of_a_chapter_are_capped()
+    {
+        QFETCH(int, lines);
+        QFETCH(bool, shown);
+        Folder folder;
+        platform::Window *w = open_bible(folder);
+        const QByteArray chapter_2 = QByteArray("2:1 And it goes on.\n").repeated(lines);
+        folder.write("obadiah.txt", "1:1 The vision.\n" + chapter_2 + "3:1 The end.\n");
+        QVERIFY(pick(folder, w, main_window::keys::books, "Obadiah"));
+        QVERIFY(pick(folder, w, main_window::keys::chapters, "1"));
+        const QString before = snapshot(w, main_window::keys::chapters);
+
+        PopupAnswerer answers;
+        QVERIFY(pick(folder, w, main_window::keys::chapters, "2"));
+        if (shown) {
+            QVERIFY(answers.popups().isEmpty());
+            QCOMPARE(result_of(w), QString::fromUtf8(chapter_2));
+            QCOMPARE(offered(selector(w, main_window::keys::verses)), ints(lines));
+            return;
+        }
+        QCOMPARE(answers.popups().size(), 1);
+        const QString popup = answers.popups().first().text;
+        QVERIFY2(popup.startsWith(u"Chapter 2 of \"Obadiah\" cannot be shown: \"Obadiah.txt\"")
+                     && popup.contains(QStringLiteral("has %1 lines in chapter 2, more verses than a chapter can have")
+                                           .arg(lines)),
+                 qPrintable(popup));
+        QCOMPARE(snapshot(w, main_window::keys::chapters), before);
+        QCOMPARE(folder.read(name), QByteArray());
+    }
+
     void a_book_gone_bad_refuses_chapter_and_verse_data()
     {
         QTest::addColumn<QString>("key"); // the selector chosen from

@@ -307,12 +307,20 @@ bool read_forked(SWModule *module, VerseKey *key, const System *system, const QL
 }
 
 // One reader a core this process may run on; past a dozen the longest book,
-// the Psalms with 8% of the verses, sets the pace anyway.
+// the Psalms with 8% of the verses, sets the pace anyway. Under
+// AddressSanitizer each forked reader holds about half a gigabyte of its own,
+// so a sanitizer build whose tests import side by side would run the machine
+// out of memory with a dozen each: there a few readers do.
 int reader_count()
 {
     cpu_set_t set;
     long cores = ::sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : ::sysconf(_SC_NPROCESSORS_ONLN);
-    return int(std::clamp(cores, 1L, 12L));
+#if defined(__SANITIZE_ADDRESS__)
+    const long most = 3;
+#else
+    const long most = 12;
+#endif
+    return int(std::clamp(cores, 1L, most));
 }
 
 } // namespace

@@ -200,11 +200,36 @@ bool refuse_name(const QString &name, QString *why)
     return false;
 }
 
+QString g_folder; // the working directory as remember_folder() found it
+
+// The working directory as the user knows it. Once removed it still serves
+// the program (whatever it opens there is missing), but it has no path any
+// more: the path it had is named instead, with the reason nothing is there.
+QString folder_named()
+{
+    const QString current = QDir::currentPath();
+    if (!current.isEmpty())
+        return QStringLiteral("\"%1\"").arg(current);
+    if (g_folder.isEmpty())
+        return QStringLiteral("the program works in, which was removed,");
+    struct stat there;
+    if (::stat(QFile::encodeName(g_folder).constData(), &there) == 0)
+        return QStringLiteral("\"%1\", which was removed and replaced by another folder of that name after the "
+                              "program started in it,")
+            .arg(g_folder);
+    return QStringLiteral("\"%1\", which was removed after the program started in it,").arg(g_folder);
+}
+
 } // namespace
+
+void remember_folder()
+{
+    g_folder = QDir::currentPath();
+}
 
 QString where(const QString &name)
 {
-    return QStringLiteral("\"%1\" in the folder \"%2\"").arg(name, QDir::currentPath());
+    return QStringLiteral("\"%1\" in the folder %2").arg(name, folder_named());
 }
 
 QString resolve(const QString &name)

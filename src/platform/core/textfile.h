@@ -42,8 +42,15 @@ QString resolve(const QString &name);
 std::optional<QString> read_all(const QString &name, QString *why = nullptr);
 
 // How a file is named to the user: its name and the working directory, as
-// every "why" sentence begins.
+// every "why" sentence begins. A working directory that has been removed
+// (the system then has no path for it) is named by the path noted with
+// remember_folder(), with what became of it: removed, or replaced by a
+// folder made anew at that path.
 QString where(const QString &name);
+
+// Notes the working directory's path as the one the program works in; done
+// at start-up.
+void remember_folder();
 
 // The lines of a text, each keeping its "\n"; a last line without one is a
 // full line too. The empty text has no lines.

@@ -12,11 +12,20 @@ namespace {
 // no ":", so a field equal to it is the form directly followed by the line's
 // first ":"; a line without ":" matches only when it is the form alone, which
 // only a last line without line end can be.
-bool belongs(const QString &line, const QString &number)
+bool belongs(QStringView line, const QString &number)
 {
     if (line.size() > number.size() && line.startsWith(number) && line.at(number.size()) == u':')
         return true;
     return line == number;
+}
+
+std::nullopt_t too_many_verses(const QString &file, qsizetype lines, int chap, QString *why)
+{
+    if (why)
+        *why =
+            platform::textfile::where(file)
+            + QStringLiteral(" has %1 lines in chapter %2, more verses than a chapter can have.").arg(lines).arg(chap);
+    return std::nullopt;
 }
 
 // A claimed chapter field as an int, when it fits one.
@@ -89,12 +98,40 @@ std::optional<int> book_chapters(const QString &file, const QStringList &lines, 
     return count;
 }
 
+std::optional<QStringList> capped_chapter(const QString &file, const QStringList &lines, int chap, QString *why)
+{
+    QStringList found = chapter_lines(lines, chap);
+    if (found.size() > most_verses)
+        return too_many_verses(file, found.size(), chap, why);
+    return found;
+}
+
 std::optional<QStringList> get_chap(const QString &file, int chap, QString *why)
 {
-    const std::optional<QStringList> lines = platform::textfile::read_lines(file, why);
-    if (!lines)
+    const std::optional<QString> text = platform::textfile::read_all(file, why);
+    if (!text)
         return std::nullopt;
-    return chapter_lines(*lines, chap);
+    QStringList found;
+    if (chap < 0)
+        return found;
+    // The lines are cut as split_lines cuts them, but only the chapter's
+    // become strings of their own, and no more of them than a chapter may
+    // have: a book of millions of lines costs one pass, not millions of
+    // strings.
+    const QString number = QString::number(chap);
+    const QStringView whole(*text);
+    qsizetype belonging = 0;
+    for (qsizetype start = 0; start < whole.size();) {
+        qsizetype end = text->indexOf(u'\n', start);
+        end = end < 0 ? whole.size() : end + 1;
+        const QStringView line = whole.sliced(start, end - start);
+        if (belongs(line, number) && ++belonging <= most_verses)
+            found.append(line.toString());
+        start = end;
+    }
+    if (belonging > most_verses)
+        return too_many_verses(file, belonging, chap, why);
+    return found;
 }
 
 std::optional<QString> get_verse(const QString &book, int chap, int ver, QString *why)

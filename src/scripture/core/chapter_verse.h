@@ -17,7 +17,8 @@
 // The file functions read the book afresh at every call, through textfile, so
 // a book changed on disk shows at the next lookup; nothing is cached. They
 // return nothing, with one sentence for the user in `why`, when the file is
-// missing, unreadable or not UTF-8, or the position lies outside the chapter.
+// missing, unreadable or not UTF-8, the chapter has more lines than a chapter
+// may have, or the position lies outside the chapter.
 // The line functions are pure and take any input.
 namespace ChapterVerse {
 
@@ -54,8 +55,21 @@ inline constexpr int most_chapters = 10000;
 // count out of range too, not a line without a number.
 std::optional<int> book_chapters(const QString &file, const QStringList &lines, QString *why = nullptr);
 
+// The most lines a chapter may have. The longest chapter has 176 verses; a
+// book whose chapter claims far more is a damaged file, and offering millions
+// of verses would hold the window for many seconds and gigabytes before the
+// user could say anything (as most_chapters caps the chapters of a book).
+inline constexpr int most_verses = 10000;
+
+// chapter_lines(lines, chap) of the book file `file`, refused when more than
+// most_verses lines belong to the chapter: nothing then, with their number
+// in `why`.
+std::optional<QStringList> capped_chapter(const QString &file, const QStringList &lines, int chap,
+                                          QString *why = nullptr);
+
 // get_chap: the lines of chapter `chap` of the book file `file`, read afresh.
-// An empty list is a chapter no line bears, not a failure.
+// An empty list is a chapter no line bears, not a failure; a chapter of more
+// than most_verses lines is refused, with their number in `why`.
 std::optional<QStringList> get_chap(const QString &file, int chap, QString *why = nullptr);
 
 // get_verse: the `ver`-th line (counted from 1) of get_chap(book, chap). The

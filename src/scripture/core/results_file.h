@@ -3,6 +3,7 @@
 #include "scripture/core/text_folder.h"
 
 #include <QString>
+#include <optional>
 
 // The results scratch file, through which a chapter or the hits of a search
 // reach the result area. It is empty whenever the program waits for input.
@@ -13,5 +14,12 @@ inline const QString &name = text_folder::results_file;
 // Creates the file or empties it. False, with the reason in `why`, when the
 // working directory does not let it be written.
 bool empty(QString *why = nullptr);
+
+// The file read back whole, when it holds exactly `written`, what the handler
+// put there: another writer in the folder meanwhile (a second program, a
+// user's editor) would have the result area show its text in place of
+// ours. Nothing, with the reason in `why`, when the file cannot be read or
+// holds anything else.
+std::optional<QString> read_back(const QString &written, QString *why = nullptr);
 
 } // namespace scripture::results_file
