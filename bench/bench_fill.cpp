@@ -6,7 +6,7 @@
 // in by steps is timed to its last step. Linear in what is shown, 8x the
 // hits take 8x the time.
 //
-// The text folder is $VERSALOOM_TEXT, or ~/.local/share/versaloom/kjv; it is
+// The text folder is $VERSALOOM_TEXT, or the King James text the launcher imported; it is
 // copied into a temporary folder first.
 
 #include "app/loop.h"
@@ -16,6 +16,8 @@
 #include "scripture/core/bible_file_names.h"
 #include "support/app_harness.h"
 #include "windows/main_window.h"
+
+#include "text_folder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -34,11 +36,6 @@ namespace {
 platform::Window *g_window = nullptr;
 QStringList g_hits; // of "the", once
 
-QString text_folder()
-{
-    const QString given = qEnvironmentVariable("VERSALOOM_TEXT");
-    return given.isEmpty() ? QDir::homePath() + QStringLiteral("/.local/share/versaloom/kjv") : given;
-}
 
 QStringList hits_times(int times)
 {
@@ -99,7 +96,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
 
-    const QDir source(text_folder());
+    const QDir source(bench::text_folder());
     QStringList needed = BibleFileNames::files();
     needed.append(QStringLiteral("Bible.txt"));
     for (const QString &name : needed) {

@@ -5,7 +5,7 @@
 // painted); one book's chapters; and the parts on their own (the counting,
 // the painting).
 //
-// The text folder is $VERSALOOM_TEXT, or ~/.local/share/versaloom/kjv; it is
+// The text folder is $VERSALOOM_TEXT, or the King James text the launcher imported; it is
 // copied into a temporary folder first, so the scratch file is written there.
 
 #include "app/loop.h"
@@ -19,6 +19,8 @@
 #include "windows/hits_window.h"
 #include "windows/main_window.h"
 
+#include "text_folder.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -31,13 +33,6 @@ namespace {
 
 platform::Window *g_window = nullptr;
 
-QString text_folder()
-{
-    const QString given = qEnvironmentVariable("VERSALOOM_TEXT");
-    if (!given.isEmpty())
-        return given;
-    return QDir::homePath() + QStringLiteral("/.local/share/versaloom/kjv");
-}
 
 // The search for `key`, through the loop, so that the hit list and the range
 // are what the window works from.
@@ -162,7 +157,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
 
-    const QDir source(text_folder());
+    const QDir source(bench::text_folder());
     QStringList needed = BibleFileNames::files();
     needed.append(QStringLiteral("Bible.txt"));
     for (const QString &name : needed) {

@@ -7,7 +7,7 @@
 // filling of the result area with them.
 //
 // The text is the folder named by VERSALOOM_TEXT, by default the King James
-// text in ~/.local/share/versaloom/kjv. When that folder is missing it is
+// text in the King James text the launcher imported. When that folder is missing it is
 // made with the importer of this build tree, if there is one; otherwise the
 // bench says why and measures nothing.
 
@@ -29,23 +29,20 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 
+#include "text_folder.h"
+
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <utility>
 
 namespace {
 
-QString text_folder()
-{
-    const QString named = qEnvironmentVariable("VERSALOOM_TEXT");
-    return named.isEmpty() ? QDir::homePath() + QStringLiteral("/.local/share/versaloom/kjv") : named;
-}
-
 // The folder holding the Psalms, imported first when it is missing; empty,
 // with the reason in `why`, when there is no text to measure on.
 QString ensure_text(QString *why)
 {
-    const QString folder = text_folder();
+    const QString named = bench::text_folder();
+    const QString folder = named.isEmpty() ? text_home::legacy_folder() : named;
     const QString psalms = harness::book_file(QStringLiteral("Psalms"));
     if (QFileInfo::exists(QDir(folder).filePath(psalms)))
         return folder;

@@ -9,7 +9,7 @@
 // - the marks' places of the hits;
 // - long keys over long lines (made up, not the text), matched and marked.
 //
-// The text folder is $VERSALOOM_TEXT, or ~/.local/share/versaloom/kjv; it is
+// The text folder is $VERSALOOM_TEXT, or the King James text the launcher imported; it is
 // copied into a temporary folder first, so the runs write their scratch file
 // there and the folder itself is left alone.
 
@@ -24,6 +24,8 @@
 #include "scripture/core/text_folder.h"
 #include "support/app_harness.h"
 #include "windows/main_window.h"
+
+#include "text_folder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -58,13 +60,6 @@ int repetitions(const QString &key)
     return key.size() == 1 ? 7 : 21;
 }
 
-QString text_folder()
-{
-    const QString given = qEnvironmentVariable("VERSALOOM_TEXT");
-    if (!given.isEmpty())
-        return given;
-    return QDir::homePath() + QStringLiteral("/.local/share/versaloom/kjv");
-}
 
 // The search handler as the loop runs it, one loop turn per iteration. The
 // loop empties the scratch file before it waits; that is not the search's
@@ -394,7 +389,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
 
-    const QDir source(text_folder());
+    const QDir source(bench::text_folder());
     QStringList needed = BibleFileNames::files();
     needed.append(scripture::text_folder::whole_text);
     for (const QString &name : needed) {

@@ -22,6 +22,8 @@
 #include <QTextDocument>
 #include <QToolButton>
 
+#include "text_folder.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -30,10 +32,7 @@ namespace {
 // same size and shape.
 QByteArray whole_text()
 {
-    QString folder = qEnvironmentVariable("VERSALOOM_TEXT");
-    if (folder.isEmpty())
-        folder = QDir::homePath() + QStringLiteral("/.local/share/versaloom/kjv");
-    QFile real(QDir(folder).filePath(scripture::text_folder::whole_text));
+    QFile real(QDir(bench::text_folder()).filePath(scripture::text_folder::whole_text));
     if (real.open(QIODevice::ReadOnly))
         return real.readAll();
     QByteArray made;

@@ -4,14 +4,14 @@
 # on the screen, for each key the median of several runs. Run by hand:
 #   bench/e2e_search.sh [PROGRAM]
 # PROGRAM defaults to build/stage/bin/versaloom; the text folder is
-# $VERSALOOM_TEXT or ~/.local/share/versaloom/kjv; E2E_SEARCH_KEYS (default
+# $VERSALOOM_TEXT or the King James text the launcher imported; E2E_SEARCH_KEYS (default
 # "love the") and E2E_SEARCH_RUNS (default 5) choose the keys and runs.
 # Needs what the end-to-end tests need, and a C compiler with the Xlib
 # headers for the pixel watcher (bench/e2e/paint_watch.c).
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 program=$(realpath "${1:-$root/build/stage/bin/versaloom}")
-texts=${VERSALOOM_TEXT:-$HOME/.local/share/versaloom/kjv}
+texts=${VERSALOOM_TEXT:-$("$root/build/bench/bench_text_folder" 2>/dev/null || true)}
 [[ -x "$program" ]] || { echo "e2e_search.sh: no program at $program; build it first (scripts/build build)" >&2; exit 2; }
 [[ -f "$texts/Bible.txt" ]] || { echo "e2e_search.sh: no text folder at $texts; import one (versaloom-import --out DIR) and name it in VERSALOOM_TEXT" >&2; exit 2; }
 

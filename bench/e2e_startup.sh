@@ -10,7 +10,7 @@
 # PROGRAM defaults to build/stage/bin/versaloom; name two (a build before a
 # change and one after) to time them in the same run. The floor is
 # build/bench/startup_floor, or $E2E_FLOOR. The text folder is
-# $VERSALOOM_TEXT or ~/.local/share/versaloom/kjv; E2E_STARTUP_RUNS (default
+# $VERSALOOM_TEXT or the King James text the launcher imported; E2E_STARTUP_RUNS (default
 # 9) is the number of rounds. Needs what the end-to-end tests need, and a C
 # compiler with the Xlib headers for the watcher (bench/e2e/start_watch.c).
 set -euo pipefail
@@ -21,7 +21,7 @@ for p in "${@:-$root/build/stage/bin/versaloom}"; do
     programs+=("$(realpath "$p")")
 done
 floor=$(realpath "${E2E_FLOOR:-$root/build/bench/startup_floor}")
-texts=${VERSALOOM_TEXT:-$HOME/.local/share/versaloom/kjv}
+texts=${VERSALOOM_TEXT:-$("$root/build/bench/bench_text_folder" 2>/dev/null || true)}
 [[ -x "$floor" ]] || { echo "e2e_startup.sh: no floor program at $floor; build the benchmarks first" >&2; exit 2; }
 [[ -f "$texts/Bible.txt" ]] || { echo "e2e_startup.sh: no text folder at $texts; import one (versaloom-import --out DIR) and name it in VERSALOOM_TEXT" >&2; exit 2; }
 

@@ -9,7 +9,7 @@
 #   bench/e2e_views.sh [PROGRAM...]
 # PROGRAM defaults to build/stage/bin/versaloom; name two (a build before a
 # change and one after) to time them in the same run, a round of each in
-# turn. The text folder is $VERSALOOM_TEXT or ~/.local/share/versaloom/kjv;
+# turn. The text folder is $VERSALOOM_TEXT or the King James text the launcher imported;
 # E2E_VIEWS_RUNS (default 7) is the number of rounds. Needs what the
 # end-to-end tests need, and a C compiler with the Xlib headers for the pixel
 # watcher (bench/e2e/paint_watch.c).
@@ -20,7 +20,7 @@ for p in "${@:-$root/build/stage/bin/versaloom}"; do
     [[ -x "$p" ]] || { echo "e2e_views.sh: no program at $p; build it first (scripts/build build)" >&2; exit 2; }
     programs+=("$(realpath "$p")")
 done
-texts=${VERSALOOM_TEXT:-$HOME/.local/share/versaloom/kjv}
+texts=${VERSALOOM_TEXT:-$("$root/build/bench/bench_text_folder" 2>/dev/null || true)}
 [[ -f "$texts/Bible.txt" ]] || { echo "e2e_views.sh: no text folder at $texts; import one (versaloom-import --out DIR) and name it in VERSALOOM_TEXT" >&2; exit 2; }
 
 # The scenario's helpers take the text folder's file names from the build's

@@ -195,6 +195,11 @@ QString default_text_folder()
 {
     if (const Choice choice = read_choice(); !choice.module.isEmpty() && is_text_folder(text_folder(choice.module)))
         return text_folder(choice.module);
+    return king_james_folder();
+}
+
+QString king_james_folder()
+{
     const QStringList names = QDir(texts_folder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString &name : names) {
         Record record;

@@ -46,6 +46,11 @@ QString write_choice(const QString &module);
 // the King James folder when there is one. Empty when there is none yet.
 QString default_text_folder();
 
+// The imported King James text's folder (the module abbreviated KJV, or the
+// folder of earlier versions); empty when there is none. The benchmarks
+// measure on it, whichever text the user has chosen.
+QString king_james_folder();
+
 // What the importer notes in every folder it writes: which module, of which
 // version, from where.
 struct Record {
