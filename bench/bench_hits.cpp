@@ -157,21 +157,9 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
 
-    const QDir source(bench::text_folder());
-    QStringList needed = BibleFileNames::files();
-    needed.append(QStringLiteral("Bible.txt"));
-    for (const QString &name : needed) {
-        if (!QFile::exists(source.filePath(name))) {
-            std::fprintf(stderr,
-                         "bench_hits: %s is not in %s. Import the text first (versaloom-import --out DIR) and "
-                         "name the folder in VERSALOOM_TEXT.\n",
-                         qPrintable(name), qPrintable(source.path()));
-            return 1;
-        }
-    }
     harness::Folder folder;
-    for (const QString &name : needed)
-        QFile::copy(source.filePath(name), folder.file_path(name));
+    if (!bench::copy_text_into(folder.path(), "bench_hits"))
+        return 1;
     g_window = harness::start();
     if (!g_window)
         return 1;

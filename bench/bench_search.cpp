@@ -389,21 +389,9 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
 
-    const QDir source(bench::text_folder());
-    QStringList needed = BibleFileNames::files();
-    needed.append(scripture::text_folder::whole_text);
-    for (const QString &name : needed) {
-        if (!QFile::exists(source.filePath(name))) {
-            std::fprintf(stderr,
-                         "bench_search: %s is not in %s. Import the text first (versaloom-import --out DIR) and "
-                         "name the folder in VERSALOOM_TEXT.\n",
-                         qPrintable(name), qPrintable(source.path()));
-            return 1;
-        }
-    }
     harness::Folder folder;
-    for (const QString &name : needed)
-        QFile::copy(source.filePath(name), folder.file_path(name));
+    if (!bench::copy_text_into(folder.path(), "bench_search"))
+        return 1;
     for (const QString &name : BibleFileNames::files()) {
         g_book_paths.append(folder.file_path(name));
         g_books.append(platform::textfile::read_lines(name).value_or(QStringList()));

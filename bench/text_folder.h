@@ -1,8 +1,15 @@
 #pragma once
 
+#include "scripture/core/bible_file_names.h"
+#include "scripture/core/text_folder.h"
 #include "text_home.h"
 
+#include <QDir>
+#include <QFile>
 #include <QString>
+#include <QStringList>
+
+#include <cstdio>
 
 namespace bench {
 
@@ -12,6 +19,29 @@ inline QString text_folder()
 {
     const QString given = qEnvironmentVariable("VERSALOOM_TEXT");
     return given.isEmpty() ? text_home::king_james_folder() : given;
+}
+
+// Copies every book file and the whole text of text_folder() into the folder
+// `into`, so that the scratch file the program writes lands in a folder of
+// the bench's own and the text itself is left alone. False, after saying on
+// stderr (as `bench_name`) what is missing, when the text is not all there.
+inline bool copy_text_into(const QString &into, const char *bench_name)
+{
+    const QDir source(text_folder());
+    QStringList needed = BibleFileNames::files();
+    needed.append(scripture::text_folder::whole_text);
+    for (const QString &name : needed) {
+        if (!QFile::exists(source.filePath(name))) {
+            std::fprintf(stderr,
+                         "%s: %s is not in %s. Import the text first (versaloom-import --out DIR) and "
+                         "name the folder in VERSALOOM_TEXT.\n",
+                         bench_name, qPrintable(name), qPrintable(source.path()));
+            return false;
+        }
+    }
+    for (const QString &name : needed)
+        QFile::copy(source.filePath(name), QDir(into).filePath(name));
+    return true;
 }
 
 } // namespace bench

@@ -58,10 +58,10 @@ void every_book(RawText &module, const char *text)
 }
 
 // One Bible text from "NAME:ABBREVIATION:LANGUAGE:VERSION:DESCRIPTION".
-bool make_bible(const fs::path &root, const std::string &spec)
+bool make_bible(const fs::path &root, const std::string &recipe)
 {
     std::vector<std::string> f;
-    std::stringstream in(spec);
+    std::stringstream in(recipe);
     for (std::string part; std::getline(in, part, ':');)
         f.push_back(part);
     if (f.size() != 5 || f[0].empty())
