@@ -493,7 +493,7 @@ private slots:
         QVERIFY(w);
         if (!modal) {
             QFile::remove(inside + "/bibleSearchResult.txt");
-            QVERIFY(QDir(inside).mkdir("bibleSearchResult.txt"));
+            QVERIFY(QDir(inside).mkdir(results_file));
             press('x');
             QVERIFY(turn());
             for (QWidget *top : QApplication::topLevelWidgets()) {
@@ -539,7 +539,7 @@ private slots:
         for (const Popup &p : answer.popups())
             texts.append(p.text);
         QCOMPARE(texts.size(), 2);
-        for (const QString &file : {QStringLiteral("bibleSearchResult.txt"), QStringLiteral("exodus.txt")}) {
+        for (const QString &file : {results_file, fixture::book_file(QStringLiteral("Exodus"))}) {
             const QString named = QStringLiteral("\"%1\" in the folder \"%2\", %3,").arg(file, folder.path(), became);
             QVERIFY2(texts.filter(named, Qt::CaseInsensitive).size() == 1, qPrintable(texts.join("\n")));
         }

@@ -5,6 +5,7 @@
 // or a signal applies to a whole process: a limit that kills its process
 // must not take the test run with it.
 
+#include "scripture/core/text_folder.h"
 #include "app/loop.h"
 #include "platform/gui_internal.h"
 #include "support/app_harness.h"
@@ -31,7 +32,7 @@ using namespace harness;
 
 namespace {
 
-const QString scratch = QStringLiteral("bibleSearchResult.txt");
+const QString scratch = scripture::text_folder::results_file;
 
 // A Genesis whose chapter 1 has `lines` verses, each holding "the".
 QByteArray long_genesis(int lines, const QByteArray &text)

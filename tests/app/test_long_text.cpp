@@ -180,7 +180,7 @@ private slots:
         if (where == "home") {
             QTest::mouseClick(qobject_cast<QToolButton *>(widget(w, main_window::keys::home)), Qt::LeftButton);
             QVERIFY(turn());
-            expected = QString::fromUtf8(folder.read(QStringLiteral("Bible.txt")));
+            expected = QString::fromUtf8(folder.read(scripture::text_folder::whole_text));
         } else {
             choose(selector(w, main_window::keys::books), QStringLiteral("Genesis"));
             QVERIFY(turn());

@@ -406,7 +406,7 @@ void TestImport::failed_write_keeps_old_folder()
     const Run run =
         import({"--out", scene.filePath("out"), "--force", "--module", "Whole"}, library_, scene.path(), 100);
     QCOMPARE(run.status, 1);
-    QVERIFY2(run.err.contains(QStringLiteral("cannot write ")) && run.err.contains("Bible.txt"), qPrintable(run.err));
+    QVERIFY2(run.err.contains(QStringLiteral("cannot write ")) && run.err.contains(scripture::text_folder::whole_text), qPrintable(run.err));
     QCOMPARE(snapshot(scene.path()), before);
 }
 

@@ -3,6 +3,7 @@
 // mouse and the keyboard, down to a book's chapters and back, and the image
 // saved, on a small text folder whose hits are counted here from its files.
 
+#include "scripture/core/text_folder.h"
 #include "app/state.h"
 #include "keyword_search/hits_by_book.h"
 #include "platform/bar_chart.h"
@@ -481,7 +482,7 @@ private slots:
         }
         QCOMPARE(table_as_read(hits), chapter_rows);
         compare_bars(hits, per_chapter, QList<QColor>(chapters, colours[at]));
-        QCOMPARE(folder.read("bibleSearchResult.txt"), QByteArray());
+        QCOMPARE(folder.read(scripture::text_folder::results_file), QByteArray());
     }
 
     // The keyboard alone: the chart has it when the window opens; Left,
@@ -532,7 +533,7 @@ private slots:
         QCOMPARE(table_as_read(hits).size(), 66);
         // All the while the main window kept its text and the scratch file is empty.
         QVERIFY(result_of(w).startsWith(QStringLiteral("Genesis\n22:2 ")));
-        QCOMPARE(folder.read("bibleSearchResult.txt"), QByteArray());
+        QCOMPARE(folder.read(scripture::text_folder::results_file), QByteArray());
     }
 
     // The pointer: over a bar it says what the bar holds; a click opens a
@@ -752,7 +753,7 @@ private slots:
         choose(selector(w, main_window::keys::verses), "53");
         QVERIFY(turn());
         QCOMPARE(result_of(w), QStringLiteral("3:53 Remembering the wormwood and the gall.\n"));
-        QCOMPARE(folder.read("bibleSearchResult.txt"), QByteArray());
+        QCOMPARE(folder.read(scripture::text_folder::results_file), QByteArray());
 
         // Return on the bar does the same, from the keyboard.
         press_in(hits_window, Qt::Key_Home);

@@ -507,7 +507,7 @@ private slots:
         for (const QString &book : BibleFileNames::files())
             all.append({book, line});
         write_small_bible(folder, all);
-        folder.write("Bible.txt", "Genesis\n1:1 In the beginning\n"); // the books' would be too large
+        folder.write(scripture::text_folder::whole_text, "Genesis\n1:1 In the beginning\n"); // the books' would be too large
         platform::Window *w = start();
 
         PopupAnswerer answer;
