@@ -182,11 +182,18 @@ Window *open_window(const WindowLayout &layout)
     }
     if (layout.beside)
         place_beside(window, layout.beside);
-    if (layout.maximised)
+    window->maximised = layout.maximised;
+    if (layout.shown)
+        show_window(window);
+    return window;
+}
+
+void show_window(Window *window)
+{
+    if (window->maximised)
         window->showMaximized();
     else
         window->show();
-    return window;
 }
 
 void raise_window(Window *window)

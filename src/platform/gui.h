@@ -93,6 +93,10 @@ struct WindowLayout {
     // take input.
     Window *beside = nullptr;
     QList<Row> rows{};
+    // False: the window is built complete but left hidden, for its caller to
+    // fill in and then show with show_window, so that what it shows is laid
+    // out once, at the size it is shown at.
+    bool shown = true;
 };
 
 // The event record of one wait. `event` is empty for the window-closed event,
@@ -136,6 +140,10 @@ void apply_theme(const QString &name);
 
 // Builds the window complete, shows it and, when asked, maximises it.
 Window *open_window(const WindowLayout &layout);
+
+// Shows a window built hidden (see WindowLayout::shown) as open_window
+// would have: maximised, when its layout asks.
+void show_window(Window *window);
 
 // Brings an open window to the front, with the keyboard, as the window
 // manager allows.

@@ -28,6 +28,7 @@ public:
     };
     QHash<QString, Entry> elements;
     bool closing = false; // set by close_window: this close is the program's own
+    bool maximised = false; // shown maximised, as its layout asks
     // The rules of the elements' menus, by element key.
     QHash<QString, MenuRule> menu_rules;
 

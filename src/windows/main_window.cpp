@@ -14,7 +14,7 @@ QByteArray home_image()
 
 } // namespace
 
-platform::Window *create_main_window(const QStringList &book_names, const QString &whole_text)
+platform::Window *create_main_window(const QStringList &book_names)
 {
     using platform::Element;
     using platform::Kind;
@@ -49,7 +49,7 @@ platform::Window *create_main_window(const QStringList &book_names, const QStrin
     };
 
     const QList<Element> row2 = {
-        {.kind = Kind::text_area, .key = keys::result, .text = whole_text, .size = {300, 200},
+        {.kind = Kind::text_area, .key = keys::result, .size = {300, 200},
          .font = QStringLiteral("Consolas"),
          .menu = {menu_items::copy, menu_items::show_in_chapter, menu_items::back_to_the_hits,
                   menu_items::hits_by_book},
@@ -63,6 +63,7 @@ platform::Window *create_main_window(const QStringList &book_names, const QStrin
         .resizable = true,
         .maximised = true,
         .rows = {row1, row2},
+        .shown = false,
     });
 }
 

@@ -36,8 +36,10 @@ inline const QString back_to_the_hits = QStringLiteral("back to the hits");
 } // namespace menu_items
 
 // Builds the main window complete, with `book_names` (display names) in the
-// book selector and `whole_text` in the result area, shows it and maximises
-// it. The window comes back to the loop with each event it reports.
-platform::Window *create_main_window(const QStringList &book_names, const QString &whole_text);
+// book selector and the result area empty, and leaves it hidden: its caller
+// puts the whole text in, then shows it with platform::show_window, which
+// maximises it. The window comes back to the loop with each event it
+// reports.
+platform::Window *create_main_window(const QStringList &book_names);
 
 } // namespace main_window

@@ -64,6 +64,50 @@ private slots:
         QVERIFY(!app::state().combo);
     }
 
+    void a_whole_text_that_cannot_be_read_leaves_the_window_empty_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing") << "missing" << QByteArray() << "is missing";
+        QTest::newRow("a folder") << "folder" << QByteArray() << "is not a regular file: it is a folder";
+        // Its fault lies past the first screen, which would be shown at once.
+        QTest::newRow("not UTF-8, far in") << "bytes"
+                                           << QByteArray(512 * 1024, 'a') + "\n1:1 Obad\xee"
+                                                                            "ah.\n"
+                                           << "is not UTF-8";
+    }
+
+    // The window opens all the same, with every book to choose, and a popup
+    // over it names the file and the fault.
+    void a_whole_text_that_cannot_be_read_leaves_the_window_empty()
+    {
+        QFETCH(QString, setup);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, reason);
+        Folder folder;
+        write_small_bible(folder);
+        QVERIFY(QFile::remove(folder.file_path(whole_text)));
+        if (setup == u"folder")
+            QVERIFY(QDir(folder.path()).mkdir(whole_text));
+        else if (setup == u"bytes")
+            folder.write(whole_text, bytes);
+
+        PopupAnswerer answers;
+        platform::Window *w = start();
+        QVERIFY(w);
+        QCOMPARE(answers.popups().size(), 1);
+        const QString popup = answers.popups().last().text;
+        QVERIFY2(popup.startsWith(u"The whole text cannot be shown: \"Bible.txt\""), qPrintable(popup));
+        QVERIFY2(popup.contains(reason), qPrintable(popup));
+        QCOMPARE(answers.popups().last().under, QStringList{QStringLiteral("Versaloom")});
+        QWidget *top = platform::widget_of(w);
+        QVERIFY(top->isVisible());
+        QVERIFY(top->isMaximized());
+        QCOMPARE(area(w, main_window::keys::result)->toPlainText(), QString());
+        QCOMPARE(selector(w, main_window::keys::books)->count(), 66);
+    }
+
     void clear_empties_the_search_box_only()
     {
         Folder folder;

@@ -326,6 +326,10 @@ struct PopupAnswerer::Impl : QObject {
         popup.seen = true;
         if (auto *label = dialog->findChild<QLabel *>())
             popup.text = label->text();
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (top != dialog && top->isVisible())
+                popup.under.append(top->windowTitle());
+        }
         seen.append(popup);
         const QString which = button;
         QMetaObject::invokeMethod(

@@ -121,6 +121,7 @@ QStringList choose_from_menu(const std::function<void()> &open, const QString &i
 struct Popup {
     bool seen = false;
     QString text;
+    QStringList under; // the titles of the other windows on the screen as it showed
 };
 
 // Answers every popup that opens while it lives by clicking the button named
