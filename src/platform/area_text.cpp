@@ -5,6 +5,7 @@
 #include <QBasicTimer>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QFont>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -39,6 +40,55 @@ qsizetype cut_point(const QString &text, qsizetype from, qsizetype to)
     if (text.at(to - 1).isHighSurrogate())
         return to - 1;
     return to;
+}
+
+// Whether the toolkit would draw some character of the text otherwise if it
+// left the text unshaped: a combining mark, or a letter of a script whose
+// letters join or stack (Hebrew, Arabic, the Indic ones and the rest).
+// Latin, Greek and Cyrillic letters, precomposed, and the common punctuation
+// are drawn the same either way in the area's monospaced face, which has no
+// ligatures and no kerning.
+bool needs_shaping(QStringView text)
+{
+    constexpr qsizetype run = 64;
+    for (qsizetype at = 0; at < text.size(); at += run) {
+        const QStringView part = text.sliced(at, std::min(run, text.size() - at));
+        // Most runs are all below the combining marks: one pass of plain
+        // comparisons, which the compiler makes wide.
+        bool beyond = false;
+        for (const QChar c : part)
+            beyond |= c.unicode() >= 0x0300;
+        if (!beyond)
+            continue;
+        for (const QChar c : part) {
+            const char16_t u = c.unicode();
+            const bool same_unshaped = u < 0x0300 || (u >= 0x0370 && u <= 0x0482) || (u >= 0x048A && u <= 0x052F)
+                                       || (u >= 0x1E00 && u <= 0x1FFF) || (u >= 0x2000 && u <= 0x20CF)
+                                       || (u >= 0x2100 && u <= 0x214F);
+            if (!same_unshaped)
+                return true;
+        }
+    }
+    return false;
+}
+
+// Shaping works out, for every line laid out, how the font joins, stacks and
+// spaces its characters; unshaped, a screen of the area's lines lays out and
+// paints in about two thirds of the time. So the area shapes only a text
+// that looks otherwise without it.
+void shape(QPlainTextEdit *area, bool on)
+{
+    const QFont::StyleStrategy wanted = on ? QFont::PreferDefault : QFont::PreferNoShaping;
+    if (area->font().styleStrategy() == wanted)
+        return;
+    QFont font = area->font();
+    font.setStyleStrategy(wanted);
+    area->setFont(font);
+}
+
+bool shaped(const QPlainTextEdit *area)
+{
+    return area->font().styleStrategy() != QFont::PreferNoShaping;
 }
 
 const char *const inserted_property = "versaloom_inserted_breaks";
@@ -161,6 +211,8 @@ private:
     void take(qsizetype at_least)
     {
         AreaStretch stretch = area_stretch(text, next, at_least, shown_size);
+        if (!shaped(area) && needs_shaping(stretch.shown))
+            shape(area, true);
         if (!stretch.inserted.isEmpty())
             area->setProperty(inserted_property, QVariant::fromValue(inserted_of(area) + stretch.inserted));
         {
@@ -309,6 +361,7 @@ void show_text(QPlainTextEdit *area, QString text)
     const qsizetype at_once = text.size() <= steps_from ? text.size() : first_stretch(area);
     AreaStretch first = area_stretch(text, 0, at_once, 0);
     area->setProperty(inserted_property, QVariant::fromValue(first.inserted));
+    shape(area, needs_shaping(first.shown));
     area->setPlainText(first.shown);
     if (first.end >= text.size())
         return;

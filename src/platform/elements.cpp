@@ -421,14 +421,6 @@ const KindOps text_area_ops = {
         area->setReadOnly(true);
         area->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
         area->setUndoRedoEnabled(false);
-        // Its lines are mostly of scripts that look the same unshaped
-        // (Latin, Greek, Cyrillic) in a monospaced face, which has no
-        // ligatures or kerning: left unshaped, a screen of them lays out and
-        // paints in about half the time. Scripts that need shaping to be
-        // read (Hebrew, Arabic, the Indic ones) are shaped still.
-        QFont font = area->font();
-        font.setStyleStrategy(QFont::PreferNoShaping);
-        area->setFont(font);
         show_text(area, e.text);
         QObject::connect(area, &QPlainTextEdit::selectionChanged, area,
                          [area] { track_selection(area, Kind::text_area, area->textCursor().hasSelection()); });

@@ -281,6 +281,51 @@ private slots:
         QVERIFY(copied == expected);
     }
 
+    // Whatever the script, the result area looks as it does with every line
+    // shaped: points stay on their Hebrew letters, Arabic letters join,
+    // combining accents sit on their letters, whether the line comes in with
+    // the first screen or screens later.
+    void every_line_looks_as_shaped_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<bool>("far"); // after screens of English verses
+        const QList<std::pair<const char *, QString>> lines = {
+            {"English", QStringLiteral("1:1 In the beginning God created \u201cthe heaven\u201d \u2014 and the earth.")},
+            {"Greek, precomposed", QStringLiteral("1:1 \u1f18\u03bd \u1f00\u03c1\u03c7\u1fc7 \u1f26\u03bd \u1f41 \u03bb\u03cc\u03b3\u03bf\u03c2")},
+            {"Hebrew, pointed", QStringLiteral("1:1 \u05d1\u05bc\u05b0\u05e8\u05b5\u05d0\u05e9\u05c1\u05b4\u05d9\u05ea \u05d1\u05bc\u05b8\u05e8\u05b8\u05d0")},
+            {"Arabic", QStringLiteral("1:1 \u0641\u0650\u064a \u0627\u0644\u0652\u0628\u064e\u062f\u0652\u0621\u0650 \u062e\u064e\u0644\u064e\u0642\u064e")},
+            {"combining accents", QStringLiteral("1:1 Cre\u0301ation, lumie\u0300re, na\u0308he")},
+        };
+        for (const auto &[name, line] : lines) {
+            QTest::addRow("%s, first screen", name) << line << false;
+            QTest::addRow("%s, far down", name) << line << true;
+        }
+    }
+    void every_line_looks_as_shaped()
+    {
+        QFETCH(QString, line);
+        QFETCH(bool, far);
+        Folder folder;
+        write_small_bible(folder);
+        QByteArray text;
+        for (int verse = 1; far && verse <= 5000; ++verse)
+            text += "1:" + QByteArray::number(verse) + " And God said, Let there be light: and there was light.\n";
+        text += line.toUtf8() + '\n';
+        folder.write(scripture::text_folder::whole_text, text);
+        w = start();
+        QPlainTextEdit *result = area(w, main_window::keys::result);
+        result->setFocus();
+        QTest::keyClick(result, Qt::Key_End, Qt::ControlModifier); // the line in view
+        QCOMPARE(result_of(w), QString::fromUtf8(text));
+        const QImage drawn = result->viewport()->grab().toImage();
+
+        QFont font = result->font();
+        font.setStyleStrategy(QFont::PreferDefault);
+        result->setFont(font);
+        QTest::keyClick(result, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(drawn, result->viewport()->grab().toImage());
+    }
+
     // Marks of a search hit on a line cut by block breaks of ours fall on the
     // found characters, not shifted by the breaks before them.
     void marks_on_a_long_line_fall_on_the_key()
