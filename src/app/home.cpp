@@ -34,18 +34,19 @@ void say_why(const QString &why)
 platform::Window *open_main_window()
 {
     // The text is read on a thread of its own while the window is built (it
-    // touches nothing of the toolkit's), and is in the window before the
-    // window is shown: the window manager maximises the window at once, so
-    // the text is laid out once, at the size it is painted at.
+    // touches nothing of the toolkit's), and goes in once the window has
+    // been asked onto the screen: while the window manager puts it up, and
+    // before anything is painted. Put in before, it would be laid out in the
+    // window at its size as built, only to be laid out again at the size the
+    // window manager gives, and both before the window was even asked for.
     std::future<Reading> reading = std::async(std::launch::async | std::launch::deferred, read_whole_text);
     platform::Window *window = main_window::create_main_window(scripture::cleanlist(state().files));
+    platform::show_window(window);
     const Reading whole = reading.get();
     if (whole.text)
         platform::set_text(window, main_window::keys::result, *whole.text);
-    platform::show_window(window);
-    // Over the window, as every message of the program stands.
-    if (!whole.text)
-        say_why(whole.why);
+    else
+        say_why(whole.why); // over the window, as every message of the program stands
     return window;
 }
 

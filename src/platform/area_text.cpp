@@ -103,9 +103,10 @@ QList<qsizetype> inserted_of(const QPlainTextEdit *area)
 // its last lines, as it does to size its scroll bar, so lays out the very
 // lines it paints first, and no others); then one stretch a step from the
 // event loop, each step well short of a frame, so that a key or a paint
-// never waits longer. Until the area has been painted once the steps are
-// shorter still: the first screen is on its way (the window manager is
-// putting the window up) and must not wait on them. A step's stretch is
+// never waits longer. An area on the screen takes its first step once it
+// has painted the first stretch; until it has been painted (an area not yet
+// shown) the steps are shorter still, so that the first screen, once on its
+// way, does not wait on them. A step's stretch is
 // sized by the pace of the step before (the first step's is a guess). A
 // text of some screens comes in at once, which costs less than in steps.
 constexpr qsizetype least_first_stretch = 8 * 1024;
@@ -114,6 +115,7 @@ constexpr qsizetype steps_from = 128 * 1024;
 constexpr qsizetype first_step_stretch = 64 * 1024;
 constexpr qint64 step_nanoseconds = 4'000'000;
 constexpr qint64 unpainted_step_nanoseconds = 1'000'000;
+constexpr int unpainted_wait_milliseconds = 100;
 
 qsizetype first_stretch(const QPlainTextEdit *area)
 {
@@ -136,7 +138,15 @@ public:
                               static_cast<QObject *>(area->verticalScrollBar()),
                               static_cast<QObject *>(area->horizontalScrollBar())})
             part->installEventFilter(this);
-        timer.start(0, this);
+        // An area on the screen paints its first lines before any step: a
+        // step would lay out, at the width of the moment, lines that are not
+        // the ones shown, and would hold the first paint up. Should no paint
+        // come (a window the window manager keeps hidden), the steps start
+        // after a while all the same.
+        if (area->isVisible())
+            timer.start(unpainted_wait_milliseconds, this);
+        else
+            start_steps();
     }
 
     bool done() const { return next >= text.size(); }
@@ -154,6 +164,10 @@ protected:
     {
         if (event->timerId() != timer.timerId())
             return;
+        if (!stepping) {
+            start_steps();
+            return;
+        }
         QElapsedTimer clock;
         clock.start();
         take(stretch_size);
@@ -171,12 +185,22 @@ protected:
             return false;
         if (is_input(event))
             complete();
-        else if (event->type() == QEvent::Paint && watched == area->viewport())
+        else if (event->type() == QEvent::Paint && watched == area->viewport()) {
             painted = true;
+            // The first step comes once this paint is on the screen.
+            if (!stepping)
+                start_steps();
+        }
         return false;
     }
 
 private:
+    void start_steps()
+    {
+        stepping = true;
+        timer.start(0, this);
+    }
+
     static bool is_input(const QEvent *event)
     {
         switch (event->type()) {
@@ -267,6 +291,7 @@ private:
     QBasicTimer timer;
     qsizetype stretch_size = first_step_stretch; // of the next step
     bool painted = false;
+    bool stepping = false; // the timer brings steps, not the wait for a paint
 };
 
 Filling *filling_of(const QPlainTextEdit *area)

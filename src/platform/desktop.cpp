@@ -22,6 +22,12 @@
 #include <QStyleFactory>
 #include <QVBoxLayout>
 
+#ifdef VERSALOOM_HAS_FONTCONFIG
+#include <fontconfig/fontconfig.h>
+
+#include <thread>
+#endif
+
 namespace platform {
 
 namespace {
@@ -115,9 +121,30 @@ QIcon internal::app_icon()
     return QIcon(g_icon_path);
 }
 
+// Loading the font configuration (some dozens of files of rules) is the
+// longest single step of a start, and the toolkit's connection to the
+// display needs none of it: so it is loaded on a thread of its own while the
+// toolkit starts, and is there when the first element asks for a font.
+// The library is safe to start from two threads at once, should the toolkit
+// come to it first.
+struct FontConfiguration {
+#ifdef VERSALOOM_HAS_FONTCONFIG
+    std::thread loading{[] { FcInit(); }};
+    void wait()
+    {
+        if (loading.joinable())
+            loading.join();
+    }
+    ~FontConfiguration() { wait(); }
+#else
+    void wait() {}
+#endif
+};
+
 struct Toolkit::Impl {
+    FontConfiguration fonts; // before the application: started first
     QApplication application;
-    Impl(int &argc, char **argv) : application(argc, argv) {}
+    Impl(int &argc, char **argv) : application(argc, argv) { fonts.wait(); }
 };
 
 Toolkit::Toolkit(int &argc, char **argv) : impl(std::make_unique<Impl>(argc, argv))
