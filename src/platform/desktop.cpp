@@ -22,6 +22,8 @@
 #include <QStyleFactory>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #ifdef VERSALOOM_HAS_FONTCONFIG
 #include <fontconfig/fontconfig.h>
 
@@ -114,11 +116,49 @@ public:
 
 } // namespace
 
+QList<QImage> internal::read_icon(const QString &path)
+{
+    QList<QImage> sizes;
+    if (!QFile::exists(path))
+        return sizes;
+    QImageReader reader(path);
+    if (!reader.canRead())
+        return sizes;
+    // As the toolkit reads an icon file: every image in it, and of two of one
+    // size the one that had the more colours in the file.
+    const auto depth = [](const QImage &image) { return image.text(QStringLiteral("_q_icoOrigDepth")).toInt(); };
+    for (;;) {
+        const QImage image = reader.read();
+        if (image.isNull())
+            break;
+        const auto same =
+            std::find_if(sizes.begin(), sizes.end(), [&](const QImage &i) { return i.size() == image.size(); });
+        if (same == sizes.end())
+            sizes.append(image);
+        else if (depth(image) > depth(*same))
+            *same = image;
+        if (!reader.jumpToNextImage())
+            break;
+    }
+    return sizes;
+}
+
+QIcon internal::icon_of(const QList<QImage> &sizes)
+{
+    QIcon icon;
+    for (const QImage &image : sizes)
+        icon.addPixmap(QPixmap::fromImage(image));
+    return icon;
+}
+
+QString internal::icon_location()
+{
+    return g_icon_path;
+}
+
 QIcon internal::app_icon()
 {
-    if (!QFile::exists(g_icon_path) || !QImageReader(g_icon_path).canRead())
-        return QIcon();
-    return QIcon(g_icon_path);
+    return icon_of(read_icon(g_icon_path));
 }
 
 // Loading the font configuration (some dozens of files of rules) is the

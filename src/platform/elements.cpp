@@ -369,8 +369,7 @@ const KindOps button_ops = {
 const KindOps image_button_ops = {
     .build = [](Window *window, const Element &e) -> QWidget * {
         auto *button = new QToolButton;
-        QPixmap picture;
-        picture.loadFromData(e.image, "PNG");
+        const QPixmap picture = QPixmap::fromImage(window->images.get().pictures.value(e.key));
         button->setIcon(QIcon(picture));
         button->setIconSize(picture.size());
         button->setAutoRaise(false);
@@ -593,6 +592,19 @@ void bind_keys(Window *window, const Element &e, const QList<QKeySequence> &keys
 }
 
 } // namespace
+
+WindowImages decode_images(const QString &icon_path, const QList<Row> &rows)
+{
+    WindowImages images;
+    images.icon = read_icon(icon_path);
+    for (const Row &row : rows) {
+        for (const Element &e : row) {
+            if (e.kind == Kind::image_button)
+                images.pictures.insert(e.key, QImage::fromData(e.image, "PNG"));
+        }
+    }
+    return images;
+}
 
 QWidget *make_element(Window *window, const Element &e)
 {

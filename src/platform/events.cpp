@@ -137,9 +137,11 @@ Window *open_window(const WindowLayout &layout)
 {
     auto *window = new Window(layout.beside);
     g_open.append(window);
+    window->images = std::async(std::launch::async | std::launch::deferred, internal::decode_images,
+                                internal::icon_location(), layout.rows)
+                         .share();
     window->setAttribute(Qt::WA_DeleteOnClose, false);
     window->setWindowTitle(layout.title);
-    window->setWindowIcon(internal::app_icon());
     if (layout.modal) {
         window->setWindowModality(Qt::ApplicationModal);
         close_by_escape(window);
@@ -170,6 +172,8 @@ Window *open_window(const WindowLayout &layout)
         press_focused_button_on_return(window);
 
     open_menu_by_key(window);
+    window->setWindowIcon(internal::icon_of(window->images.get().icon));
+    window->images = {};
 
     window->resize(layout.size);
     if (!layout.resizable)

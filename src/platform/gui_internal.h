@@ -7,11 +7,28 @@
 #include "gui.h"
 
 #include <QHash>
+#include <QImage>
 #include <QWidget>
+
+#include <future>
 
 class QCloseEvent;
 
 namespace platform {
+
+namespace internal {
+
+// The pictures a window shows: the application icon, in every size its file
+// holds (empty when it cannot be read), and the image buttons' pictures, by
+// key. They are decoded on a thread of their own while the window's elements
+// are built: the first decoding loads the toolkit's image plugins, some
+// milliseconds that the building need not wait for.
+struct WindowImages {
+    QList<QImage> icon;
+    QHash<QString, QImage> pictures;
+};
+
+} // namespace internal
 
 class Window : public QWidget {
 public:
@@ -31,6 +48,8 @@ public:
     bool maximised = false; // shown maximised, as its layout asks
     // The rules of the elements' menus, by element key.
     QHash<QString, MenuRule> menu_rules;
+    // While the window is built: its pictures, as they are decoded.
+    std::shared_future<internal::WindowImages> images;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -80,6 +99,15 @@ std::optional<QString> selection();
 
 // The application icon as it stands at its location now; empty when missing.
 QIcon app_icon();
+
+// The sizes of the application icon at `path`, read on any thread; and the
+// icon they make, on the toolkit's.
+QList<QImage> read_icon(const QString &path);
+QIcon icon_of(const QList<QImage> &sizes);
+QString icon_location();
+
+// A window's pictures, decoded on any thread.
+WindowImages decode_images(const QString &icon_path, const QList<Row> &rows);
 
 } // namespace internal
 

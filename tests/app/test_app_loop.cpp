@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QFontInfo>
 #include <QImage>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -588,6 +589,27 @@ private slots:
             QVERIFY2(texts.filter(named, Qt::CaseInsensitive).size() == 1, qPrintable(texts.join("\n")));
         }
         QVERIFY2(texts.filter("\"\"").isEmpty(), qPrintable(texts.join("\n")));
+    }
+
+    // The icon file holds the icon at several sizes, and the window has
+    // each of them as drawn in the file, for the window manager to pick from.
+    void the_window_has_the_icon_at_every_size_of_its_file()
+    {
+        Folder folder;
+        write_small_bible(folder);
+        platform::Window *w = start();
+        const QIcon shown = platform::widget_of(w)->windowIcon();
+        QImageReader file(platform::icon_path());
+        QList<QSize> sizes;
+        do {
+            const QImage drawn = file.read();
+            QVERIFY2(!drawn.isNull(), qPrintable(file.errorString()));
+            sizes.append(drawn.size());
+            QCOMPARE(shown.pixmap(drawn.size()).toImage().convertToFormat(QImage::Format_ARGB32),
+                     drawn.convertToFormat(QImage::Format_ARGB32));
+        } while (file.jumpToNextImage());
+        QVERIFY(sizes.size() > 1);
+        QCOMPARE(shown.availableSizes(), sizes);
     }
 
     void a_missing_icon_leaves_windows_without_one()
