@@ -14,6 +14,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -130,8 +131,9 @@ const char *const filling_name = "versaloom_filling";
 // What of a text the area still has to take in, and the steps that bring it.
 class Filling final : public QObject {
 public:
-    Filling(QPlainTextEdit *area, QString text, qsizetype next, qsizetype shown_size)
-        : QObject(area), area(area), text(std::move(text)), next(next), shown_size(shown_size), first_size(shown_size)
+    Filling(QPlainTextEdit *area, QString text, qsizetype next, qsizetype shown_size, bool placing)
+        : QObject(area), area(area), text(std::move(text)), next(next), shown_size(shown_size), first_size(shown_size),
+          placing(placing)
     {
         setObjectName(QString::fromLatin1(filling_name));
         for (QObject *part : {static_cast<QObject *>(area), static_cast<QObject *>(area->viewport()),
@@ -168,6 +170,7 @@ protected:
             start_steps();
             return;
         }
+        placed();
         QElapsedTimer clock;
         clock.start();
         take(stretch_size);
@@ -195,6 +198,21 @@ protected:
     }
 
 private:
+    // The window is on the screen, at the size it was given: the scroll bar
+    // shows only where it is needed again, and (unless the end, which sizes
+    // it, is near) goes by the text as it stands.
+    void placed(bool size_the_bar = true)
+    {
+        if (!placing)
+            return;
+        placing = false;
+        area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        if (size_the_bar) {
+            QAbstractTextDocumentLayout *layout = area->document()->documentLayout();
+            emit layout->documentSizeChanged(layout->documentSize());
+        }
+    }
+
     void start_steps()
     {
         stepping = true;
@@ -260,6 +278,7 @@ private:
 
     void end()
     {
+        placed(false);
         // The area counts a block it has not laid out as one line. One that
         // it laid out while the text came in (a resize, as the window manager
         // maximises the window, lays out the last lines it then held) would
@@ -292,7 +311,16 @@ private:
     qsizetype stretch_size = first_step_stretch; // of the next step
     bool painted = false;
     bool stepping = false; // the timer brings steps, not the wait for a paint
+    bool placing;          // put in before its window was on the screen
 };
+
+// Whether the area's window has been put on the screen: until then the
+// window manager may still give it a size of its own.
+bool on_screen(const QWidget *area)
+{
+    const QWindow *window = area->window()->windowHandle();
+    return window && window->isExposed();
+}
 
 Filling *filling_of(const QPlainTextEdit *area)
 {
@@ -382,15 +410,29 @@ void show_text(QPlainTextEdit *area, QString text)
     // A text still coming in belongs to the content this one replaces.
     if (QObject *old = area->findChild<QObject *>(QString::fromLatin1(filling_name), Qt::FindDirectChildrenOnly))
         delete old;
+    if (area->verticalScrollBarPolicy() != Qt::ScrollBarAsNeeded)
+        area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     // A text of a few screens costs less taken in at once than in steps.
-    const qsizetype at_once = text.size() <= steps_from ? text.size() : first_stretch(area);
+    const bool in_steps = text.size() > steps_from;
+    const qsizetype at_once = in_steps ? first_stretch(area) : text.size();
     AreaStretch first = area_stretch(text, 0, at_once, 0);
     area->setProperty(inserted_property, QVariant::fromValue(first.inserted));
     shape(area, needs_shaping(first.shown));
-    area->setPlainText(first.shown);
+    // A long text put into a window that the window manager is still
+    // putting up is laid out once, at the size the window is given: until
+    // then the area keeps the room of the scroll bar that such a text needs,
+    // and does not size the bar (which lays out the last lines, at the size
+    // of the moment). The window's resize, or else its first step, sizes it.
+    const bool placing = in_steps && area->isVisible() && !on_screen(area);
+    if (placing)
+        area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    {
+        const QSignalBlocker quiet(placing ? area->document()->documentLayout() : nullptr);
+        area->setPlainText(first.shown);
+    }
     if (first.end >= text.size())
         return;
-    auto *rest = new Filling(area, std::move(text), first.end, first.shown.size());
+    auto *rest = new Filling(area, std::move(text), first.end, first.shown.size(), placing);
     // A screen reader would read the text as it stands between two steps.
     if (QAccessible::isActive())
         rest->complete();
