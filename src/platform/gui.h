@@ -94,8 +94,8 @@ struct WindowLayout {
     Window *beside = nullptr;
     QList<Row> rows{};
     // False: the window is built complete but left hidden, for its caller to
-    // fill in and then show with show_window, so that what it shows is laid
-    // out once, at the size it is shown at.
+    // show with show_window (the main window's caller shows it, and then
+    // puts in the text it opens with).
     bool shown = true;
 };
 
