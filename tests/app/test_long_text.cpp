@@ -226,6 +226,44 @@ private slots:
 
     // A book file or Bible.txt with one line of a megabyte: shown, and copied
     // back equal to the file's text, wherever the program shows it.
+    // The whole text of a start goes in while the window manager is still
+    // putting the window up, and is laid out once the window has its size.
+    // It scrolls as the same text put in once the window is up: the scroll
+    // bar shows from the first paint and goes as far, and a text that fits
+    // has none.
+    void a_text_put_in_at_start_up_scrolls_as_one_put_in_later()
+    {
+        Folder folder;
+        QByteArray genesis;
+        for (int verse = 1; verse <= 20000; ++verse)
+            genesis += "1:" + QByteArray::number(verse) + " And God said, Let there be light: and there was light.\n";
+        write_small_bible(folder, {{QStringLiteral("genesis.txt"), genesis}});
+        const QString whole = QString::fromUtf8(folder.read(scripture::text_folder::whole_text));
+        w = start();
+        QPlainTextEdit *result = area(w, main_window::keys::result);
+        QScrollBar *bar = result->verticalScrollBar();
+        const auto until_whole = [this, result, &whole] {
+            while (result->document()->characterCount() - 1 < whole.size())
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            until_painted(w);
+        };
+        until_painted(w);
+        QVERIFY(bar->isVisible());
+        until_whole();
+        const int at_start = bar->maximum();
+        QVERIFY(at_start > 0);
+        QCOMPARE(result->toPlainText(), whole);
+
+        QTest::mouseClick(qobject_cast<QToolButton *>(widget(w, main_window::keys::home)), Qt::LeftButton);
+        QVERIFY(turn());
+        until_whole();
+        QCOMPARE(bar->maximum(), at_start);
+
+        platform::set_text(w, main_window::keys::result, QStringLiteral("1:1 In the beginning.\n"));
+        until_painted(w);
+        QVERIFY(!bar->isVisible());
+    }
+
     void a_megabyte_line_is_shown_and_copied_whole_data()
     {
         QTest::addColumn<QString>("where");
