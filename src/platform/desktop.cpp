@@ -4,6 +4,7 @@
 
 #include "gui_internal.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
@@ -184,7 +185,18 @@ struct FontConfiguration {
 struct Toolkit::Impl {
     FontConfiguration fonts; // before the application: started first
     QApplication application;
-    Impl(int &argc, char **argv) : application(argc, argv) { fonts.wait(); }
+    Impl(int &argc, char **argv) : application(argc, argv)
+    {
+        fonts.wait();
+        // The toolkit sets up its bridge to screen readers when first asked,
+        // and where no session bus is named that starts a helper process. A
+        // process started while another thread holds a lock of the memory
+        // allocator can hang before it runs, and the program with it, waiting
+        // on its answer. So it is set up here, while no thread of the
+        // program's own is running (the text and the pictures are read on
+        // threads later).
+        QAccessible::isActive();
+    }
 };
 
 Toolkit::Toolkit(int &argc, char **argv) : impl(std::make_unique<Impl>(argc, argv))
