@@ -152,11 +152,6 @@ QIcon internal::icon_of(const QList<QImage> &sizes)
     return icon;
 }
 
-QString internal::icon_location()
-{
-    return g_icon_path;
-}
-
 QIcon internal::app_icon()
 {
     return icon_of(read_icon(g_icon_path));

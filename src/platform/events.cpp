@@ -138,7 +138,7 @@ Window *open_window(const WindowLayout &layout)
     auto *window = new Window(layout.beside);
     g_open.append(window);
     window->images = std::async(std::launch::async | std::launch::deferred, internal::decode_images,
-                                internal::icon_location(), layout.rows)
+                                icon_path(), layout.rows)
                          .share();
     window->setAttribute(Qt::WA_DeleteOnClose, false);
     window->setWindowTitle(layout.title);

@@ -104,7 +104,6 @@ QIcon app_icon();
 // icon they make, on the toolkit's.
 QList<QImage> read_icon(const QString &path);
 QIcon icon_of(const QList<QImage> &sizes);
-QString icon_location();
 
 // A window's pictures, decoded on any thread.
 WindowImages decode_images(const QString &icon_path, const QList<Row> &rows);
