@@ -4,6 +4,10 @@
 #include <string.h>
 #include <type_traits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace keyword_search {
 
 namespace {
@@ -19,13 +23,55 @@ std::basic_string_view<Unit> key_as(const Key &key)
         return key.units();
 }
 
+// The first occurrence of `key` in `text` at or after `from`, or -1, by
+// glibc's memmem: linear in the text and the key (Two-Way for long keys),
+// and faster than a find that stops at every first letter.
+qsizetype memmem_from(std::string_view key, std::string_view text, qsizetype from)
+{
+    const void *hit = memmem(text.data() + from, text.size() - size_t(from), key.data(), key.size());
+    return hit ? static_cast<const char *>(hit) - text.data() : -1;
+}
+
 // The first occurrence of the key in `text` at or after `from`, or -1.
-// glibc's memmem is linear in the text and the key (Two-Way for long keys),
-// and beats a find that stops at every first letter.
+// memmem keeps to about a byte a nanosecond on a book, a good part of a
+// whole-text search. With SSE2, sixteen places are tested at a time for the
+// key's first and last byte, and only a place that holds both is compared
+// whole: in a text of words such places are rare, and the pass goes at
+// several bytes a nanosecond. Where they are not rare (a text of one letter,
+// a key of it), the comparing could cost the text times the key; once it
+// costs more than a few passes over the text would, memmem takes over, which
+// keeps the whole linear.
 qsizetype find_first(const Key &key, std::string_view text, qsizetype from)
 {
-    const void *hit = memmem(text.data() + from, text.size() - size_t(from), key.bytes().data(), key.bytes().size());
-    return hit ? static_cast<const char *>(hit) - text.data() : -1;
+    const std::string_view k = key.bytes();
+#if defined(__SSE2__)
+    const qsizetype size = qsizetype(text.size());
+    const qsizetype key_size = qsizetype(k.size());
+    if (key_size < 2)
+        return memmem_from(k, text, from);
+    const char *t = text.data();
+    const __m128i first = _mm_set1_epi8(k.front());
+    const __m128i last = _mm_set1_epi8(k.back());
+    qsizetype compared = 0;
+    qsizetype at = from;
+    for (; at + key_size - 1 + 16 <= size; at += 16) {
+        const __m128i starts = _mm_loadu_si128(reinterpret_cast<const __m128i *>(t + at));
+        const __m128i ends = _mm_loadu_si128(reinterpret_cast<const __m128i *>(t + at + key_size - 1));
+        unsigned both = unsigned(
+            _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(starts, first), _mm_cmpeq_epi8(ends, last))));
+        for (; both != 0; both &= both - 1) {
+            const qsizetype place = at + __builtin_ctz(both);
+            if (std::memcmp(t + place + 1, k.data() + 1, size_t(key_size - 2)) == 0)
+                return place;
+            compared += key_size;
+        }
+        if (compared > 4 * (at - from + key_size) + 256)
+            break;
+    }
+    return memmem_from(k, text, at);
+#else
+    return memmem_from(k, text, from);
+#endif
 }
 
 // The same over lowered units, by Knuth, Morris and Pratt: each unit of the
