@@ -137,8 +137,8 @@ void linearsearch(const QString &searchkey, platform::Window *window, const QStr
                 shown = *read_back;
         }
         if (scratch_failure.isEmpty()) {
-            platform::set_text(window, main_window::keys::result, multiple_results.isEmpty() ? no_results_text : shown);
-            platform::set_marks(window, main_window::keys::result, hit_marks(multiple_results, searchkey));
+            platform::set_text(window, main_window::keys::result, multiple_results.isEmpty() ? no_results_text : shown,
+                               hit_marks(multiple_results, searchkey));
             platform::set_text(window, main_window::keys::count, count_message(multiple_results.size(), searchkey));
         }
     }

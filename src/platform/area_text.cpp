@@ -1,5 +1,7 @@
 #include "area_text.h"
 
+#include "marks.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QAccessible>
 #include <QBasicTimer>
@@ -405,7 +407,7 @@ QString as_user_text(QString piece, qsizetype start, const QList<qsizetype> &ins
     return piece;
 }
 
-void show_text(QPlainTextEdit *area, QString text)
+void show_text(QPlainTextEdit *area, QString text, QList<Span> marks)
 {
     // A text still coming in belongs to the content this one replaces.
     if (QObject *old = area->findChild<QObject *>(QString::fromLatin1(filling_name), Qt::FindDirectChildrenOnly))
@@ -426,16 +428,35 @@ void show_text(QPlainTextEdit *area, QString text)
     const bool placing = in_steps && area->isVisible() && !on_screen(area);
     if (placing)
         area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // A text taken in at once is told to the area once it is all in, with
+    // its marks: the area, told as the document changes, lays out its last
+    // lines to size the scroll bar and its first for the cursor, and again
+    // once the document has settled, and every block laid out before its
+    // marks came lays out anew for them.
+    const bool marks_in_step = !in_steps && !marks.isEmpty();
+    if (marks_in_step)
+        expect_marks(area, std::move(marks), first.inserted, first.shown.size());
+    QAbstractTextDocumentLayout *layout = area->document()->documentLayout();
     {
-        const QSignalBlocker quiet(placing ? area->document()->documentLayout() : nullptr);
+        const QSignalBlocker quiet(placing || !in_steps ? layout : nullptr);
         area->setPlainText(first.shown);
     }
-    if (first.end >= text.size())
+    if (marks_in_step)
+        end_expecting(area);
+    if (!in_steps) {
+        emit layout->documentSizeChanged(layout->documentSize());
+        area->viewport()->update();
         return;
-    auto *rest = new Filling(area, std::move(text), first.end, first.shown.size(), placing);
-    // A screen reader would read the text as it stands between two steps.
-    if (QAccessible::isActive())
-        rest->complete();
+    }
+    if (first.end < text.size()) {
+        auto *rest = new Filling(area, std::move(text), first.end, first.shown.size(), placing);
+        // A screen reader would read the text as it stands between two steps.
+        if (QAccessible::isActive())
+            rest->complete();
+    }
+    // Marks count in the whole text, so they take in the rest of it first.
+    if (!marks.isEmpty())
+        mark(area, std::move(marks));
 }
 
 void complete_text(QPlainTextEdit *area)

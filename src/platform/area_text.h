@@ -22,6 +22,8 @@
 // selection, marks) first takes in the rest, and an accessibility bridge
 // gets the whole text at once.
 
+#include "platform/core/span.h"
+
 #include <QList>
 #include <QString>
 
@@ -59,8 +61,9 @@ AreaStretch area_stretch(const QString &text, qsizetype from, qsizetype at_least
 // inserted block breaks left out, every other line or block break "\n".
 QString as_user_text(QString piece, qsizetype start, const QList<qsizetype> &inserted);
 
-// Replaces the area's whole content with `text`; a long text comes in steps.
-void show_text(QPlainTextEdit *area, QString text);
+// Replaces the area's whole content with `text`, marked at `marks` (as
+// set_marks does); a long text comes in steps.
+void show_text(QPlainTextEdit *area, QString text, QList<Span> marks = {});
 
 // Takes in at once whatever of the area's text is still to come.
 void complete_text(QPlainTextEdit *area);

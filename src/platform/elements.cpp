@@ -656,6 +656,16 @@ void write_text(const Window::Entry &entry, QString text)
     take_next_version(entry.widget);
 }
 
+void write_text(const Window::Entry &entry, QString text, QList<Span> marks)
+{
+    if (entry.kind != Kind::text_area) {
+        write_text(entry, std::move(text));
+        return;
+    }
+    show_text(static_cast<QPlainTextEdit *>(entry.widget), std::move(text), std::move(marks));
+    take_next_version(entry.widget);
+}
+
 quint64 version_of(const Window::Entry &entry)
 {
     return entry.widget->property(version_property).toULongLong();

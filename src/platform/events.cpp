@@ -271,6 +271,11 @@ void set_text(Window *window, const QString &key, QString text)
     internal::write_text(internal::element(window, key), std::move(text));
 }
 
+void set_text(Window *window, const QString &key, QString text, QList<Span> marks)
+{
+    internal::write_text(internal::element(window, key), std::move(text), std::move(marks));
+}
+
 quint64 text_version(Window *window, const QString &key)
 {
     return internal::version_of(internal::element(window, key));

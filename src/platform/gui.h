@@ -247,6 +247,10 @@ void set_menu_rule(Window *window, const QString &key, MenuRule rule);
 // freely as a plain one. Elements other than text areas ignore it.
 void set_marks(Window *window, const QString &key, QList<Span> spans);
 
+// set_text, then set_marks on the text, in one: the text's lines are laid out
+// with their marks from the first, not first without them.
+void set_text(Window *window, const QString &key, QString text, QList<Span> marks);
+
 // The marks set_marks last gave a text area, as it gave them, so that a
 // handler can put back a text exactly as it was marked; none once set_text
 // has replaced the text, and none for other kinds of element.

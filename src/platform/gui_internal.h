@@ -85,6 +85,9 @@ QVariant value_of(const Window::Entry &entry);
 
 // Replaces the text an element shows, and gives it the next text version.
 void write_text(const Window::Entry &entry, QString text);
+// The same, the text marked as set_marks marks it (ignored by elements
+// other than text areas).
+void write_text(const Window::Entry &entry, QString text, QList<Span> marks);
 
 // The text version the element's text was given (see text_version in gui.h).
 quint64 version_of(const Window::Entry &entry);

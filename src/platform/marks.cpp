@@ -18,6 +18,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <optional>
 
 namespace platform {
 
@@ -49,6 +50,20 @@ public:
 
     const QList<Span> &spans_given() const { return given; }
 
+    void expect(QList<Span> spans, QList<Span> as_given, qsizetype size)
+    {
+        expected = Expected{std::move(spans), std::move(as_given), size};
+    }
+
+    void end_expecting()
+    {
+        if (!expected)
+            return;
+        Expected late = std::move(*expected);
+        expected.reset();
+        set_spans(std::move(late.marks), std::move(late.given));
+    }
+
     // Every road to a block's lines (painting, scrolling, the cursor) asks
     // for its rectangle first, so this is where a block gets its marks.
     QRectF blockBoundingRect(const QTextBlock &block) const override
@@ -67,6 +82,13 @@ protected:
         given.clear();
         settled.clear();
         carrying.clear();
+        // The text the expected marks belong to is in once the document has
+        // its size (the document's last character is its own).
+        if (expected && document()->characterCount() - 1 == expected->size) {
+            marks = std::move(expected->marks);
+            given = std::move(expected->given);
+            expected.reset();
+        }
         QPlainTextDocumentLayout::documentChanged(from, removed, added);
     }
 
@@ -128,7 +150,34 @@ private:
     mutable QSet<int> settled;
     // Blocks that carry formats.
     mutable QList<int> carrying;
+    struct Expected {
+        QList<Span> marks;
+        QList<Span> given;
+        qsizetype size = 0;
+    };
+    std::optional<Expected> expected;
 };
+
+MarkingLayout *marking_layout(const QPlainTextEdit *area)
+{
+    return dynamic_cast<MarkingLayout *>(area->document()->documentLayout());
+}
+
+// Spans of the text as given, in positions of the text as shown: a very long
+// line was cut by block breaks of ours, which move what follows them on.
+QList<Span> shown_spans(QList<Span> spans, const QList<qsizetype> &inserted)
+{
+    if (inserted.isEmpty())
+        return spans;
+    for (Span &span : spans) {
+        if (span.length <= 0)
+            continue;
+        const qsizetype start = internal::shown_position(inserted, span.start);
+        const qsizetype last = internal::shown_position(inserted, span.start + span.length - 1);
+        span = {start, last + 1 - start};
+    }
+    return spans;
+}
 
 } // namespace
 
@@ -141,6 +190,28 @@ void make_markable(QPlainTextEdit *area)
     area->setDocument(document);
 }
 
+void expect_marks(QPlainTextEdit *area, QList<Span> spans, const QList<qsizetype> &inserted, qsizetype size)
+{
+    if (MarkingLayout *layout = marking_layout(area)) {
+        QList<Span> shown = shown_spans(spans, inserted);
+        layout->expect(std::move(shown), std::move(spans), size);
+    }
+}
+
+void end_expecting(QPlainTextEdit *area)
+{
+    if (MarkingLayout *layout = marking_layout(area))
+        layout->end_expecting();
+}
+
+void mark(QPlainTextEdit *area, QList<Span> spans)
+{
+    if (MarkingLayout *layout = marking_layout(area)) {
+        QList<Span> shown = shown_spans(spans, inserted_breaks(area));
+        layout->set_spans(std::move(shown), std::move(spans));
+    }
+}
+
 } // namespace internal
 
 void set_marks(Window *window, const QString &key, QList<Span> spans)
@@ -148,21 +219,7 @@ void set_marks(Window *window, const QString &key, QList<Span> spans)
     const Window::Entry &entry = internal::element(window, key);
     if (entry.kind != Kind::text_area)
         return;
-    auto *area = static_cast<QPlainTextEdit *>(entry.widget);
-    QList<Span> as_given = spans;
-    // The spans count the text as given; a very long line was cut by block
-    // breaks of ours, which move what follows them on.
-    if (const QList<qsizetype> inserted = internal::inserted_breaks(area); !inserted.isEmpty()) {
-        for (Span &span : spans) {
-            if (span.length <= 0)
-                continue;
-            const qsizetype start = internal::shown_position(inserted, span.start);
-            const qsizetype last = internal::shown_position(inserted, span.start + span.length - 1);
-            span = {start, last + 1 - start};
-        }
-    }
-    if (auto *layout = dynamic_cast<MarkingLayout *>(area->document()->documentLayout()))
-        layout->set_spans(std::move(spans), std::move(as_given));
+    internal::mark(static_cast<QPlainTextEdit *>(entry.widget), std::move(spans));
 }
 
 QList<Span> marks(Window *window, const QString &key)
@@ -170,8 +227,7 @@ QList<Span> marks(Window *window, const QString &key)
     const Window::Entry &entry = internal::element(window, key);
     if (entry.kind != Kind::text_area)
         return {};
-    auto *area = static_cast<QPlainTextEdit *>(entry.widget);
-    if (auto *layout = dynamic_cast<MarkingLayout *>(area->document()->documentLayout()))
+    if (const MarkingLayout *layout = marking_layout(static_cast<QPlainTextEdit *>(entry.widget)))
         return layout->spans_given();
     return {};
 }

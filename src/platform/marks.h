@@ -3,6 +3,10 @@
 // Marks in a text area (set_marks in gui.h): the document layout that gives
 // each block its marks when the block is laid out.
 
+#include "platform/core/span.h"
+
+#include <QList>
+
 class QColor;
 class QPlainTextEdit;
 
@@ -11,6 +15,18 @@ namespace platform::internal {
 // Gives the area a document whose blocks take their marks as they are laid
 // out. Called once, when the area is made, before any text is set in it.
 void make_markable(QPlainTextEdit *area);
+
+// Marks for the text about to be put into the area whole, `spans` counted
+// in that text as given, `inserted` the block breaks of ours in its shown
+// form of `size` units: the document takes them as the text comes in, so
+// that no line of the text is laid out before it has its marks (new marks
+// make a block lay its lines out anew). end_expecting(), once the text is
+// in, sets them if the text came otherwise than expected.
+void expect_marks(QPlainTextEdit *area, QList<Span> spans, const QList<qsizetype> &inserted, qsizetype size);
+void end_expecting(QPlainTextEdit *area);
+
+// set_marks on the area itself.
+void mark(QPlainTextEdit *area, QList<Span> spans);
 
 // The background of a marked character.
 QColor mark_background();
