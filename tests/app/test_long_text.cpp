@@ -365,11 +365,19 @@ private slots:
     }
 
     // Marks of a search hit on a line cut by block breaks of ours fall on the
-    // found characters, not shifted by the breaks before them.
+    // found characters, not shifted by the breaks before them: on a result
+    // taken in at once, with its marks, and on one that comes in steps.
+    void marks_on_a_long_line_fall_on_the_key_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::newRow("a result taken in at once") << 20000;
+        QTest::newRow("a result that comes in steps") << 300000;
+    }
     void marks_on_a_long_line_fall_on_the_key()
     {
+        QFETCH(int, length);
         Folder folder;
-        const QString line_text = QStringLiteral("1:1 ") + repeated(QStringLiteral("abcdefghij"), 100000) + u'\n';
+        const QString line_text = QStringLiteral("1:1 ") + repeated(QStringLiteral("abcdefghij"), length) + u'\n';
         write_small_bible(folder, {{book_file("Exodus"), line_text.toUtf8()}});
         w = start();
         QVERIFY(search(w, QStringLiteral("FGH")));
@@ -394,7 +402,7 @@ private slots:
                 }
             }
         }
-        QCOMPARE(marked, 3 * 10000);
+        QCOMPARE(marked, 3 * length / 10);
     }
 
     // A key far longer than a line edit holds by default comes through the
