@@ -96,18 +96,20 @@ void linearsearch(const QString &searchkey, platform::Window *window, const QStr
         platform::BusyCursor busy;
 
         Matcher matcher(searchkey);
+        // One book at a time, each read into the memory of the one before:
+        // the hits are copies of their lines.
+        QString text;
         for (const QString &file : files) {
             QString why;
-            const std::optional<QString> text = platform::textfile::read_all(file, &why);
-            if (!text) {
+            if (!platform::textfile::read_all_into(file, text, &why)) {
                 // The other books are still worth searching; the user hears
                 // of this one when the search is done.
                 unreadable.append(why);
                 continue;
             }
             const QString display_name = scripture::clean(file);
-            for (const platform::Span &line : matcher.lines(*text))
-                multiple_results.append(make_hit(display_name, QStringView(*text).sliced(line.start, line.length)));
+            for (const platform::Span &line : matcher.lines(text))
+                multiple_results.append(make_hit(display_name, QStringView(text).sliced(line.start, line.length)));
         }
 
         // The hits reach the result area only by way of the scratch file,

@@ -90,6 +90,31 @@ private slots:
         }
     }
 
+    // Files read one after another into one string each read as on their
+    // own, a shorter one after a longer too, in the memory of the first; a
+    // file that cannot be read leaves the string empty.
+    void one_string_takes_file_after_file()
+    {
+        put("long.txt", QByteArray(200000, 'x') + "\r\nend\r\n");
+        put("short.txt", "1:1 caf\xc3\xa9\r\n1:2 b");
+        put("latin1.txt", "caf\xe9\n");
+        QString text;
+        QVERIFY(platform::textfile::read_all_into("long.txt", text));
+        QCOMPARE(text, QString(200000, u'x') + QStringLiteral("\nend\n"));
+        const QChar *memory = text.constData();
+        QVERIFY(platform::textfile::read_all_into("short.txt", text));
+        QCOMPARE(text, QString::fromUtf8("1:1 caf\xc3\xa9\n1:2 b"));
+        QCOMPARE(text.constData(), memory);
+        QString why;
+        QVERIFY(!platform::textfile::read_all_into("latin1.txt", text, &why));
+        QVERIFY2(why.contains("is not UTF-8 text"), qPrintable(why));
+        QVERIFY(text.isEmpty());
+        QVERIFY(!platform::textfile::read_all_into("missing.txt", text));
+        QVERIFY(text.isEmpty());
+        QVERIFY(platform::textfile::read_all_into("short.txt", text));
+        QCOMPARE(text, QString::fromUtf8("1:1 caf\xc3\xa9\n1:2 b"));
+    }
+
     void names_without_regard_to_case()
     {
         put("song_of_solomon.txt", "1:1 The song\n");

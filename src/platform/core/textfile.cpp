@@ -253,12 +253,14 @@ QString resolve(const QString &name)
     return name;
 }
 
-std::optional<QString> read_all(const QString &name, QString *why)
+bool read_all_into(const QString &name, QString &text, QString *why)
 {
+    text.resize(0); // keeps its memory, unlike clear()
+
     const QString path = resolve(name);
     if (path.isEmpty()) {
         refuse_name(name, why);
-        return std::nullopt;
+        return false;
     }
     const QByteArray encoded = QFile::encodeName(path);
     // Opening a device can itself do something (a tape rewinds, a modem
@@ -266,7 +268,7 @@ std::optional<QString> read_all(const QString &name, QString *why)
     // all.
     if (struct stat seen; ::stat(encoded.constData(), &seen) == 0 && !S_ISREG(seen.st_mode)) {
         say(why, not_regular(name, path, seen.st_mode));
-        return std::nullopt;
+        return false;
     }
     // O_NONBLOCK: opening a FIFO that appeared since must not wait for a
     // writer. What the name turns out to be is asked again of the opened
@@ -283,24 +285,24 @@ std::optional<QString> read_all(const QString &name, QString *why)
             say(why, not_regular(name, path, st.st_mode)); // a socket cannot be opened at all
         else
             say(why, named(name, path) + QStringLiteral(" cannot be read (%1).").arg(system_words(error)));
-        return std::nullopt;
+        return false;
     }
     struct stat st;
     if (::fstat(file.fd, &st) != 0) {
         const int error = errno;
         say(why, named(name, path) + QStringLiteral(" cannot be read (%1).").arg(system_words(error)));
-        return std::nullopt;
+        return false;
     }
     if (!S_ISREG(st.st_mode)) {
         say(why, not_regular(name, path, st.st_mode));
-        return std::nullopt;
+        return false;
     }
     if (st.st_size > max_text_bytes) {
         say(why, named(name, path)
                      + QStringLiteral(" is %1 bytes long, larger than the %2 bytes (64 MiB) a text file may have.")
                            .arg(qint64(st.st_size))
                            .arg(max_text_bytes));
-        return std::nullopt;
+        return false;
     }
 
     // Up to the size found, and no further: a file that grows meanwhile is
@@ -309,7 +311,7 @@ std::optional<QString> read_all(const QString &name, QString *why)
     // never held whole, and a large file costs one pass over memory of its
     // size fewer (at start-up, with the whole text, that is milliseconds).
     const qsizetype size = qsizetype(st.st_size);
-    QString text(size, Qt::Uninitialized); // UTF-8 never takes fewer bytes than UTF-16 units
+    text.resize(size); // UTF-8 never takes fewer bytes than UTF-16 units
     QChar *out = text.data();
     QStringDecoder decode(QStringDecoder::Utf8);
     constexpr qsizetype piece = 64 * 1024;
@@ -325,7 +327,8 @@ std::optional<QString> read_all(const QString &name, QString *why)
             if (error == EINTR)
                 continue;
             say(why, named(name, path) + QStringLiteral(" cannot be read (%1).").arg(system_words(error)));
-            return std::nullopt;
+            text.resize(0);
+            return false;
         }
         if (n == 0)
             break;
@@ -341,13 +344,22 @@ std::optional<QString> read_all(const QString &name, QString *why)
     // Bytes still carried are a character the file ends in the middle of.
     if (decode.hasError() || carried > 0) {
         say(why, named(name, path) + QStringLiteral(" is not UTF-8 text."));
-        return std::nullopt;
+        text.resize(0);
+        return false;
     }
     text.truncate(out - text.constData());
     if (has_cr) {
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         text.replace(u'\r', u'\n');
     }
+    return true;
+}
+
+std::optional<QString> read_all(const QString &name, QString *why)
+{
+    QString text;
+    if (!read_all_into(name, text, why))
+        return std::nullopt;
     return text;
 }
 

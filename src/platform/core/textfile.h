@@ -41,6 +41,12 @@ QString resolve(const QString &name);
 // The whole text of the file, line ends made "\n".
 std::optional<QString> read_all(const QString &name, QString *why = nullptr);
 
+// read_all into `text`, whose memory is used again when it is not shared and
+// large enough: reading many files one after another into one string so
+// costs no fresh memory for each (fresh pages cost more than the reading).
+// False on failure, and `text` is then left empty.
+bool read_all_into(const QString &name, QString &text, QString *why = nullptr);
+
 // How a file is named to the user: its name and the working directory, as
 // every "why" sentence begins. A working directory that has been removed
 // (the system then has no path for it) is named by the path noted with
