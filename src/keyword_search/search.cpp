@@ -5,11 +5,14 @@
 #include "keyword_search/core/matcher.h"
 #include "platform/core/characters.h"
 #include "platform/core/textfile.h"
+#include "platform/core/workers.h"
 #include "scripture/core/book_names.h"
 #include "scripture/core/results_file.h"
 #include "windows/main_window.h"
 
 #include <cstdlib>
+#include <optional>
+#include <vector>
 
 namespace keyword_search {
 
@@ -49,6 +52,44 @@ QString count_message(qsizetype hits, const QString &searchkey)
     if (hits == 1)
         return QStringLiteral("1 result found for '") + searchkey + u'\'';
     return QString::number(hits) + QStringLiteral(" results found for '") + searchkey + u'\'';
+}
+
+// What the search found in one book file, or why it could not read it.
+struct BookFound {
+    bool read = false;
+    QStringList hits;
+    QString why; // when it was not read
+};
+
+// Reading, decoding and searching the books is most of a search that finds
+// a few hundred lines, and each book is a piece of work of its own: the
+// books are shared out among the program's worker threads, and what they
+// find is put back in the books' order. Each thread has its own matcher and
+// reads book after book into its own string, in the memory of its book
+// before (the hits are copies of their lines).
+std::vector<BookFound> search_books(const QString &searchkey, const QStringList &files)
+{
+    platform::Workers &workers = platform::Workers::shared();
+    struct Worker {
+        std::optional<Matcher> matcher;
+        QString text;
+    };
+    std::vector<Worker> own(std::size_t(workers.width()));
+    std::vector<BookFound> found(std::size_t(files.size()));
+    workers.for_each(files.size(), [&](qsizetype i, int worker) {
+        Worker &mine = own[std::size_t(worker)];
+        BookFound &book = found[std::size_t(i)];
+        const QString &file = files.at(i);
+        if (!platform::textfile::read_all_into(file, mine.text, &book.why))
+            return;
+        book.read = true;
+        if (!mine.matcher)
+            mine.matcher.emplace(searchkey);
+        const QString display_name = scripture::clean(file);
+        for (const platform::Span &line : mine.matcher->lines(mine.text))
+            book.hits.append(make_hit(display_name, QStringView(mine.text).sliced(line.start, line.length)));
+    });
+    return found;
 }
 
 } // namespace
@@ -95,21 +136,14 @@ void linearsearch(const QString &searchkey, platform::Window *window, const QStr
         // says so. It goes before any popup, which waits for the user.
         platform::BusyCursor busy;
 
-        Matcher matcher(searchkey);
-        // One book at a time, each read into the memory of the one before:
-        // the hits are copies of their lines.
-        QString text;
-        for (const QString &file : files) {
-            QString why;
-            if (!platform::textfile::read_all_into(file, text, &why)) {
+        for (BookFound &book : search_books(searchkey, files)) {
+            if (!book.read) {
                 // The other books are still worth searching; the user hears
                 // of this one when the search is done.
-                unreadable.append(why);
+                unreadable.append(book.why);
                 continue;
             }
-            const QString display_name = scripture::clean(file);
-            for (const platform::Span &line : matcher.lines(text))
-                multiple_results.append(make_hit(display_name, QStringView(text).sliced(line.start, line.length)));
+            multiple_results.append(std::move(book.hits));
         }
 
         // The hits reach the result area only by way of the scratch file,
