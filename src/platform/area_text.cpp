@@ -433,15 +433,14 @@ void show_text(QPlainTextEdit *area, QString text, QList<Span> marks)
     // lines to size the scroll bar and its first for the cursor, and again
     // once the document has settled, and every block laid out before its
     // marks came lays out anew for them.
-    const bool marks_in_step = !in_steps && !marks.isEmpty();
-    if (marks_in_step)
-        expect_marks(area, std::move(marks), first.inserted, first.shown.size());
+    if (!in_steps)
+        expect_text(area, std::move(marks), first.inserted, first.shown.size());
     QAbstractTextDocumentLayout *layout = area->document()->documentLayout();
     {
         const QSignalBlocker quiet(placing || !in_steps ? layout : nullptr);
         area->setPlainText(first.shown);
     }
-    if (marks_in_step)
+    if (!in_steps)
         end_expecting(area);
     if (!in_steps) {
         emit layout->documentSizeChanged(layout->documentSize());

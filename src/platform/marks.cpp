@@ -61,13 +61,19 @@ public:
             return;
         Expected late = std::move(*expected);
         expected.reset();
-        set_spans(std::move(late.marks), std::move(late.given));
+        if (!late.marks.isEmpty())
+            set_spans(std::move(late.marks), std::move(late.given));
     }
 
     // Every road to a block's lines (painting, scrolling, the cursor) asks
     // for its rectangle first, so this is where a block gets its marks.
     QRectF blockBoundingRect(const QTextBlock &block) const override
     {
+        // While a text is coming in, only the document's own cursors ask,
+        // and in the middle of an edit they use no line of what they ask
+        // for: what would be laid out now would be dropped with the change.
+        if (expected)
+            return {};
         if (!marks.isEmpty() && block.isValid() && !settled.contains(block.blockNumber()))
             settle(block);
         return QPlainTextDocumentLayout::blockBoundingRect(block);
@@ -190,7 +196,7 @@ void make_markable(QPlainTextEdit *area)
     area->setDocument(document);
 }
 
-void expect_marks(QPlainTextEdit *area, QList<Span> spans, const QList<qsizetype> &inserted, qsizetype size)
+void expect_text(QPlainTextEdit *area, QList<Span> spans, const QList<qsizetype> &inserted, qsizetype size)
 {
     if (MarkingLayout *layout = marking_layout(area)) {
         QList<Span> shown = shown_spans(spans, inserted);

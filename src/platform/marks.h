@@ -16,13 +16,14 @@ namespace platform::internal {
 // out. Called once, when the area is made, before any text is set in it.
 void make_markable(QPlainTextEdit *area);
 
-// Marks for the text about to be put into the area whole, `spans` counted
+// The text about to be put into the area whole: its marks, `spans` counted
 // in that text as given, `inserted` the block breaks of ours in its shown
-// form of `size` units: the document takes them as the text comes in, so
-// that no line of the text is laid out before it has its marks (new marks
-// make a block lay its lines out anew). end_expecting(), once the text is
-// in, sets them if the text came otherwise than expected.
-void expect_marks(QPlainTextEdit *area, QList<Span> spans, const QList<qsizetype> &inserted, qsizetype size);
+// form of `size` units. Until the document holds that many units, no block
+// is laid out; then the document takes the marks, so that no line of the
+// text is laid out before it has its marks (new marks make a block lay its
+// lines out anew). end_expecting(), once the text is in, sets the marks if
+// the text came otherwise than expected.
+void expect_text(QPlainTextEdit *area, QList<Span> spans, const QList<qsizetype> &inserted, qsizetype size);
 void end_expecting(QPlainTextEdit *area);
 
 // set_marks on the area itself.
