@@ -2,8 +2,9 @@
 // "enteredSEARCH" event to the filled result area, beside what bounds it from
 // below and beside grep over the same 66 book files, all in one run so that
 // the ratios between them hold on whatever machine it runs:
-// - the matcher alone on the texts already in memory, against a lower-cased
-//   copy searched with memmem (the least a case-blind substring search does);
+// - the matcher alone on the texts already in memory, against the plain way:
+//   a lower-cased copy searched with memmem (the matcher's own search, which
+//   tests sixteen places at a time, goes under it);
 // - the appends of the scratch file, against plain open, write and close
 //   calls, one triple a hit;
 // - the marks' places of the hits;
@@ -192,11 +193,11 @@ void matching_whole_texts(benchmark::State &state, const QString &key)
     state.counters["hits"] = double(hits);
 }
 
-// What a case-blind substring search cannot do with less: lower every unit
-// of the book into a byte (ASCII letters by the ASCII rule, every other unit
-// a byte no ASCII key holds), then find the key with memmem, one hit a line.
-// It ignores what the lower-case mapping does outside ASCII, so it counts
-// slightly different hits from the rule; it is a bound, not a matcher.
+// A case-blind substring search the plain way: lower every unit of the book
+// into a byte (ASCII letters by the ASCII rule, every other unit a byte no
+// ASCII key holds), then find the key with memmem, one hit a line. It
+// ignores what the lower-case mapping does outside ASCII, so it counts
+// slightly different hits from the rule; it is a yardstick, not a matcher.
 size_t lowered_memmem_hits(const char *lowered, size_t size, const std::string &needle)
 {
     size_t hits = 0;
@@ -228,7 +229,7 @@ std::string lowered_needle(const QString &key)
     return key.toLower().toStdString();
 }
 
-// The floor with the lowering in it, as a search must do it afresh each time.
+// The yardstick with the lowering in it, as a search must do it afresh each time.
 void memmem_floor(benchmark::State &state, const QString &key)
 {
     const std::string needle = lowered_needle(key);
