@@ -311,7 +311,12 @@ bool read_all_into(const QString &name, QString &text, QString *why)
     // never held whole, and a large file costs one pass over memory of its
     // size fewer (at start-up, with the whole text, that is milliseconds).
     const qsizetype size = qsizetype(st.st_size);
-    text.resize(size); // UTF-8 never takes fewer bytes than UTF-16 units
+    // UTF-8 never takes fewer bytes than UTF-16 units. Fresh memory is
+    // taken at the size wanted, no larger.
+    if (text.capacity() >= size)
+        text.resize(size);
+    else
+        text = QString(size, Qt::Uninitialized);
     QChar *out = text.data();
     QStringDecoder decode(QStringDecoder::Utf8);
     constexpr qsizetype piece = 64 * 1024;
