@@ -440,9 +440,8 @@ void show_text(QPlainTextEdit *area, QString text, QList<Span> marks)
         const QSignalBlocker quiet(placing || !in_steps ? layout : nullptr);
         area->setPlainText(first.shown);
     }
-    if (!in_steps)
-        end_expecting(area);
     if (!in_steps) {
+        end_expecting(area);
         emit layout->documentSizeChanged(layout->documentSize());
         area->viewport()->update();
         return;
