@@ -4,8 +4,9 @@
 # first lines of its text drawn in the maximised window), beside the least a
 # Qt program does for the same (bench/startup_floor.cpp: a maximised
 # read-only plain-text view with three lines), started and timed the same
-# way. The programs take turns, one start each a round; each gives the
-# median of its rounds and its ratio to the floor's. Run by hand:
+# way. The programs take turns, one start each a round, every other round
+# in the other order; each gives the median of its rounds and its ratio to
+# the floor's. Run by hand:
 #   bench/e2e_startup.sh [PROGRAM...]
 # PROGRAM defaults to build/stage/bin/versaloom; name two (a build before a
 # change and one after) to time them in the same run. The floor is

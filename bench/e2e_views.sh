@@ -9,7 +9,7 @@
 #   bench/e2e_views.sh [PROGRAM...]
 # PROGRAM defaults to build/stage/bin/versaloom; name two (a build before a
 # change and one after) to time them in the same run, a round of each in
-# turn. The text folder is $VERSALOOM_TEXT or the King James text the launcher imported;
+# turn, every other round in the other order. The text folder is $VERSALOOM_TEXT or the King James text the launcher imported;
 # E2E_VIEWS_RUNS (default 7) is the number of rounds. Needs what the
 # end-to-end tests need, and a C compiler with the Xlib headers for the pixel
 # watcher (bench/e2e/paint_watch.c).

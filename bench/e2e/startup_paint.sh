@@ -36,8 +36,11 @@ for i in "${!programs[@]}"; do
 done
 
 declare -A text_times=() all_times=()
+# Every other round takes the programs the other way round, so that none of
+# them always comes right after another.
 for ((run = 0; run < runs; run++)); do
-    for i in "${!programs[@]}"; do
+    for ((turn = 0; turn < ${#programs[@]}; turn++)); do
+        i=$((run % 2 ? ${#programs[@]} - 1 - turn : turn))
         watch time "$work/reference.$i" 20000 "$texts" "${programs[$i]}"
         read -r text_ms all_ms _ <<<"$watched"
         text_times[$i]+="$text_ms "

@@ -93,8 +93,12 @@ round() {
     wait_program_end 0 "closing the main window"
 }
 
+# Every other round takes the programs the other way round, so that none of
+# them always comes right after another (whose traces in the page cache, the
+# caches and the X server it would find).
 for ((run = 0; run < runs; run++)); do
-    for ((program = 0; program < ${#programs[@]}; program++)); do
+    for ((turn = 0; turn < ${#programs[@]}; turn++)); do
+        program=$((run % 2 ? ${#programs[@]} - 1 - turn : turn))
         round "${programs[$program]}"
     done
 done
