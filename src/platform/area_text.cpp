@@ -102,16 +102,18 @@ QList<qsizetype> inserted_of(const QPlainTextEdit *area)
 }
 
 // How a long text comes in: a first stretch at once, enough lines for the
-// tallest the area can be on its screen (an area laid out where it shows
-// its last lines, as it does to size its scroll bar, so lays out the very
-// lines it paints first, and no others); then one stretch a step from the
-// event loop, each step well short of a frame, so that a key or a paint
-// never waits longer. An area on the screen takes its first step once it
-// has painted the first stretch; until it has been painted (an area not yet
-// shown) the steps are shorter still, so that the first screen, once on its
-// way, does not wait on them. A step's stretch is
-// sized by the pace of the step before (the first step's is a guess). A
-// text of some screens comes in at once, which costs less than in steps.
+// tallest the area can be on its screen and no more (an area laid out where
+// it shows its last lines, as it does to size its scroll bar, so lays out
+// the very lines it paints first, and few others): that many lines of the
+// text, or as many of the widest lines' worth of characters, whichever comes
+// first; then one stretch a step from the event loop, each step well short
+// of a frame, so that a key or a paint never waits longer. An area on the
+// screen takes its first step once it has painted the first stretch; until
+// it has been painted (an area not yet shown) the steps are shorter still,
+// so that the first screen, once on its way, does not wait on them. A step's
+// stretch is sized by the pace of the step before (the first step's is a
+// guess). A text of some screens comes in at once, which costs less than in
+// steps.
 constexpr qsizetype least_first_stretch = 8 * 1024;
 constexpr qsizetype units_a_line = 160; // a wide line's worth, a verse's and more
 constexpr qsizetype steps_from = 128 * 1024;
@@ -120,12 +122,12 @@ constexpr qint64 step_nanoseconds = 4'000'000;
 constexpr qint64 unpainted_step_nanoseconds = 1'000'000;
 constexpr int unpainted_wait_milliseconds = 100;
 
-qsizetype first_stretch(const QPlainTextEdit *area)
+// The lines of the tallest area the screen has room for.
+int tallest_lines(const QPlainTextEdit *area)
 {
     const QScreen *screen = area->screen();
     const int tallest = screen ? screen->availableGeometry().height() : 2160;
-    const int lines = tallest / std::max(1, area->fontMetrics().lineSpacing()) + 1;
-    return std::max(least_first_stretch, lines * units_a_line);
+    return tallest / std::max(1, area->fontMetrics().lineSpacing()) + 1;
 }
 
 const char *const filling_name = "versaloom_filling";
@@ -270,9 +272,11 @@ private:
             end_of_text.endEditBlock();
         }
         // Where the end is in view after all (a screen taller than the first
-        // stretch), it is painted as it grows.
+        // stretch), it is painted as it grows. (The bar goes by the text as
+        // it was when last sized: its end is in view once the bar is at its
+        // maximum.)
         const QScrollBar *bar = area->verticalScrollBar();
-        if (bar->value() + bar->pageStep() >= bar->maximum())
+        if (bar->value() >= bar->maximum())
             area->viewport()->update();
         next = stretch.end;
         shown_size += stretch.shown.size();
@@ -339,19 +343,23 @@ AreaText as_area_text(QString text)
     return {std::move(whole.shown), std::move(whole.inserted)};
 }
 
-AreaStretch area_stretch(const QString &text, qsizetype from, qsizetype at_least, qsizetype offset)
+AreaStretch area_stretch(const QString &text, qsizetype from, qsizetype at_least, qsizetype offset,
+                         int lines_at_least)
 {
     // Line by line, each line copied whole (a line too long for a block cut
     // into pieces), ended by a line separator or, every so many lines or
     // characters, by a block break; the walk stops at the first block break
-    // past `at_least`. What it keeps from line to line starts afresh at every
-    // block break, so a stretch begun at one goes on as the whole walk would.
+    // past `at_least`, or at one put right after the lines asked for. What it
+    // keeps from line to line starts afresh at every block break, so a
+    // stretch begun at one goes on as the whole walk would.
     AreaStretch stretch;
     QString &shown = stretch.shown;
     const qsizetype n = text.size();
     const qsizetype enough = at_least >= n - from ? n : from + at_least;
     shown.reserve(std::min(n - from, enough - from + chars_per_block) + 16);
-    int lines = 0;
+    int lines = 0;      // in the block
+    int lines_past = 0; // ended in the stretch, a cut piece of a line counted as one
+    const bool by_lines = lines_at_least >= 0;
     qsizetype block_start = 0; // in `shown`
     qsizetype i = from;
     while (i < n) {
@@ -368,20 +376,24 @@ AreaStretch area_stretch(const QString &text, qsizetype from, qsizetype at_least
             block_start = shown.size();
             lines = 0;
             line_from = cut;
-            if (cut >= enough) {
+            ++lines_past;
+            if (cut >= enough || (by_lines && lines_past >= lines_at_least)) {
                 stretch.end = cut;
                 return stretch;
             }
         }
         shown.append(QStringView(text).sliced(line_from, end - line_from));
         if (has_break) {
-            if (++lines < lines_per_block && shown.size() - block_start < chars_per_block) {
+            ++lines_past;
+            ++lines;
+            const bool lines_done = by_lines && lines_past >= lines_at_least;
+            if (!lines_done && lines < lines_per_block && shown.size() - block_start < chars_per_block) {
                 shown.append(QChar::LineSeparator);
             } else {
                 shown.append(u'\n');
                 lines = 0;
                 block_start = shown.size();
-                if (end + 1 >= enough) {
+                if (end + 1 >= enough || lines_done) {
                     stretch.end = end + 1;
                     return stretch;
                 }
@@ -416,8 +428,9 @@ void show_text(QPlainTextEdit *area, QString text, QList<Span> marks)
         area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     // A text of a few screens costs less taken in at once than in steps.
     const bool in_steps = text.size() > steps_from;
-    const qsizetype at_once = in_steps ? first_stretch(area) : text.size();
-    AreaStretch first = area_stretch(text, 0, at_once, 0);
+    const int lines = in_steps ? tallest_lines(area) : -1;
+    const qsizetype at_once = in_steps ? std::max(least_first_stretch, lines * units_a_line) : text.size();
+    AreaStretch first = area_stretch(text, 0, at_once, 0, lines);
     area->setProperty(inserted_property, QVariant::fromValue(first.inserted));
     shape(area, needs_shaping(first.shown));
     // A long text put into a window that the window manager is still
@@ -438,7 +451,11 @@ void show_text(QPlainTextEdit *area, QString text, QList<Span> marks)
     QAbstractTextDocumentLayout *layout = area->document()->documentLayout();
     {
         const QSignalBlocker quiet(placing || !in_steps ? layout : nullptr);
+        if (placing)
+            hold_layout(area, true);
         area->setPlainText(first.shown);
+        if (placing)
+            hold_layout(area, false);
     }
     if (!in_steps) {
         end_expecting(area);

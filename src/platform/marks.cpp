@@ -65,6 +65,8 @@ public:
             set_spans(std::move(late.marks), std::move(late.given));
     }
 
+    void hold(bool on) { held = on; }
+
     // Every road to a block's lines (painting, scrolling, the cursor) asks
     // for its rectangle first, so this is where a block gets its marks.
     QRectF blockBoundingRect(const QTextBlock &block) const override
@@ -72,7 +74,9 @@ public:
         // While a text is coming in, only the document's own cursors ask,
         // and in the middle of an edit they use no line of what they ask
         // for: what would be laid out now would be dropped with the change.
-        if (expected)
+        // While the layout is held, what asks is the cursor of a text set
+        // in a window not yet at its size; nothing is on the screen to use it.
+        if (expected || held)
             return {};
         if (!marks.isEmpty() && block.isValid() && !settled.contains(block.blockNumber()))
             settle(block);
@@ -162,6 +166,7 @@ private:
         qsizetype size = 0;
     };
     std::optional<Expected> expected;
+    bool held = false;
 };
 
 MarkingLayout *marking_layout(const QPlainTextEdit *area)
@@ -208,6 +213,12 @@ void end_expecting(QPlainTextEdit *area)
 {
     if (MarkingLayout *layout = marking_layout(area))
         layout->end_expecting();
+}
+
+void hold_layout(QPlainTextEdit *area, bool held)
+{
+    if (MarkingLayout *layout = marking_layout(area))
+        layout->hold(held);
 }
 
 void mark(QPlainTextEdit *area, QList<Span> spans)

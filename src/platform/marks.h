@@ -26,6 +26,11 @@ void make_markable(QPlainTextEdit *area);
 void expect_text(QPlainTextEdit *area, QList<Span> spans, const QList<qsizetype> &inserted, qsizetype size);
 void end_expecting(QPlainTextEdit *area);
 
+// While held, the area lays out no block: for a text put in before its
+// window has the size the window manager gives it, whose lines would be laid
+// out at the size of the moment only to be laid out again at the window's.
+void hold_layout(QPlainTextEdit *area, bool held);
+
 // set_marks on the area itself.
 void mark(QPlainTextEdit *area, QList<Span> spans);
 

@@ -136,20 +136,45 @@ private slots:
     {
         QFETCH(QString, text);
         const platform::internal::AreaText whole = as_area_text(text);
-        for (const qsizetype at_least : {qsizetype(1), qsizetype(100), qsizetype(5000)}) {
+        // Stretches of so many characters, or else (the text's first) of so
+        // many lines.
+        for (const auto &[at_least, lines] : {std::pair<qsizetype, int>{1, -1}, {100, -1}, {5000, -1}, {1000000, 0},
+                                              {1000000, 1}, {1000000, 40}, {5000, 40}}) {
             QString shown;
             QList<qsizetype> inserted;
             qsizetype from = 0;
             while (from < text.size()) {
                 const platform::internal::AreaStretch stretch =
-                    platform::internal::area_stretch(text, from, at_least, shown.size());
+                    platform::internal::area_stretch(text, from, at_least, shown.size(), lines);
                 QVERIFY(stretch.end > from);
                 shown += stretch.shown;
                 inserted += stretch.inserted;
                 from = stretch.end;
             }
-            QCOMPARE(shown, whole.shown);
+            // Stretches by lines end blocks where the lines end; the rest is
+            // the same, character for character.
+            if (lines < 0)
+                QCOMPARE(shown, whole.shown);
+            else
+                QCOMPARE(QString(shown).replace(QChar::LineSeparator, u'\n'),
+                         QString(whole.shown).replace(QChar::LineSeparator, u'\n'));
             QCOMPARE(inserted, whole.inserted);
+            QCOMPARE(as_user_text(shown, 0, inserted), text);
+        }
+    }
+
+    // A stretch asked for by lines ends with a block break right after them,
+    // within a block or at its end.
+    void a_stretch_of_lines_ends_right_after_them()
+    {
+        const QString verse = QStringLiteral("1:1 In the beginning God created the heaven and the earth.\n");
+        const QString text = repeated(verse, verse.size() * 500);
+        for (const int lines : {1, 31, 32, 33, 40, 100}) {
+            const platform::internal::AreaStretch stretch =
+                platform::internal::area_stretch(text, 0, text.size(), 0, lines);
+            QCOMPARE(stretch.end, verse.size() * lines);
+            QVERIFY(stretch.shown.endsWith(u'\n'));
+            QCOMPARE(as_user_text(stretch.shown, 0, stretch.inserted), text.left(stretch.end));
         }
     }
 
