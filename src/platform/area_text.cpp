@@ -24,11 +24,15 @@ namespace platform::internal {
 
 namespace {
 
-// Lines and characters after which a block ends at the next line break. Few
-// large blocks load fast (the document spends most of its time making
-// blocks); small ones lay out fast.
-constexpr int lines_per_block = 32;
+// Characters after which a block ends at the next line break (lines_per_block
+// in area_text.h are the lines).
 constexpr qsizetype chars_per_block = 2 * longest_block_line;
+// The lines of a block of a text taken in at once. The area lays out whole
+// blocks: those it paints, and to size its scroll bar those that fill a
+// screen from the end; of each lot the last block it needs is partly out of
+// view, so the smaller the blocks the fewer lines it lays out for nothing. A
+// text of some screens makes few blocks, however small.
+constexpr int lines_per_block_at_once = 8;
 
 // Where in [from, to) a long line is best cut: right after the last space of
 // the chunk's final stretch, else at `to` itself; never inside a surrogate
@@ -344,7 +348,7 @@ AreaText as_area_text(QString text)
 }
 
 AreaStretch area_stretch(const QString &text, qsizetype from, qsizetype at_least, qsizetype offset,
-                         int lines_at_least)
+                         int lines_at_least, int block_lines)
 {
     // Line by line, each line copied whole (a line too long for a block cut
     // into pieces), ended by a line separator or, every so many lines or
@@ -387,7 +391,7 @@ AreaStretch area_stretch(const QString &text, qsizetype from, qsizetype at_least
             ++lines_past;
             ++lines;
             const bool lines_done = by_lines && lines_past >= lines_at_least;
-            if (!lines_done && lines < lines_per_block && shown.size() - block_start < chars_per_block) {
+            if (!lines_done && lines < block_lines && shown.size() - block_start < chars_per_block) {
                 shown.append(QChar::LineSeparator);
             } else {
                 shown.append(u'\n');
@@ -430,7 +434,8 @@ void show_text(QPlainTextEdit *area, QString text, QList<Span> marks)
     const bool in_steps = text.size() > steps_from;
     const int lines = in_steps ? tallest_lines(area) : -1;
     const qsizetype at_once = in_steps ? std::max(least_first_stretch, lines * units_a_line) : text.size();
-    AreaStretch first = area_stretch(text, 0, at_once, 0, lines);
+    AreaStretch first =
+        area_stretch(text, 0, at_once, 0, lines, in_steps ? lines_per_block : lines_per_block_at_once);
     area->setProperty(inserted_property, QVariant::fromValue(first.inserted));
     shape(area, needs_shaping(first.shown));
     // A long text put into a window that the window manager is still

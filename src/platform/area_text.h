@@ -43,25 +43,30 @@ struct AreaText {
 // The longest a line runs in one block before a block break of ours cuts it.
 inline constexpr qsizetype longest_block_line = 4096;
 
+// The lines after which a block ends. Few large blocks load fast (the
+// document spends most of its time making blocks); small ones lay out fast.
+inline constexpr int lines_per_block = 32;
+
 AreaText as_area_text(QString text);
 
-// A stretch of the text as as_area_text gives it: the blocks from `from`,
-// which starts a block (0 does), to `end`, at least `at_least` characters of
-// the text unless it ends first, or else (`lines_at_least` not below 0) that
-// many lines, whichever comes first: a stretch by lines ends with a block
-// break right after them (a piece of a line cut by a block break of ours
-// counts as a line). Its inserted block breaks are counted from `offset`, the
-// place of the stretch in the whole shown text. The stretches from 0 to the
-// end, one after another, are as_area_text's, but that a stretch by lines may
-// end a block at a line that as_area_text goes on from with a line separator:
-// the same characters at the same places, and the same text for the user.
+// A stretch of the text as as_area_text gives it: the blocks, of at most
+// `block_lines` lines each, from `from`, which starts a block (0 does), to
+// `end`, at least `at_least` characters of the text unless it ends first, or
+// else (`lines_at_least` not below 0) that many lines, whichever comes first:
+// a stretch by lines ends with a block break right after them (a piece of a
+// line cut by a block break of ours counts as a line). Its inserted block
+// breaks are counted from `offset`, the place of the stretch in the whole
+// shown text. The stretches from 0 to the end, one after another, are
+// as_area_text's, but that a stretch by lines, or of other blocks, may end a
+// block at a line that as_area_text goes on from with a line separator: the
+// same characters at the same places, and the same text for the user.
 struct AreaStretch {
     QString shown;
     QList<qsizetype> inserted;
     qsizetype end = 0;
 };
 AreaStretch area_stretch(const QString &text, qsizetype from, qsizetype at_least, qsizetype offset,
-                         int lines_at_least = -1);
+                         int lines_at_least = -1, int block_lines = lines_per_block);
 
 // The user's text from a piece of `shown` that starts at `start`: the
 // inserted block breaks left out, every other line or block break "\n".

@@ -136,16 +136,22 @@ private slots:
     {
         QFETCH(QString, text);
         const platform::internal::AreaText whole = as_area_text(text);
-        // Stretches of so many characters, or else (the text's first) of so
-        // many lines.
-        for (const auto &[at_least, lines] : {std::pair<qsizetype, int>{1, -1}, {100, -1}, {5000, -1}, {1000000, 0},
-                                              {1000000, 1}, {1000000, 40}, {5000, 40}}) {
+        // Stretches of so many characters, or else of so many lines, and of
+        // blocks of other sizes.
+        struct Rule {
+            qsizetype at_least;
+            int lines = -1;
+            int block_lines = platform::internal::lines_per_block;
+        };
+        for (const Rule &rule : {Rule{1}, Rule{100}, Rule{5000}, Rule{1000000, 0}, Rule{1000000, 1}, Rule{1000000, 40},
+                                 Rule{5000, 40}, Rule{1000000, -1, 8}, Rule{100, 40, 1}}) {
+            const auto [at_least, lines, block_lines] = rule;
             QString shown;
             QList<qsizetype> inserted;
             qsizetype from = 0;
             while (from < text.size()) {
                 const platform::internal::AreaStretch stretch =
-                    platform::internal::area_stretch(text, from, at_least, shown.size(), lines);
+                    platform::internal::area_stretch(text, from, at_least, shown.size(), lines, block_lines);
                 QVERIFY(stretch.end > from);
                 shown += stretch.shown;
                 inserted += stretch.inserted;
@@ -153,7 +159,7 @@ private slots:
             }
             // Stretches by lines end blocks where the lines end; the rest is
             // the same, character for character.
-            if (lines < 0)
+            if (lines < 0 && block_lines == platform::internal::lines_per_block)
                 QCOMPARE(shown, whole.shown);
             else
                 QCOMPARE(QString(shown).replace(QChar::LineSeparator, u'\n'),
