@@ -10,7 +10,9 @@
 #include "scripture/core/results_file.h"
 #include "windows/main_window.h"
 
+#include <atomic>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -29,13 +31,14 @@ const QString no_results_text = QStringLiteral(
     "spacing or punctuation.(The search is not case sensitive.)");
 
 // The bytes the hits take in the scratch file (UTF-8). Counted exactly only
-// where a rough bound says it could matter.
-qint64 file_size_of(const QStringList &hits)
+// where asked or where a rough bound says it could matter (and otherwise a
+// figure no larger than the limit).
+qint64 file_size_of(const QStringList &hits, bool exact = false)
 {
     qint64 units = 0;
     for (const QString &hit : hits)
         units += hit.size();
-    if (units * 3 <= platform::textfile::max_text_bytes)
+    if (!exact && units * 3 <= platform::textfile::max_text_bytes)
         return units; // at most three bytes a unit: well inside the limit
     qint64 bytes = 0;
     for (const QString &hit : hits) {
@@ -61,13 +64,91 @@ struct BookFound {
     QString why; // when it was not read
 };
 
+// The hits go into the scratch file book by book, in the range's order,
+// while the books after them are still being searched: the appends cost
+// more than the search, and they need not wait for it. They are all made on
+// the main thread, the one the ending signals stop (ending.h): it appends
+// whatever is ready in order after each book it searches itself, and the
+// rest once every book is searched. The hits are counted as they go: once
+// they come to more than the file may give back, nothing more is appended.
+class InOrderAppends {
+public:
+    InOrderAppends(std::vector<BookFound> &found, const platform::textfile::appender *to)
+        : found(found), to(to), done(new std::atomic<bool>[found.size()]{})
+    {
+    }
+
+    // Book `i` is searched, by the worker numbered `worker` (0: the main
+    // thread).
+    void book_done(qsizetype i, int worker)
+    {
+        done[std::size_t(i)].store(true, std::memory_order_release);
+        if (worker == 0)
+            append_ready();
+    }
+
+    // On the main thread: appends the books searched, from the next in
+    // order on to the first not yet searched.
+    void append_ready()
+    {
+        while (next < qsizetype(found.size()) && done[std::size_t(next)].load(std::memory_order_acquire))
+            append(next++);
+    }
+
+    // Why the hits are not all in the file, if they are not.
+    const QString &failure() const { return why; }
+
+private:
+    void append(qsizetype b)
+    {
+        const BookFound &book = found[std::size_t(b)];
+        if (!to || stopped || book.hits.isEmpty())
+            return;
+        // Three UTF-8 bytes a unit at most: the exact count is made only
+        // once that bound passes the limit.
+        for (const QString &hit : book.hits)
+            units += hit.size();
+        if (exact || units * 3 > platform::textfile::max_text_bytes) {
+            if (!exact) {
+                exact = true;
+                for (qsizetype before = 0; before < b; ++before)
+                    bytes += file_size_of(found[std::size_t(before)].hits, true);
+            }
+            bytes += file_size_of(book.hits, true);
+            if (bytes > platform::textfile::max_text_bytes) {
+                stopped = true;
+                return;
+            }
+        }
+        for (const QString &hit : book.hits) {
+            if (!platform::textfile::append(*to, hit, &why)) {
+                stopped = true;
+                return;
+            }
+        }
+    }
+
+    std::vector<BookFound> &found;
+    const platform::textfile::appender *to;
+    std::unique_ptr<std::atomic<bool>[]> done; // book searched
+    // The main thread's alone.
+    qsizetype next = 0; // the first book not yet appended
+    qint64 units = 0;
+    qint64 bytes = 0;
+    bool exact = false;
+    bool stopped = false;
+    QString why;
+};
+
 // Reading, decoding and searching the books is most of a search that finds
 // a few hundred lines, and each book is a piece of work of its own: the
 // books are shared out among the program's worker threads, and what they
 // find is put back in the books' order. Each thread has its own matcher and
 // reads book after book into its own string, in the memory of its book
-// before (the hits are copies of their lines).
-std::vector<BookFound> search_books(const QString &searchkey, const QStringList &files)
+// before (the hits are copies of their lines). With `to`, the hits are
+// appended to the scratch file as the books are done (InOrderAppends).
+std::vector<BookFound> search_books(const QString &searchkey, const QStringList &files,
+                                    const platform::textfile::appender *to, QString &append_failure)
 {
     platform::Workers &workers = platform::Workers::shared();
     struct Worker {
@@ -76,19 +157,24 @@ std::vector<BookFound> search_books(const QString &searchkey, const QStringList 
     };
     std::vector<Worker> own(std::size_t(workers.width()));
     std::vector<BookFound> found(std::size_t(files.size()));
+    InOrderAppends appends(found, to);
     workers.for_each(files.size(), [&](qsizetype i, int worker) {
         Worker &mine = own[std::size_t(worker)];
         BookFound &book = found[std::size_t(i)];
         const QString &file = files.at(i);
-        if (!platform::textfile::read_all_into(file, mine.text, &book.why))
-            return;
-        book.read = true;
-        if (!mine.matcher)
-            mine.matcher.emplace(searchkey);
-        const QString display_name = scripture::clean(file);
-        for (const platform::Span &line : mine.matcher->lines(mine.text))
-            book.hits.append(make_hit(display_name, QStringView(mine.text).sliced(line.start, line.length)));
+        if (platform::textfile::read_all_into(file, mine.text, &book.why)) {
+            book.read = true;
+            if (!mine.matcher)
+                mine.matcher.emplace(searchkey);
+            const QString display_name = scripture::clean(file);
+            for (const platform::Span &line : mine.matcher->lines(mine.text))
+                book.hits.append(make_hit(display_name, QStringView(mine.text).sliced(line.start, line.length)));
+        }
+        appends.book_done(i, worker);
     });
+    appends.append_ready();
+    if (to)
+        append_failure = appends.failure();
     return found;
 }
 
@@ -136,7 +222,13 @@ void linearsearch(const QString &searchkey, platform::Window *window, const QStr
         // says so. It goes before any popup, which waits for the user.
         platform::BusyCursor busy;
 
-        for (BookFound &book : search_books(searchkey, files)) {
+        // The scratch file is resolved and checked once for the whole search;
+        // the hits reach it as the books are searched, each with an open,
+        // append and close of its own.
+        QString append_failure;
+        const std::optional<platform::textfile::appender> scratch =
+            platform::textfile::appender_for(scripture::results_file::name, &append_failure);
+        for (BookFound &book : search_books(searchkey, files, scratch ? &*scratch : nullptr, append_failure)) {
             if (!book.read) {
                 // The other books are still worth searching; the user hears
                 // of this one when the search is done.
@@ -146,10 +238,9 @@ void linearsearch(const QString &searchkey, platform::Window *window, const QStr
             multiple_results.append(std::move(book.hits));
         }
 
-        // The hits reach the result area only by way of the scratch file,
-        // opened, appended to and closed once for each of them; the name is
-        // resolved and the file checked once for the whole search. Hits that
-        // the file could not give back whole are not written at all.
+        // The hits reach the result area only by way of the scratch file.
+        // Hits that it could not give back whole are told of, not shown;
+        // those of them that went in go with the file's emptying below.
         if (const qint64 bytes = file_size_of(multiple_results); bytes > platform::textfile::max_text_bytes) {
             scratch_failure = QStringLiteral("the %1 lines found come to %2 bytes, more than the %3 bytes (64 MiB) "
                                              "that the results file \"%4\" can give back. A longer key or a "
@@ -158,12 +249,8 @@ void linearsearch(const QString &searchkey, platform::Window *window, const QStr
                                   .arg(bytes)
                                   .arg(platform::textfile::max_text_bytes)
                                   .arg(scripture::results_file::name);
-        } else if (const std::optional<platform::textfile::appender> scratch =
-                       platform::textfile::appender_for(scripture::results_file::name, &scratch_failure)) {
-            for (const QString &hit : std::as_const(multiple_results)) {
-                if (!platform::textfile::append(*scratch, hit, &scratch_failure))
-                    break;
-            }
+        } else {
+            scratch_failure = append_failure;
         }
         if (scratch_failure.isEmpty()) {
             // A file that gave back anything else would show hits other than

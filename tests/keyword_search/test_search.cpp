@@ -8,6 +8,7 @@
 #include "keyword_search/search.h"
 #include "platform/gui_internal.h"
 #include "scripture/core/bible_file_names.h"
+#include "scripture/core/book_names.h"
 #include "scripture/core/text_folder.h"
 #include "support/app_harness.h"
 #include "support/hostile_files.h"
@@ -192,6 +193,38 @@ private slots:
         type(line(w, main_window::keys::search_box), " ");
         QVERIFY(turn());
         QCOMPARE(folder.read(scratch), QByteArray());
+    }
+
+    // The books are searched side by side, and their hits go into the
+    // scratch file while later books are still being searched: still in the
+    // range's order, the first book's first, although it takes far longer to
+    // search than all the others.
+    void the_hits_go_in_in_the_books_order()
+    {
+        Folder folder;
+        QByteArray genesis;
+        for (int verse = 1; verse <= 60000; ++verse)
+            genesis += "1:" + QByteArray::number(verse) + " and the earth was without form\n";
+        genesis += "2:1 a needle at the end\n";
+        QList<QPair<QString, QByteArray>> all;
+        QString expected = QStringLiteral("Genesis\n2:1 a needle at the end\n");
+        for (const QString &book : BibleFileNames::files()) {
+            if (book == book_file("Genesis"))
+                continue;
+            all.append({book, "1:1 the needle of " + book.toUtf8() + "\n"});
+            expected += scripture::clean(book) + "\n1:1 the needle of " + book + "\n";
+        }
+        all.append({book_file("Genesis"), genesis});
+        write_small_bible(folder, all);
+        platform::Window *w = start();
+        PopupAnswerer answer;
+
+        enter(w, "NEEDLE");
+        QVERIFY(turn());
+        QVERIFY(answer.popups().isEmpty());
+        QCOMPARE(count_of(w), QStringLiteral("66 results found for 'NEEDLE'"));
+        QCOMPARE(QString::fromUtf8(folder.read(scratch)), expected);
+        QCOMPARE(result_of(w), expected);
     }
 
     void the_same_key_twice_gives_the_same_hits()
