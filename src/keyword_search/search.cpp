@@ -74,7 +74,7 @@ struct BookFound {
 class InOrderAppends {
 public:
     InOrderAppends(std::vector<BookFound> &found, const platform::textfile::appender *to)
-        : found(found), to(to), done(new std::atomic<bool>[found.size()]{})
+        : found(found), to(to), done(new std::atomic<bool>[found.size()] {})
     {
     }
 

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 
@@ -113,6 +114,34 @@ private slots:
     }
 
     // A count message longer than the field shows its start: the number.
+    // The window comes up maximised, its frame buffer made at the size it is
+    // given before it is first on the screen: what the screen then shows is
+    // what the window draws, its text and all, not an empty buffer.
+    void the_screen_shows_the_first_frame_drawn()
+    {
+        Folder folder;
+        write_small_bible(folder);
+        platform::Window *w = start();
+        QWidget *top = platform::widget_of(w);
+        QVERIFY(QTest::qWaitForWindowExposed(top));
+        QTRY_VERIFY(top->isMaximized());
+        settle();
+        QWidget *area = platform::internal::element(w, main_window::keys::result).widget;
+        const QRect where(area->mapTo(top, QPoint(0, 0)), area->size());
+        const QImage shown =
+            top->screen()->grabWindow(top->winId()).toImage().convertToFormat(QImage::Format_RGB32).copy(where);
+        const QImage drawn = picture(top).copy(where);
+        QCOMPARE(shown.size(), drawn.size());
+        const QRgb base = area->palette().color(QPalette::Base).rgb() | 0xff000000;
+        int text = 0;
+        for (int y = 0; y < drawn.height(); ++y) {
+            for (int x = 0; x < drawn.width(); ++x)
+                text += (drawn.pixel(x, y) | 0xff000000) != base;
+        }
+        QVERIFY2(text > 100, "the result area draws no text");
+        QVERIFY(shown == drawn);
+    }
+
     void the_count_field_shows_the_message_from_its_start()
     {
         Folder folder;
