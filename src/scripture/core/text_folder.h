@@ -14,4 +14,11 @@ inline const QString whole_text = QStringLiteral("Bible.txt");
 // The program's own scratch file, empty whenever it waits for the user.
 inline const QString results_file = QStringLiteral("bibleSearchResult.txt");
 
+// Which books the text holds: one book file name a line (the catalogue's
+// names), in catalogue order, UTF-8, each line ending in "\n". The importer
+// writes it with the rest of the folder; a folder without it holds the whole
+// catalogue (folders made by hand, or by an importer from before texts of
+// some books were read), so a missing book file there is still a fault.
+inline const QString books_record = QStringLiteral(".versaloom-books");
+
 } // namespace scripture::text_folder
