@@ -57,6 +57,17 @@ QString count_message(qsizetype hits, const QString &searchkey)
     return QString::number(hits) + QStringLiteral(" results found for '") + searchkey + u'\'';
 }
 
+// A list of reasons as a popup can hold it on any screen: whole while it is
+// short, else its first few and how many more there are.
+QString summed_up(const QStringList &reasons)
+{
+    constexpr qsizetype shown_whole = 8, shown_first = 5;
+    if (reasons.size() <= shown_whole)
+        return reasons.join(u'\n');
+    return reasons.first(shown_first).join(u'\n')
+           + QStringLiteral("\n\u2026 and %1 more").arg(reasons.size() - shown_first);
+}
+
 // What the search found in one book file, or why it could not read it.
 struct BookFound {
     bool read = false;
@@ -275,7 +286,7 @@ void linearsearch(const QString &searchkey, platform::Window *window, const QStr
     if (!unreadable.isEmpty())
         platform::message(QStringLiteral("These book files could not be searched, so their lines are not among the "
                                          "results:\n")
-                          + unreadable.join(u'\n'));
+                          + summed_up(unreadable));
 }
 
 } // namespace keyword_search

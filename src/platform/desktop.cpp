@@ -19,6 +19,9 @@
 #include <QPointer>
 #include <QProxyStyle>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 #include <QStandardPaths>
 #include <QStyleFactory>
 #include <QVBoxLayout>
@@ -37,6 +40,37 @@ namespace {
 
 QString g_icon_path = QStringLiteral(VERSALOOM_ICON_FILE);
 
+// The room a popup's text may take on the screen the popup opens on: the
+// rest goes to its frame, its margins and its buttons.
+QSize text_room(const QWidget *over)
+{
+    const QScreen *screen = over ? over->screen() : QGuiApplication::primaryScreen();
+    const QSize available = screen ? screen->availableGeometry().size() : QSize(800, 600);
+    return (available - QSize(80, 160)).expandedTo(QSize(160, 80));
+}
+
+// A text that would make the popup larger than the screen scrolls inside
+// it, so that the popup and its buttons stay in reach.
+QWidget *within_screen(QLabel *label, const QWidget *over)
+{
+    const QSize room = text_room(over);
+    QSize wanted = label->sizeHint();
+    // A wrapped text is as wide as the room, or as its longest word.
+    if (label->wordWrap() && wanted.width() > room.width()) {
+        const int width = std::max(room.width(), label->minimumSizeHint().width());
+        wanted = QSize(width, label->heightForWidth(width));
+    }
+    if (wanted.width() <= room.width() && wanted.height() <= room.height())
+        return label;
+    auto *scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(label);
+    const int bar = scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    scroll->setMinimumSize((wanted + QSize(bar + 4, bar + 4)).boundedTo(room));
+    return scroll;
+}
+
 // A popup's face: the program's title and icon, the text, and OK (with
 // Cancel when asked for).
 QDialogButtonBox *furnish(QDialog &dialog, const QString &text, bool with_cancel)
@@ -51,7 +85,7 @@ QDialogButtonBox *furnish(QDialog &dialog, const QString &text, bool with_cancel
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(text.size() > 80);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    layout->addWidget(label);
+    layout->addWidget(within_screen(label, dialog.parentWidget()));
     auto *buttons = new QDialogButtonBox;
     QPushButton *ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
     ok->setObjectName(QStringLiteral("OK"));
@@ -61,6 +95,7 @@ QDialogButtonBox *furnish(QDialog &dialog, const QString &text, bool with_cancel
         cancel->setObjectName(QStringLiteral("Cancel"));
     }
     layout->addWidget(buttons);
+    dialog.setMaximumSize(text_room(dialog.parentWidget()) + QSize(60, 120));
     return buttons;
 }
 

@@ -73,6 +73,9 @@ struct Shown {
     int current = -1;
     bool list_has_focus = false;
     QString text; // of a message box
+    QString details; // of a message box: its "Show Details..." part
+    QRect frame;
+    QRect screen;
 };
 
 // Watches for the launcher's windows while it runs (they are modal, so the
@@ -128,6 +131,9 @@ private:
                     QTest::keyClick(w->focusWidget(), Qt::Key(key));
             } else if (auto *box = qobject_cast<QMessageBox *>(w)) {
                 s.text = box->text();
+                s.details = box->detailedText();
+                s.frame = box->frameGeometry();
+                s.screen = box->screen()->availableGeometry();
                 shown << s;
                 box->buttons().first()->click();
             } else {
@@ -158,6 +164,7 @@ private slots:
     void module_updated_data();
     void module_updated();
     void failed_update_keeps_old_text();
+    void failed_update_with_a_long_report();
     void update_waits_while_text_is_open();
     void removed_module_still_opens();
     void bad_remembered_choice_data();
@@ -379,6 +386,51 @@ void TestLauncher::failed_update_keeps_old_text()
     QVERIFY2(message->text.contains("does not hold the 66 books") && message->text.contains("imported before"),
              qPrintable(message->text));
     QCOMPARE(snapshot(folder("Second")), before);
+}
+
+void TestLauncher::failed_update_with_a_long_report()
+{
+    modules({second_spec});
+    {
+        const launcher::Outcome o = launch();
+    }
+    QVERIFY(write(library_ + "/mods.d/Second.conf",
+                  read(library_ + "/mods.d/Second.conf").replace("Version=2.0", "Version=3.0")));
+    // An importer that lists as the real one does, and fails its import
+    // with some thirty thousand lines, as the module library can.
+    const QString importer = home_->filePath("importer");
+    QVERIFY(write(importer, "#!/bin/sh\n"
+                            "[ \"$1\" = --list ] && exec " VL_IMPORTER " \"$@\"\n"
+                            "seq -f 'library complaint %g' 30000 >&2\n"
+                            "echo 'versaloom-import: the module holds no text' >&2\n"
+                            "exit 1\n"));
+    QVERIFY(QFile::setPermissions(importer, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    watcher_->shown.clear();
+    {
+        const launcher::Outcome o = launcher::launch({QStringLiteral("/nonexistent/versaloom"), importer}, false);
+        QCOMPARE(o.kind, launcher::Outcome::open);
+        QCOMPARE(o.folder, folder("Second"));
+    }
+    const Shown *message = watcher_->find("Versaloom: the text is not updated");
+    QVERIFY(message);
+    const auto where = [&] {
+        return QStringLiteral("%1x%2+%3+%4 on %5x%6")
+            .arg(message->frame.width())
+            .arg(message->frame.height())
+            .arg(message->frame.x())
+            .arg(message->frame.y())
+            .arg(message->screen.width())
+            .arg(message->screen.height());
+    };
+    QVERIFY2(message->screen.contains(message->frame) && message->frame.height() <= 600
+                 && message->frame.width() <= 800,
+             qPrintable(where()));
+    // The end of the report, in the window; all of it, in its details.
+    QVERIFY2(message->text.contains("the module holds no text") && message->text.contains("imported before")
+                 && message->text.contains("library complaint 29999") && !message->text.contains("complaint 100\n"),
+             qPrintable(message->text.left(2000)));
+    QVERIFY(message->text.count(u'\n') < 30);
+    QVERIFY(message->details.contains("library complaint 1\n") && message->details.contains("library complaint 30000"));
 }
 
 void TestLauncher::update_waits_while_text_is_open()

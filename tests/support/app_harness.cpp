@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -332,14 +333,21 @@ struct PopupAnswerer::Impl : QObject {
         }
         seen.append(popup);
         const QString which = button;
+        const qsizetype index = seen.size() - 1;
         QMetaObject::invokeMethod(
             dialog,
-            [dialog, which] {
+            [this, index, dialog, which] {
+                Popup &shown = seen[index];
+                shown.frame = dialog->frameGeometry();
+                if (const QScreen *screen = dialog->screen())
+                    shown.screen = screen->availableGeometry();
                 if (which.isEmpty()) {
                     dialog->close();
                     return;
                 }
                 auto *b = dialog->findChild<QPushButton *>(which);
+                if (b)
+                    shown.button_frame = QRect(b->mapToGlobal(QPoint(0, 0)), b->size());
                 if (b)
                     QTest::mouseClick(b, Qt::LeftButton);
                 else

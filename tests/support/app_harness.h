@@ -9,6 +9,7 @@
 #include "support/folder.h"
 
 #include <QByteArray>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -122,6 +123,11 @@ struct Popup {
     bool seen = false;
     QString text;
     QStringList under; // the titles of the other windows on the screen as it showed
+    // Where it stood, laid out, as it was answered: its frame, the button it
+    // was answered with (empty when it had none) and the screen it was on.
+    QRect frame;
+    QRect button_frame;
+    QRect screen;
 };
 
 // Answers every popup that opens while it lives by clicking the button named

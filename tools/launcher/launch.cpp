@@ -42,13 +42,21 @@ QByteArray native(const QString &path)
     return QFile::encodeName(path);
 }
 
-Outcome failed(const QString &message)
+Outcome failed(const QString &message, const QString &details = {})
 {
     Outcome o;
     o.kind = Outcome::failed;
     o.message = message;
+    o.details = details;
     return o;
 }
+
+// What went wrong, and the whole of a tool's report on it when the message
+// holds only its end.
+struct Problem {
+    QString message;
+    QString details;
+};
 
 QString whole_text_of(const QString &folder)
 {
@@ -70,12 +78,12 @@ bool real_folder(const QString &path)
 
 // A window that tells something and lets the start go on. Plain text: the
 // message may hold file names.
-void tell(const QString &title, const QString &message)
+void tell(const QString &title, const QString &message, const QString &details = {})
 {
     say(message);
-    QMessageBox box(QMessageBox::Warning, title, message, QMessageBox::Ok);
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
+    if (!details.isEmpty())
+        say(QStringLiteral("the whole report:\n") + details);
+    show_message(QMessageBox::Warning, title, message, details, QMessageBox::Ok);
 }
 
 // Makes `folder` and its missing parents, private as the XDG rules ask,
@@ -161,7 +169,7 @@ QString title_of(const Entry &e)
 
 // Imports the module of `e` into its folder, with a window that says so;
 // gives an empty text on success, else what to tell the user.
-QString import_text(const Entry &e, const QString &importer)
+Problem import_text(const Entry &e, const QString &importer)
 {
     const bool update = real_folder(e.folder);
     QProgressDialog dialog;
@@ -202,15 +210,18 @@ QString import_text(const Entry &e, const QString &importer)
     dialog.hide();
 
     if (process.error() == QProcess::FailedToStart)
-        return QStringLiteral("The importer %1 cannot be started: %2.").arg(importer, process.errorString());
+        return {QStringLiteral("The importer %1 cannot be started: %2.").arg(importer, process.errorString()), {}};
     std::fputs(process.readAllStandardOutput().constData(), stdout);
     QString reason = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
     reason.remove(QStringLiteral("versaloom-import: "));
     if (process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0)
-        return QString();
+        return {};
     if (cancelled)
-        return QStringLiteral("The import was cancelled; nothing was written.");
-    return QStringLiteral("%1 could not be imported into %2.\n\n%3").arg(title_of(e), e.folder, reason);
+        return {QStringLiteral("The import was cancelled; nothing was written."), {}};
+    Problem problem;
+    problem.message = QStringLiteral("%1 could not be imported into %2.\n\n%3")
+                          .arg(title_of(e), e.folder, last_lines(reason, &problem.details));
+    return problem;
 }
 
 // Earlier versions kept the King James text in texts/kjv; it becomes the
@@ -264,6 +275,42 @@ Outcome open(const QString &folder, std::unique_ptr<TextsLock> lock)
 }
 
 } // namespace
+
+QString last_lines(const QString &report, QString *details)
+{
+    constexpr qsizetype most_lines = 12, longest_line = 300;
+    QStringList lines = report.split(u'\n');
+    bool cut = lines.size() > most_lines;
+    if (cut)
+        lines = lines.last(most_lines);
+    for (QString &line : lines) {
+        if (line.size() > longest_line) {
+            line = line.left(longest_line) + QChar(0x2026);
+            cut = true;
+        }
+    }
+    if (!cut)
+        return report;
+    if (details)
+        *details = report;
+    const qsizetype before = report.count(u'\n') + 1 - lines.size();
+    QString shown = lines.join(u'\n');
+    if (before > 0)
+        shown.prepend(QStringLiteral("\u2026 (%1 lines before these are in the details)\n").arg(before));
+    else
+        shown.append(QStringLiteral("\n(whole in the details)"));
+    return shown;
+}
+
+int show_message(QMessageBox::Icon icon, const QString &title, const QString &message, const QString &details,
+                 QMessageBox::StandardButton button)
+{
+    QMessageBox box(icon, title, message, button);
+    box.setTextFormat(Qt::PlainText);
+    if (!details.isEmpty())
+        box.setDetailedText(details);
+    return box.exec();
+}
 
 TextsLock::~TextsLock()
 {
@@ -325,8 +372,11 @@ bool list_entries(const QString &importer, QList<Entry> *entries, QString *error
         return false;
     }
     if (!list.waitForFinished(60 * 1000) || list.exitStatus() != QProcess::NormalExit || list.exitCode() != 0) {
-        *error = QStringLiteral("The installed Bible texts cannot be listed.\n\n%1")
-                     .arg(QString::fromLocal8Bit(list.readAllStandardError()).trimmed());
+        const QString report = QString::fromLocal8Bit(list.readAllStandardError()).trimmed();
+        QString whole;
+        *error = QStringLiteral("The installed Bible texts cannot be listed.\n\n%1").arg(last_lines(report, &whole));
+        if (!whole.isEmpty())
+            say(whole);
         return false;
     }
 
@@ -457,11 +507,11 @@ Outcome launch(const Programs &programs, bool choose)
         if (e.imported && in_use(e.folder)) {
             say(QStringLiteral("%1 is open in a running Versaloom; its update is imported at a later start")
                     .arg(e.folder));
-        } else if (const QString problem = import_text(e, programs.importer); !problem.isEmpty()) {
+        } else if (const Problem problem = import_text(e, programs.importer); !problem.message.isEmpty()) {
             if (!holds_text(e.folder))
-                return quit(failed(problem));
+                return quit(failed(problem.message, problem.details));
             tell(QStringLiteral("Versaloom: the text is not updated"),
-                 problem + QStringLiteral("\n\nVersaloom opens the text imported before."));
+                 problem.message + QStringLiteral("\n\nVersaloom opens the text imported before."), problem.details);
         }
     }
     if (!holds_text(e.folder))

@@ -3,6 +3,7 @@
 #include "choice_window.h"
 
 #include <QList>
+#include <QMessageBox>
 #include <QString>
 
 #include <memory>
@@ -40,6 +41,7 @@ struct Outcome {
     QString folder;  // for open
     int status = 0;  // for quit
     QString message; // for failed: what to tell the user
+    QString details; // for failed: the whole report of a tool, when the message holds its last lines only
     std::unique_ptr<TextsLock> lock;
 };
 
@@ -63,5 +65,16 @@ bool list_entries(const QString &importer, QList<Entry> *entries, QString *error
 // folder from under it. Gives the descriptor, or -1.
 int hold_in_use(const QString &folder);
 bool in_use(const QString &folder);
+
+// A tool's report (the importer's errors: thousands of lines of the module
+// library's complaints, at times) as a window can show it: its last lines,
+// each of a few hundred characters at most. When that is not all of it,
+// `details` gets the whole.
+QString last_lines(const QString &report, QString *details);
+
+// A message window of the launcher: plain text, and `details`, when there
+// are any, in the part the user opens with "Show Details...".
+int show_message(QMessageBox::Icon icon, const QString &title, const QString &message, const QString &details,
+                 QMessageBox::StandardButton button);
 
 } // namespace launcher

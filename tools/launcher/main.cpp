@@ -54,15 +54,16 @@ QString own_folder()
 
 // Shows `message` in a window of its own (and on stderr) and gives the exit
 // status 1. Plain text: the message may hold file names.
-int fail(const QString &message)
+int fail(const QString &message, const QString &details = {})
 {
     say(message);
+    if (!details.isEmpty())
+        say(QStringLiteral("the whole report:\n") + details);
     std::unique_ptr<QApplication> own;
     if (!qApp)
         own = std::make_unique<QApplication>(g_argc, g_argv);
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Versaloom cannot start"), message, QMessageBox::Close);
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
+    launcher::show_message(QMessageBox::Critical, QStringLiteral("Versaloom cannot start"), message, details,
+                           QMessageBox::Close);
     return 1;
 }
 
@@ -115,7 +116,7 @@ int main(int argc, char **argv)
         QApplication app(g_argc, g_argv);
         outcome = launcher::launch(programs, choose);
         if (outcome.kind == launcher::Outcome::failed)
-            return fail(outcome.message);
+            return fail(outcome.message, outcome.details);
     }
     if (outcome.kind == launcher::Outcome::quit)
         return outcome.status;
