@@ -239,6 +239,9 @@ void on_bar_opened(const platform::Event &event, const QStringList &multiple_res
     if (!lines)
         return;
     shown.left_from = first;
+    // The chapter is shown beside the chart, which keeps the keyboard: the
+    // reader goes on from bar to bar and opens the next with Return.
+    platform::show_in_view(view.main);
     const QStringView line = parse_hit(multiple_results[first]).line;
     qsizetype start = 0;
     for (const QString &verse : *lines) {

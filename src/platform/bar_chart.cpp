@@ -114,7 +114,8 @@ QSize BarCanvas::sizeHint() const
 
 QSize BarCanvas::minimumSizeHint() const
 {
-    return {320, 200};
+    // Narrow enough to stand beside the main window on an 800-pixel screen.
+    return {300, 200};
 }
 
 void BarCanvas::show_chart(const Chart &chart)
@@ -213,9 +214,10 @@ QRect BarCanvas::bar_of(int index) const
     if (index < 0 || index >= shown.bars.size() || shown.bars[index].value <= 0)
         return {};
     const Layout &l = layout();
-    const double slot = double(l.plot.width()) / double(shown.bars.size());
-    const int left = l.plot.left() + int(std::lround(index * slot + slot * 0.15));
-    const int width = std::max(1, int(std::lround(slot * 0.7)));
+    // Centred on its place, however narrow the places are.
+    const QRect place = place_of(index);
+    const int width = std::max(1, int(std::lround(place.width() * 0.7)));
+    const int left = place.center().x() - (width - 1) / 2;
     // However small against the largest, a bar of some hits stays in sight.
     const int height =
         std::max(2, int(std::lround(double(shown.bars[index].value) * double(l.plot.height()) / double(l.axis_top))));
@@ -555,7 +557,9 @@ bool save_chart(const Window::Entry &entry, const QString &path, QString *why)
             return fail(QStringLiteral("The image of the chart could not be made."));
     }
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered, so that each write is the system's own and a refusal comes
+    // with the system's reason, whatever the image's size.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return fail(QStringLiteral("\"%1\" cannot be written: %2").arg(path, file.errorString()));
     // A disk that fills up takes part of a write and refuses only the next:
     // each rest is written again until all is in or the system says why not.

@@ -80,19 +80,75 @@ void press_focused_button_on_return(Window *window)
     }
 }
 
-// A companion window stands at the right edge of the one it accompanies,
-// below that one's first row, and all of it on the screen, however small.
+// The window manager's frame around a window's contents, as it stands
+// around `window` (none before it has been shown).
+QMargins frame_of(const QWidget *window)
+{
+    const QRect frame = window->frameGeometry(), inside = window->geometry();
+    return {inside.left() - frame.left(), inside.top() - frame.top(), frame.right() - inside.right(),
+            frame.bottom() - inside.bottom()};
+}
+
+// A companion window stands beside the one it accompanies, never over it,
+// so that what the companion opens there is in view: on the side of the
+// screen that window leaves free, when one has room for it (half the screen,
+// or less when the companion is smaller); else the window it accompanies
+// gives it room, unmaximised beside it, until the companion closes.
 void place_beside(Window *window, Window *other)
 {
     const QRect screen = other->screen()->availableGeometry();
     QRect frame = other->frameGeometry().intersected(screen);
     if (frame.isEmpty())
         frame = screen;
-    const QSize size = window->size().boundedTo(screen.size() - QSize(24, 64));
-    window->resize(size);
-    const int x = std::max(screen.left(), frame.right() - size.width() - 24);
-    const int y = std::min(screen.bottom() - size.height() - 40, frame.top() + 72);
-    window->move(x, std::max(screen.top(), y));
+    // The companion's frame will be as the other's is; but a maximised
+    // window's frame may lack the borders that a window of its own size
+    // has, so a few pixels are kept for those, lest the frames overlap.
+    constexpr int border = 6;
+    const QMargins given = frame_of(other);
+    const QMargins margins(std::max(given.left(), border), given.top() + (other->isMaximized() ? 2 : 0),
+                           std::max(given.right(), border),
+                           std::max(given.bottom(), border));
+    const QSize framed = window->size().grownBy(margins);
+    // Half the screen at most, and what the other leaves at its narrowest.
+    const int narrowest = other->minimumSizeHint().expandedTo(other->minimumSize()).width()
+                          + margins.left() + margins.right();
+    const int width = std::max(std::min({framed.width(), screen.width() / 2, screen.width() - narrowest}),
+                               window->minimumSizeHint().width() + margins.left() + margins.right());
+    const int height = std::min(framed.height(), screen.height());
+    const int free_right = screen.right() - frame.right();
+    const int free_left = frame.left() - screen.left();
+
+    int left = 0;
+    if (free_right >= width) {
+        left = frame.right() + 1;
+    } else if (free_left >= width) {
+        left = frame.left() - width;
+    } else {
+        window->yielding = other;
+        window->yielded_from = other->isMaximized() ? QRect() : other->geometry();
+        frame = QRect(screen.left(), frame.top(), screen.width() - width, frame.height());
+        if (other->isMaximized())
+            frame = QRect(screen.left(), screen.top(), screen.width() - width, screen.height());
+        other->showNormal();
+        other->setGeometry(frame.marginsRemoved(margins));
+        left = frame.right() + 1;
+    }
+    const int top = std::clamp(frame.top(), screen.top(), screen.bottom() + 1 - height);
+    window->resize(QSize(width, height).shrunkBy(margins));
+    window->move(left, top);
+}
+
+// The window that gave a companion room takes it back as it was.
+void take_room_back(Window *companion)
+{
+    Window *owner = companion->yielding;
+    if (!owner)
+        return;
+    companion->yielding = nullptr;
+    if (companion->yielded_from.isNull())
+        owner->showMaximized();
+    else
+        owner->setGeometry(companion->yielded_from);
 }
 
 // A window's frames are drawn into a buffer of its size that the program
@@ -280,6 +336,16 @@ void raise_window(Window *window)
     window->activateWindow();
 }
 
+void show_in_view(Window *window)
+{
+    if (!window)
+        return;
+    if (window->isMinimized())
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->show();
+    window->raise();
+}
+
 void close_window(Window *window)
 {
     if (!window)
@@ -287,6 +353,7 @@ void close_window(Window *window)
     g_open.removeAll(window);
     window->closing = true;
     window->close();
+    take_room_back(window);
     for (PendingEvent &pending : g_pending) {
         if (pending.window == window)
             pending.window = nullptr;

@@ -88,9 +88,10 @@ struct WindowLayout {
     bool resizable = true;
     bool modal = false; // application modal: no other window takes input
     bool maximised = false;
-    // A companion of that window: placed at its right edge, within the
-    // screen, kept over it by the window manager and closed with it; both
-    // take input.
+    // A companion of that window, beside it and never over it: on the side
+    // of the screen that window leaves free, or else that window gives it
+    // room (unmaximised beside it) until the companion closes. Kept over it
+    // by the window manager and closed with it; both take input.
     Window *beside = nullptr;
     QList<Row> rows{};
     // False: the window is built complete but left hidden, for its caller to
@@ -148,6 +149,11 @@ void show_window(Window *window);
 // Brings an open window to the front, with the keyboard, as the window
 // manager allows.
 void raise_window(Window *window);
+
+// Puts a window in view (shown again when minimised, and over the
+// program's other windows but its companions) without taking the keyboard
+// from the window that has it.
+void show_in_view(Window *window);
 
 // Closes and destroys the window; it reports nothing more.
 void close_window(Window *window);

@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <QImage>
+#include <QPointer>
 #include <QWidget>
 
 #include <future>
@@ -53,6 +54,10 @@ public:
 
     // Its size as shown, before the window manager has placed it.
     QSize shown_at;
+    // A companion's owner that gave up room for it (see WindowLayout::beside),
+    // and what the owner had: its geometry, or null when maximised.
+    QPointer<Window> yielding;
+    QRect yielded_from;
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -26,6 +26,22 @@ QString geometry(const QRect &r)
     return QStringLiteral("%1x%2+%3+%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
 }
 
+// Opens "hits by book" from the result area's menu, as the user does.
+platform::Window *open_hits(platform::Window *main)
+{
+    const QStringList offered =
+        choose_menu_item(widget(main, main_window::keys::result), main_window::menu_items::hits_by_book);
+    if (!offered.contains(main_window::menu_items::hits_by_book) || !turn())
+        return nullptr;
+    return app::state().hits_view.window;
+}
+
+// The part of `window` the screen shows, in the screen's pixels.
+QRect on_screen(QWidget *widget)
+{
+    return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+}
+
 } // namespace
 
 class TestScreenFit : public QObject {
@@ -35,6 +51,8 @@ private slots:
     void the_screen_is_small();
     void popups_fit_the_screen_data();
     void popups_fit_the_screen();
+    void side_window_beside_data();
+    void side_window_beside();
 };
 
 void TestScreenFit::the_screen_is_small()
@@ -97,6 +115,81 @@ void TestScreenFit::popups_fit_the_screen()
     QVERIFY2(popup.text.contains(must_read), qPrintable(popup.text.left(400)));
     if (!must_not.isEmpty())
         QVERIFY2(!popup.text.contains(must_not), qPrintable(popup.text.left(400)));
+}
+
+void TestScreenFit::side_window_beside_data()
+{
+    // The main window as the reader left it: maximised, as narrow as it
+    // goes at either edge of the screen, or most of the screen's width.
+    QTest::addColumn<QString>("main");
+    QTest::addColumn<bool>("yields"); // the main window gives up room
+    QTest::newRow("maximised") << QStringLiteral("maximised") << true;
+    QTest::newRow("narrow, at the left") << QStringLiteral("left") << false;
+    QTest::newRow("narrow, at the right") << QStringLiteral("right") << false;
+    QTest::newRow("wide, not maximised") << QStringLiteral("wide") << true;
+}
+
+void TestScreenFit::side_window_beside()
+{
+    QFETCH(QString, main);
+    QFETCH(bool, yields);
+
+    Folder folder;
+    write_small_bible(folder);
+    platform::Window *w = start();
+    QVERIFY(w);
+    QWidget *top = platform::widget_of(w);
+    const QRect screen = top->screen()->availableGeometry();
+    if (main != u"maximised") {
+        const int narrowest = top->minimumSizeHint().width();
+        const QRect wanted = main == u"left"    ? QRect(0, 0, narrowest, 540)
+                                                : QRect(0, 0, main == u"right" ? narrowest : 700, 540);
+        top->showNormal();
+        top->setGeometry(wanted);
+        QTRY_COMPARE(top->geometry(), wanted);
+        // The frame at the screen's edge.
+        const int left = main == u"right" ? screen.right() + 1 - top->frameGeometry().width() : 0;
+        top->move(left, 0);
+        QTRY_COMPARE(top->frameGeometry().topLeft(), QPoint(left, 0));
+    }
+    const QRect before = top->geometry();
+
+    QVERIFY(search(w, QStringLiteral("first verse")));
+    platform::Window *hits = open_hits(w);
+    QVERIFY(hits);
+    QWidget *side = platform::widget_of(hits);
+    activate(side);
+    const auto geometries = [&] {
+        return QStringLiteral("main %1, hits %2").arg(geometry(top->frameGeometry()), geometry(side->frameGeometry()));
+    };
+    QVERIFY2(screen.contains(side->frameGeometry()) && screen.contains(top->frameGeometry()), qPrintable(geometries()));
+    QVERIFY2(!side->frameGeometry().intersects(top->frameGeometry()), qPrintable(geometries()));
+    QCOMPARE(top->isMaximized(), false);
+    if (!yields)
+        QCOMPARE(top->geometry(), before);
+    // Room enough for the chart.
+    QVERIFY2(side->width() >= side->minimumSizeHint().width(), qPrintable(geometries()));
+
+    // A chapter opened from a bar, with the keyboard: Return on Genesis,
+    // Return on its first chapter. It shows in the main window, in view, and
+    // the chart keeps the keyboard for the next.
+    press(Qt::Key_Return);
+    QVERIFY(turn());
+    press(Qt::Key_Return);
+    QVERIFY(turn());
+    QVERIFY(result_of(w).startsWith(QStringLiteral("1:1 Book 1 chapter one")));
+    QPlainTextEdit *result = area(w, main_window::keys::result);
+    QVERIFY(result->isVisible() && !top->isMinimized());
+    QVERIFY2(!on_screen(result->viewport()).intersects(side->frameGeometry()), qPrintable(geometries()));
+    QCOMPARE(QApplication::activeWindow(), side);
+
+    // Closed, the hits window gives the room back.
+    platform::close_window(hits);
+    app::state().hits_view.window = nullptr;
+    if (main == u"maximised")
+        QTRY_VERIFY(top->isMaximized());
+    else
+        QTRY_COMPARE(top->geometry(), before);
 }
 
 QTEST_MAIN(TestScreenFit)

@@ -74,15 +74,33 @@ wait_for 10 'the window "hits by book"' window_shown "hits by book"
 hits_window=$(window_ids "hits by book")
 wait_for 10 'the window "hits by book" to have the keyboard' is_active "$hits_window"
 
-# Beside the main window, not over its first row, and wholly on the screen.
-eval "$(xdotool getwindowgeometry --shell "$hits_window")"
-hits_x=$X hits_y=$Y hits_width=$WIDTH hits_height=$HEIGHT
-eval "$(xdotool getwindowgeometry --shell "$main_window")"
-((hits_x + hits_width > X + WIDTH / 2)) || fail "the hits window stands at the left, at x $hits_x"
-((hits_y > Y + 20)) || fail "the hits window covers the main window's first row, at y $hits_y"
-screen=$(xdpyinfo | awk '/dimensions:/ {print $2}')
-((hits_x >= 0 && hits_y >= 0 && hits_x + hits_width <= ${screen%x*} && hits_y + hits_height <= ${screen#*x})) ||
-    fail "the hits window at ${hits_width}x${hits_height}+$hits_x+$hits_y is not wholly on the ${screen} screen"
+# A window with its frame on the screen: "LEFT TOP RIGHT BOTTOM", the
+# right and bottom edges just past it.
+framed() {
+    local extents l r t b x y w h
+    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+    read -r l r t b <<<"$extents"
+    eval "$(xwininfo -id "$1" | awk '/Absolute upper-left X:/ {print "x=" $4} /Absolute upper-left Y:/ {print "y=" $4}
+        /Width:/ {print "w=" $2} /Height:/ {print "h=" $2}')"
+    echo "$((x - ${l:-0})) $((y - ${t:-0})) $((x + w + ${r:-0})) $((y + h + ${b:-0}))"
+}
+maximised() {
+    local state
+    state=$(xprop -id "$1" _NET_WM_STATE)
+    [[ "$state" == *_NET_WM_STATE_MAXIMIZED_VERT* && "$state" == *_NET_WM_STATE_MAXIMIZED_HORZ* ]]
+}
+# Beside the main window, which gives up room for it, not over any of it,
+# and both wholly on the screen.
+apart() {
+    local hl ht hr hb ml mt mr mb
+    read -r hl ht hr hb <<<"$(framed "$hits_window")"
+    read -r ml mt mr mb <<<"$(framed "$main_window")"
+    ((hr <= ml || mr <= hl || hb <= mt || mb <= ht)) &&
+        ((hl >= 0 && ht >= 0 && ml >= 0 && mt >= 0 && hr <= root_w && hb <= root_h && mr <= root_w && mb <= root_h))
+}
+eval "$(xwininfo -root | awk '/Width:/ {print "root_w=" $2} /Height:/ {print "root_h=" $2}')"
+wait_for 10 "the hits window ($(framed "$hits_window")) to stand beside the main window ($(framed "$main_window"))" apart
+! maximised "$main_window" || fail "the main window stays maximised under the hits window"
 
 # expect_bars WHAT OLD_NEW: within 20 seconds the window shows that many
 # bars of each testament's colour.
@@ -110,6 +128,21 @@ keys Home
 for ((i = 1; i < 22; i++)); do keys Right; done
 keys Return
 verse=$(grep -m1 '^22:2 ' "$kjv/genesis.txt")
+
+# The chapter is in view: on the screen as it stands, the selected verse's
+# highlight (the theme's #2E6B2E) shows inside the main window's frame; and
+# the chart keeps the keyboard.
+highlight_in_view() {
+    local ml mt mr mb
+    read -r ml mt mr mb <<<"$(framed "$main_window")"
+    ((ml < 0)) && ml=0
+    ((mt < 0)) && mt=0
+    import -window root png:- 2>/dev/null | convert - -crop "$((mr - ml))x$((mb - mt))+$ml+$mt" +repage -depth 8 txt:- |
+        grep -c '#2E6B2E' >/dev/null
+}
+wait_for 10 "the chapter's selected verse to show in the main window, in view" highlight_in_view
+is_active "$hits_window" || fail "the hits window lost the keyboard when the chapter opened"
+import -window root "$artifacts/chapter_from_a_bar.png" 2>/dev/null
 xdotool windowactivate --sync "$main_window"
 wait_for 10 "the main window to become active again" is_active "$main_window"
 open_menu keys Menu
@@ -131,6 +164,7 @@ search_box_at() {
           if (index($0, "#FFFFFF")) { if (y == run_y && x == run_end + 1) run_end = x; else { run_y = y; run_start = x; run_end = x } }
           if (run_end - run_start > 150) { print int((run_start + run_end) / 2), y; exit } }'
 }
+eval "$(xdotool getwindowgeometry --shell "$main_window")"
 read -r box_x box_y <<<"$(search_box_at)"
 [[ -n "$box_x" ]] || fail "no search box found in the main window's first row"
 click_in_main_window 1 "$box_x" "$box_y"
@@ -144,6 +178,7 @@ window_shown "hits by book" || fail "the hits window went with the new search"
 wmctrl -F -c "hits by book"
 wait_for 10 'the window "hits by book" to close' window_gone "hits by book"
 window_shown Versaloom || fail "closing the hits window closed the main window too"
+wait_for 10 "the main window to take its room back, maximised" maximised "$main_window"
 
 wmctrl -F -c Versaloom
 wait_program_end 0 "closing the main window"
