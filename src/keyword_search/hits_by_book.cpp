@@ -257,8 +257,14 @@ void on_all_books(const QStringList &multiple_results, HitsView &view)
 {
     if (!view.book)
         return;
+    // The keyboard comes back to the book the reader left.
+    const qsizetype left = view.range.indexOf(*view.book);
     view.book.reset();
-    show(multiple_results, view);
+    if (!view.window)
+        return;
+    platform::Chart chart = chart_of(multiple_results, view);
+    chart.current = std::max<qsizetype>(0, left);
+    platform::set_chart(view.window, hits_window::keys::chart, chart);
 }
 
 void on_save_image(const HitsView &view)

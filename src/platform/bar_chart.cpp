@@ -80,6 +80,13 @@ int label_spacing(double slot, int needed)
     }
 }
 
+// The room a label takes, to the pixel above the fractions a face may have,
+// so that a label measured to fit is never found a hair too long.
+int label_width(const QFontMetrics &metrics, const QString &label)
+{
+    return metrics.horizontalAdvance(label) + 2;
+}
+
 // What is at `path` when it is not a file we could replace, for the message.
 QString not_a_file(const QString &path)
 {
@@ -122,11 +129,16 @@ void BarCanvas::show_chart(const Chart &chart)
 {
     shown = chart;
     laid_out.reset();
-    // The keyboard stays on the chart, on its first bar.
-    current_bar = hasFocus() && !chart.bars.isEmpty() ? 0 : -1;
+    // The keyboard stays on the chart, on the bar the chart names.
+    current_bar = hasFocus() && !chart.bars.isEmpty() ? first_current() : -1;
     setAccessibleName(chart.heading);
-    setAccessibleDescription(current_bar < 0 ? QString() : chart.bars[0].caption);
+    setAccessibleDescription(current_bar < 0 ? QString() : chart.bars[current_bar].caption);
     update();
+}
+
+int BarCanvas::first_current() const
+{
+    return shown.current >= 0 && shown.current < shown.bars.size() ? int(shown.current) : 0;
 }
 
 void BarCanvas::set_current(int index)
@@ -157,7 +169,7 @@ const BarCanvas::Layout &BarCanvas::layout() const
     int widest_label = 0;
     for (const Bar &bar : shown.bars) {
         largest = std::max(largest, bar.value);
-        widest_label = std::max(widest_label, labels.horizontalAdvance(bar.label));
+        widest_label = std::max(widest_label, label_width(labels, bar.label));
     }
     l.step = scale_step(largest);
     l.axis_top = largest <= 0 ? 1 : (largest + l.step - 1) / l.step * l.step;
@@ -169,16 +181,22 @@ const BarCanvas::Layout &BarCanvas::layout() const
     const double slot = double(width) / double(count);
 
     // Labels lie across their bars where they fit (chapter numbers mostly
-    // do, a few of them apart), else they stand upright; each is cut to the
-    // room a quarter of the height allows.
+    // do, a few of them apart), else they stand upright. Each is read whole
+    // or not at all: where there is no room for all, every 2nd, 5th, 10th
+    // ... is labelled, and an upright label longer than half the drawing's
+    // height is left to the caption and the table.
     const bool short_labels = widest_label <= 3 * labels.height();
     l.upright_labels = !short_labels;
     if (short_labels) {
         l.label_room = widest_label;
         l.label_every = label_spacing(slot, widest_label + 6);
     } else {
-        l.label_room = std::min(widest_label, std::max(40, height() / 4));
         l.label_every = label_spacing(slot, labels.height() + 1);
+        // Room for the longest label shown, not for one left out.
+        int widest_shown = 0;
+        for (qsizetype i = l.label_every - 1; i < shown.bars.size(); i += l.label_every)
+            widest_shown = std::max(widest_shown, label_width(labels, shown.bars[i].label));
+        l.label_room = std::min(widest_shown, std::max(40, height() / 2));
     }
     const int label_height = l.upright_labels ? l.label_room : labels.height();
     const int bottom = 6 + label_height + 6 + text.height() + margin;
@@ -316,17 +334,20 @@ void BarCanvas::paint(QPainter &p, bool marks) const
         if ((i + 1) % l.label_every != 0)
             continue;
         const int centre = plot.left() + int(std::lround((i + 0.5) * slot));
-        const QString label = label_metrics.elidedText(shown.bars[i].label, Qt::ElideRight, l.label_room);
+        const QString &label = shown.bars[i].label;
+        const int w = label_width(label_metrics, label);
+        if (w > l.label_room)
+            continue;
         if (l.upright_labels) {
             p.save();
             p.translate(centre, label_top);
             p.rotate(-90);
-            p.drawText(QRect(-l.label_room, -label_metrics.height() / 2, l.label_room, label_metrics.height()),
-                       Qt::AlignRight | Qt::AlignVCenter, label);
+            p.drawText(QRect(-w, -label_metrics.height() / 2, w, label_metrics.height()),
+                       Qt::AlignRight | Qt::AlignVCenter | Qt::TextDontClip, label);
             p.restore();
         } else {
-            const int w = label_metrics.horizontalAdvance(label);
-            p.drawText(QRect(centre - w / 2 - 2, label_top, w + 4, label_metrics.height()), Qt::AlignCenter, label);
+            p.drawText(QRect(centre - w / 2 - 2, label_top, w + 4, label_metrics.height()),
+                       Qt::AlignCenter | Qt::TextDontClip, label);
         }
     }
     p.setFont(font());
@@ -388,7 +409,7 @@ void BarCanvas::focusInEvent(QFocusEvent *event)
 {
     // The keyboard lands on a bar, so that its caption is read at once.
     if (current_bar < 0 && !shown.bars.isEmpty())
-        set_current(0);
+        set_current(first_current());
     QWidget::focusInEvent(event);
     update();
 }

@@ -73,6 +73,7 @@ private:
     // Worked out once for a size and a chart, as every bar's place asks for it.
     const Layout &layout() const;
     int bar_at(QPoint point) const;
+    int first_current() const; // where the keyboard lands on a new chart
     void open_current();
 
     Chart shown;

@@ -203,6 +203,7 @@ struct Chart {
     QString labels{};     // what the bars stand for, the heading of the table's first column
     QStringList groups{}; // the names of the two colours, for the key; empty: no key
     QList<Bar> bars{};
+    qsizetype current = 0; // the bar the keyboard stands on when it comes to the chart
 };
 
 // Replaces what a bar chart shows; no bar is current any more. Elements of

@@ -29,6 +29,8 @@
 #include <QMap>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPaintEngine>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -375,6 +377,62 @@ private:
 
 const QByteArray png_signature("\x89PNG\r\n\x1a\n", 8);
 
+// A surface that keeps the texts painted on it, each with the box it takes
+// on the surface: what a reader of the picture reads, as painted.
+class TextRecorder : public QPaintDevice {
+public:
+    struct Text {
+        QString text;
+        QRectF box;
+    };
+    explicit TextRecorder(QSize size) : size(size) {}
+    QPaintEngine *paintEngine() const override { return &engine; }
+    QList<Text> texts() const { return engine.texts; }
+
+protected:
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmWidth: return size.width();
+        case PdmHeight: return size.height();
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY: return 96;
+        case PdmDepth: return 32;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
+        default: return QPaintDevice::metric(m);
+        }
+    }
+
+private:
+    struct Engine : QPaintEngine {
+        QList<Text> texts;
+        QTransform transform;
+        bool begin(QPaintDevice *) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState &state) override
+        {
+            if (state.state() & DirtyTransform)
+                transform = state.transform();
+        }
+        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+        void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
+        void drawRects(const QRectF *, int) override {}
+        void drawLines(const QLineF *, int) override {}
+        void drawTextItem(const QPointF &at, const QTextItem &item) override
+        {
+            const QFontMetricsF metrics(item.font());
+            const QRectF box(at.x(), at.y() - item.ascent(), item.width(), item.ascent() + item.descent());
+            texts.append({item.text(), transform.mapRect(box)});
+        }
+        Type type() const override { return User; }
+    };
+    QSize size;
+    mutable Engine engine;
+};
+
 } // namespace
 
 class HitsByBook : public QObject {
@@ -385,6 +443,77 @@ private slots:
     {
         // The save dialog keeps its settings where tests keep theirs.
         QStandardPaths::setTestModeEnabled(true);
+    }
+
+    // The labels under the bars are read whole, or not at all: those that
+    // do not fit are thinned out (every 2nd, 5th, 10th ...) or stand
+    // upright, never cut short; none runs into another or off the drawing.
+    void labels_are_read_whole_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QStringList>("must_show"); // labels that must be there, whole
+        for (const QSize size : {QSize(300, 250), QSize(620, 300), QSize(900, 360)}) {
+            const QByteArray at = QByteArray::number(size.width()) + "x" + QByteArray::number(size.height());
+            QTest::newRow("Psalms' chapters, " + at) << "psalms" << size << QStringList{"100"};
+            QTest::newRow("the books, " + at) << "books" << size << QStringList{"Matthew"};
+        }
+    }
+    void labels_are_read_whole()
+    {
+        QFETCH(QString, what);
+        QFETCH(QSize, size);
+        QFETCH(QStringList, must_show);
+        platform::Chart chart;
+        if (what == "psalms") {
+            keyword_search::BookHits psalms{book_file("Psalms"), 150, {}};
+            for (int c = 1; c <= 150; ++c)
+                psalms.chapters[c] = 1;
+            chart = keyword_search::chapters_chart("praise", psalms, 150);
+        } else {
+            QList<keyword_search::BookHits> all;
+            for (const QString &file : BibleFileNames::files())
+                all.append({file, 3, {{1, 3}}});
+            chart = keyword_search::books_chart("love", BibleFileNames::files(), all);
+        }
+        platform::internal::BarCanvas canvas;
+        canvas.resize(size);
+        canvas.show_chart(chart);
+        TextRecorder surface(size);
+        {
+            QPainter p(&surface);
+            p.setFont(canvas.font());
+            canvas.paint(p, false);
+        }
+        QStringList labels;
+        for (const platform::Bar &bar : chart.bars)
+            labels.append(bar.label);
+        // The labels are what is painted under the plot.
+        QList<TextRecorder::Text> shown;
+        for (const TextRecorder::Text &t : surface.texts()) {
+            if (t.box.top() >= canvas.plot().bottom() && t.text != chart.labels)
+                shown.append(t);
+        }
+        QVERIFY2(shown.size() >= 5, qPrintable(QString::number(shown.size())));
+        QList<qsizetype> at;
+        for (const TextRecorder::Text &t : shown) {
+            QVERIFY2(labels.contains(t.text), qPrintable("\"" + t.text + "\" is no bar's whole label"));
+            at.append(labels.indexOf(t.text));
+            QVERIFY2(QRectF(QPointF(0, 0), QSizeF(size)).contains(t.box), qPrintable(t.text));
+        }
+        for (const QString &label : must_show)
+            QVERIFY2(std::any_of(shown.cbegin(), shown.cend(), [&](const auto &t) { return t.text == label; }),
+                     qPrintable(label + " is not shown"));
+        // Thinned evenly: every n-th bar, n one of 1, 2, 5, 10, 20 ...
+        std::sort(at.begin(), at.end());
+        const qsizetype every = at.first() + 1;
+        QVERIFY2(QList<qsizetype>({1, 2, 5, 10, 20, 50}).contains(every), qPrintable(QString::number(every)));
+        for (qsizetype i = 0; i < at.size(); ++i)
+            QVERIFY2(at[i] + 1 == every * (i + 1) || labels[at[i]].size() > 3, qPrintable(shown[i].text));
+        for (qsizetype i = 0; i < shown.size(); ++i) {
+            for (qsizetype j = i + 1; j < shown.size(); ++j)
+                QVERIFY2(!shown[i].box.intersects(shown[j].box), qPrintable(shown[i].text + " / " + shown[j].text));
+        }
     }
 
     // Every figure, in the bars, the table and the heading, equals what the
@@ -531,6 +660,9 @@ private slots:
         QVERIFY(turn());
         QCOMPARE(heading_as_read(hits), QStringLiteral("'love': 11 hits in 5 books"));
         QCOMPARE(table_as_read(hits).size(), 66);
+        // Back on the book the reader left, in the chart and the table.
+        QCOMPARE(caption_as_read(hits), QStringLiteral("John: 4 hits in 4 chapters"));
+        QCOMPARE(chart_of(hits)->table()->currentIndex().row(), 42);
         // All the while the main window kept its text and the scratch file is empty.
         QVERIFY(result_of(w).startsWith(QStringLiteral("Genesis\n22:2 ")));
         QCOMPARE(folder.read(scripture::text_folder::results_file), QByteArray());
