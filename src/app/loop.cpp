@@ -5,6 +5,7 @@
 #include "app/ending.h"
 #include "app/one_per_folder.h"
 #include "app/state.h"
+#include "app/text_size.h"
 #include "keyword_search/hit_navigation.h"
 #include "keyword_search/hits_by_book.h"
 #include "keyword_search/range.h"
@@ -162,6 +163,7 @@ platform::Window *start()
         platform::message(QStringLiteral("Versaloom cannot start, since it needs to write its results file: ") + why);
         return nullptr;
     }
+    keep_text_size();
     platform::Window *main_window = open_main_window();
     state().window2 = nullptr;
     platform::set_menu_rule(main_window, main_window::keys::result, [main_window](const QString &item, qsizetype at) {

@@ -292,6 +292,8 @@ Window *open_window(const WindowLayout &layout)
         press_focused_button_on_return(window);
 
     open_menu_by_key(window);
+    internal::apply_text_size(window);
+    internal::bind_text_size_keys(window);
     window->setWindowIcon(internal::icon_of(window->images.get().icon));
     window->images = {};
 

@@ -158,6 +158,19 @@ void show_in_view(Window *window);
 // Closes and destroys the window; it reports nothing more.
 void close_window(Window *window);
 
+// The size, in points, of the texts that are read: the text areas' and the
+// charts' with their tables (the inputs, buttons and selectors keep their
+// own); 0 is the toolkit's own size. The reader changes it with Ctrl+plus,
+// Ctrl+minus and Ctrl+0 (back to the toolkit's size) in a window that shows
+// such a text, and with Ctrl and the wheel over a text area.
+inline constexpr int smallest_text_size = 6, largest_text_size = 72;
+int text_size();
+// Sets it for every open window and every window opened later; a size
+// outside the range above is brought into it.
+void set_text_size(int points);
+// `changed` is called with the new size each time the reader changes it.
+void on_text_size_changed(std::function<void(int points)> changed);
+
 // Closes every open window, dropping their waiting events.
 void close_all_windows();
 

@@ -118,6 +118,13 @@ QIcon app_icon();
 QList<QImage> read_icon(const QString &path);
 QIcon icon_of(const QList<QImage> &sizes);
 
+// The text size (set_text_size) given to the window's texts that are read,
+// the keys that change it bound in the window, and a change by `steps`
+// points, as the reader makes it.
+void apply_text_size(Window *window);
+void bind_text_size_keys(Window *window);
+void step_text_size(int steps);
+
 // A window's pictures, decoded on any thread.
 WindowImages decode_images(const QString &icon_path, const QList<Row> &rows);
 

@@ -1,9 +1,12 @@
 #include "result_area.h"
 
+#include "gui_internal.h"
+
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QWheelEvent>
 
 namespace platform::internal {
 
@@ -33,6 +36,21 @@ QTextCursor line_at(QTextDocument *document, int position)
 } // namespace
 
 ResultArea::ResultArea() = default;
+
+void ResultArea::wheelEvent(QWheelEvent *event)
+{
+    if (!(event->modifiers() & Qt::ControlModifier)) {
+        wheel_turned = 0;
+        QPlainTextEdit::wheelEvent(event);
+        return;
+    }
+    // A notch is 120; a fine wheel sends parts of one.
+    wheel_turned += event->angleDelta().y();
+    const int steps = wheel_turned / 120;
+    wheel_turned -= steps * 120;
+    step_text_size(steps);
+    event->accept();
+}
 
 void ResultArea::settle_scroll_bars()
 {

@@ -30,6 +30,9 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void timerEvent(QTimerEvent *event) override;
+    // Ctrl and the wheel change the text size of every window (gui.h's
+    // set_text_size), not this area's font alone.
+    void wheelEvent(QWheelEvent *event) override;
 
 private:
     // A press soon after a double-click, near where it was, is a triple
@@ -39,6 +42,7 @@ private:
     // The line a triple click selected, while the button is held: dragging
     // then extends the selection by whole lines.
     QTextCursor triple_clicked_line;
+    int wheel_turned = 0; // with Ctrl, in eighths of a degree, toward the next step
 };
 
 } // namespace platform::internal

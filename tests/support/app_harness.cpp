@@ -26,6 +26,16 @@
 
 namespace harness {
 
+Folder::Folder()
+{
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+}
+
+QString Folder::settings() const
+{
+    return config.path() + QStringLiteral("/versaloom");
+}
+
 Folder::~Folder()
 {
     // Whatever a test left open goes with its folder.

@@ -25,10 +25,17 @@ namespace harness {
 // The text folder of fixture::Folder, whose going also closes every window of
 // the program and drops its state and waiting events, so that no test leaves
 // anything to the next.
+// The program's settings folder is one of the test's own, empty, while it
+// lives.
 class Folder : public fixture::Folder {
 public:
-    Folder() = default;
+    Folder();
     ~Folder();
+    // The settings folder (XDG_CONFIG_HOME/versaloom).
+    QString settings() const;
+
+private:
+    QTemporaryDir config;
 };
 
 using fixture::book_file;

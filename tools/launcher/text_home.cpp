@@ -1,5 +1,6 @@
 #include "text_home.h"
 
+#include "platform/core/settings.h"
 #include "scripture/core/text_folder.h"
 
 #include <QDir>
@@ -121,7 +122,7 @@ QString legacy_folder()
 
 QString config_folder()
 {
-    return base("XDG_CONFIG_HOME", ".config") + QStringLiteral("/versaloom");
+    return platform::settings::config_folder();
 }
 
 QString choice_file()

@@ -20,7 +20,8 @@ QString text_folder(const QString &module);
 // abbreviated KJV.
 QString legacy_folder();
 
-// ${XDG_CONFIG_HOME:-~/.config}/versaloom: the launcher's settings.
+// ${XDG_CONFIG_HOME:-~/.config}/versaloom: the settings of the launcher and
+// of the program (platform/core/settings.h holds the rule).
 QString config_folder();
 
 // The file that names the chosen text's module, config_folder()/chosen-text.

@@ -1,0 +1,127 @@
+#include "settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform::settings {
+
+namespace {
+
+QString home()
+{
+    QByteArray home = qgetenv("HOME");
+    if (home.isEmpty()) {
+        if (const passwd *pw = ::getpwuid(::getuid()); pw && pw->pw_dir)
+            home = pw->pw_dir;
+    }
+    return QFile::decodeName(home);
+}
+
+QString errno_text(int err)
+{
+    return QString::fromLocal8Bit(std::strerror(err));
+}
+
+// Makes `folder` and its missing parents, private as the XDG rules ask.
+bool make_folder(const QString &folder, QString *why)
+{
+    QStringList missing;
+    for (QString p = QDir::cleanPath(folder); !p.isEmpty() && p != u"/"; p = QFileInfo(p).absolutePath()) {
+        struct stat st;
+        if (::lstat(QFile::encodeName(p).constData(), &st) == 0)
+            break;
+        missing.prepend(p);
+    }
+    for (const QString &p : std::as_const(missing)) {
+        if (::mkdir(QFile::encodeName(p).constData(), 0700) != 0 && errno != EEXIST) {
+            *why = QStringLiteral("the folder %1 cannot be made: %2").arg(p, errno_text(errno));
+            return false;
+        }
+    }
+    struct stat st;
+    if (::stat(QFile::encodeName(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        *why = QStringLiteral("%1 is not a folder").arg(folder);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString config_folder()
+{
+    const QByteArray xdg = qgetenv("XDG_CONFIG_HOME");
+    const QString base = xdg.startsWith('/') ? QFile::decodeName(xdg) : home() + QStringLiteral("/.config");
+    return QDir::cleanPath(base + QStringLiteral("/versaloom"));
+}
+
+std::optional<QByteArray> read_setting(const QString &name, qint64 limit)
+{
+    const QByteArray path = QFile::encodeName(config_folder() + u'/' + name);
+    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat st;
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= limit;
+    QByteArray bytes;
+    while (ok) {
+        char buffer[4096];
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 || bytes.size() + n > limit)
+            ok = false;
+        else if (n == 0)
+            break;
+        else
+            bytes.append(buffer, n);
+    }
+    ::close(fd);
+    if (!ok)
+        return std::nullopt;
+    return bytes;
+}
+
+QString write_setting(const QString &name, const QByteArray &bytes)
+{
+    const QString folder = config_folder();
+    QString why;
+    if (!make_folder(folder, &why))
+        return why;
+    const QByteArray path = QFile::encodeName(folder + u'/' + name);
+    QByteArray temporary = QFile::encodeName(folder + QStringLiteral("/.") + name + QStringLiteral(".XXXXXX"));
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0)
+        return QStringLiteral("%1 cannot be written: %2").arg(QFile::decodeName(path), errno_text(errno));
+    qint64 written = 0;
+    int err = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + written, std::size_t(bytes.size() - written));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            err = n < 0 ? errno : ENOSPC;
+            break;
+        }
+        written += n;
+    }
+    if (::close(fd) != 0 && err == 0)
+        err = errno;
+    if (err == 0 && ::rename(temporary.constData(), path.constData()) != 0)
+        err = errno;
+    if (err != 0) {
+        ::unlink(temporary.constData());
+        return QStringLiteral("%1 cannot be written: %2").arg(QFile::decodeName(path), errno_text(err));
+    }
+    return {};
+}
+
+} // namespace platform::settings
