@@ -630,6 +630,17 @@ QWidget *make_element(Window *window, const Element &e)
     set_colours(widget, e);
     if (!e.tooltip.isEmpty())
         widget->setToolTip(e.tooltip);
+    if (!e.name.isEmpty()) {
+        widget->setAccessibleName(e.name);
+        // Where screen readers name a drop-down list by the label that
+        // stands for it (on Linux its own name is its shown value), it gets
+        // one, unseen.
+        if (e.kind == Kind::selector) {
+            auto *label = new QLabel(e.name, window);
+            label->hide();
+            label->setBuddy(widget);
+        }
+    }
     if (e.size.isValid() && kind.size)
         kind.size(widget, e.size);
     add_menu(window, widget, e);

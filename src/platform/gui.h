@@ -57,6 +57,7 @@ struct Element {
     QString background{}; // colour names as Qt reads them ("lightgrey", "#1b80b8")
     QString foreground{};
     QString tooltip{};
+    QString name{}; // what screen readers call it; empty: the toolkit's choice (its text)
     bool reports_events = false;
     QStringList menu{};        // right-click items; each reports an event named by its text
     QVariantList choices{};    // a selector's list (texts or whole numbers)

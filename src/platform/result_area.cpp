@@ -35,7 +35,10 @@ QTextCursor line_at(QTextDocument *document, int position)
 
 } // namespace
 
-ResultArea::ResultArea() = default;
+ResultArea::ResultArea()
+{
+    expose_area_text();
+}
 
 void ResultArea::wheelEvent(QWheelEvent *event)
 {

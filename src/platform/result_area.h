@@ -10,6 +10,10 @@
 
 namespace platform::internal {
 
+// Has screen readers read a result area's text as the user reads it, its
+// long lines whole (area_accessible.cpp); once for the program.
+void expose_area_text();
+
 class ResultArea : public QPlainTextEdit {
 public:
     ResultArea();

@@ -7,6 +7,9 @@
 #include "support/app_harness.h"
 #include "windows/main_window.h"
 
+#include "scripture/core/text_folder.h"
+
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QImage>
@@ -63,6 +66,66 @@ class MainWindow : public QObject {
     Q_OBJECT
 
 private slots:
+    // A screen reader names each element that takes input or shows a
+    // result, and reads a line of the text whole however long it is (the
+    // area holds a line of more than 4 KB in blocks of its own).
+    void screen_readers_hear_names_and_whole_lines()
+    {
+        Folder folder;
+        write_small_bible(folder);
+        QByteArray long_line = "1:1 ";
+        for (int i = 0; long_line.size() < 20000; ++i)
+            long_line += "word" + QByteArray::number(i) + ' ';
+        long_line += "end.";
+        const QByteArray whole = "Genesis\n" + long_line + "\n1:2 A short verse.\n";
+        folder.write(scripture::text_folder::whole_text, whole);
+        platform::Window *w = start();
+        QVERIFY(w);
+
+        const QList<QPair<QString, QString>> names = {
+            {main_window::keys::search_box, "search keywords"}, {main_window::keys::count, "count"},
+            {main_window::keys::result, "text"},           {main_window::keys::home, "home"},
+            {main_window::keys::books, "book"},            {main_window::keys::chapters, "chapter"},
+            {main_window::keys::verses, "verse"},
+        };
+        for (const auto &[key, name] : names) {
+            QAccessibleInterface *face = QAccessible::queryAccessibleInterface(widget(w, key));
+            QVERIFY(face);
+            // A drop-down list is named by the label that stands for it, as
+            // readers on Linux take it; its own name is its shown value.
+            if (qobject_cast<QComboBox *>(widget(w, key))) {
+                const auto labels = face->relations(QAccessible::Label);
+                QCOMPARE(labels.size(), 1);
+                QCOMPARE(labels.first().first->text(QAccessible::Name), name);
+            } else {
+                QCOMPARE(face->text(QAccessible::Name), name);
+            }
+        }
+
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(widget(w, main_window::keys::result));
+        QAccessibleTextInterface *text = face->textInterface();
+        QVERIFY(text);
+        const QString expected = QString::fromUtf8(whole);
+        QCOMPARE(text->characterCount(), expected.size());
+        QCOMPARE(text->text(0, text->characterCount()), expected);
+        for (const int at : {8, 5000, 12000, int(8 + long_line.size() - 1)}) {
+            int start = -1, end = -1;
+            const QString read = text->textAtOffset(at, QAccessible::LineBoundary, &start, &end);
+            QCOMPARE(read.chopped(read.endsWith(u'\n') ? 1 : 0), QString::fromUtf8(long_line));
+            QCOMPARE(start, 8);
+        }
+        // Offsets count in the text as the user reads it, for the selection too.
+        text->setSelection(0, 8, 12);
+        QCOMPARE(platform::current_selection(w, main_window::keys::result), std::optional<QString>(QStringLiteral("1:1 ")));
+        int start = -1, end = -1;
+        text->selection(0, &start, &end);
+        QCOMPARE(start, 8);
+        QCOMPARE(end, 12);
+        const int after = int(8 + long_line.size() + 1);
+        QCOMPARE(text->textAtOffset(after + 2, QAccessible::LineBoundary, &start, &end).trimmed(),
+                 QStringLiteral("1:2 A short verse."));
+    }
+
     // Every element of the first row lies within the window and beside, not
     // over, the others, whatever room the window gives; what cannot give way
     // (the selectors, which show their entries whole) keeps its width.
