@@ -16,6 +16,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QHeaderView>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -628,10 +629,20 @@ void TestLauncher::choice_window_fits_small_screen()
         entries << e;
     }
     QRect frame, open;
+    bool status_whole = false;
     QTimer::singleShot(0, [&] {
         QWidget *w = QApplication::activeModalWidget();
         QVERIFY(w);
         frame = w->frameGeometry();
+        // The status column reads whole, and within the list's view.
+        auto *list = w->findChild<QTreeWidget *>();
+        QVERIFY(list);
+        const QString status = QStringLiteral("imported; module no longer installed");
+        const int last = list->columnCount() - 1;
+        status_whole = list->headerItem()->text(last) == QStringLiteral("Status")
+                       && list->columnWidth(last) >= list->fontMetrics().horizontalAdvance(status) + 8
+                       && list->header()->sectionViewportPosition(last) + list->columnWidth(last)
+                              <= list->viewport()->width();
         const auto buttons = w->findChildren<QPushButton *>();
         for (QPushButton *b : buttons)
             if (b->text() == QLatin1String("open"))
@@ -644,6 +655,7 @@ void TestLauncher::choice_window_fits_small_screen()
         frame.width() <= 800 && frame.height() <= 600,
         qPrintable(QStringLiteral("%1,%2 %3x%4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())));
     QVERIFY(!open.isEmpty() && frame.contains(open));
+    QVERIFY(status_whole);
 }
 
 void TestLauncher::two_launchers_at_once()

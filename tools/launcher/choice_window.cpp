@@ -45,11 +45,15 @@ int ask(const QList<Entry> &entries, int chosen)
         item->setToolTip(0, item->text(0));
     }
     // Long descriptions are cut short in the list (the tool tip holds them
-    // whole), so that the window fits a small screen.
+    // whole), so that the window fits a small screen; the other columns,
+    // the status among them, are read whole.
     for (int c = 0; c < list->columnCount(); ++c)
         list->resizeColumnToContents(c);
-    list->setColumnWidth(0, std::min(list->columnWidth(0), 320));
-    list->setColumnWidth(4, std::min(list->columnWidth(4), 260));
+    int others = 0;
+    for (int c = 1; c < list->columnCount(); ++c)
+        others += list->columnWidth(c);
+    const int widest = 720 - list->frameWidth() * 2 - 24;
+    list->setColumnWidth(0, std::clamp(widest - others, 120, std::max(120, std::min(list->columnWidth(0), 320))));
     layout->addWidget(list, 1);
 
     auto *buttons = new QDialogButtonBox;
