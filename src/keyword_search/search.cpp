@@ -11,6 +11,7 @@
 #include "windows/main_window.h"
 
 #include <atomic>
+#include <malloc.h>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -30,6 +31,25 @@ const QString no_results_text = QStringLiteral(
     "Sorry, the keywords you searched for are not in the Bible. Try searching the same keyword(s) with different "
     "spacing or punctuation.(The search is not case sensitive.)");
 
+// Hands the memory that freed hits took back to the system: the allocator
+// keeps freed memory for the next use, and a refused search may have freed
+// a few hundred megabytes.
+void give_memory_back()
+{
+#ifdef __GLIBC__
+    ::malloc_trim(0);
+#endif
+}
+
+// The bytes a text takes in UTF-8.
+qint64 utf8_bytes(QStringView text)
+{
+    qint64 bytes = 0;
+    for (const QChar c : text)
+        bytes += c.unicode() < 0x80 ? 1 : c.unicode() < 0x800 || c.isSurrogate() ? 2 : 3;
+    return bytes;
+}
+
 // The bytes the hits take in the scratch file (UTF-8). Counted exactly only
 // where asked or where a rough bound says it could matter (and otherwise a
 // figure no larger than the limit).
@@ -41,10 +61,8 @@ qint64 file_size_of(const QStringList &hits, bool exact = false)
     if (!exact && units * 3 <= platform::textfile::max_text_bytes)
         return units; // at most three bytes a unit: well inside the limit
     qint64 bytes = 0;
-    for (const QString &hit : hits) {
-        for (const QChar c : hit)
-            bytes += c.unicode() < 0x80 ? 1 : c.unicode() < 0x800 || c.isSurrogate() ? 2 : 3;
-    }
+    for (const QString &hit : hits)
+        bytes += utf8_bytes(hit);
     return bytes;
 }
 
@@ -73,6 +91,11 @@ struct BookFound {
     bool read = false;
     QStringList hits;
     QString why; // when it was not read
+    // Once the hits of the search are more than the results file can give
+    // back, the search is refused whatever else it finds: further hits are
+    // only counted, with the bytes they would have taken there.
+    qsizetype uncollected = 0;
+    qint64 uncollected_bytes = 0;
 };
 
 // The hits go into the scratch file book by book, in the range's order,
@@ -169,6 +192,9 @@ std::vector<BookFound> search_books(const QString &searchkey, const QStringList 
     std::vector<Worker> own(std::size_t(workers.width()));
     std::vector<BookFound> found(std::size_t(files.size()));
     InOrderAppends appends(found, to);
+    // The characters of the hits made so far, in every worker: each is at
+    // least a byte in the file, so past the limit the search is refused.
+    std::atomic<qint64> collected{0};
     workers.for_each(files.size(), [&](qsizetype i, int worker) {
         Worker &mine = own[std::size_t(worker)];
         BookFound &book = found[std::size_t(i)];
@@ -178,8 +204,22 @@ std::vector<BookFound> search_books(const QString &searchkey, const QStringList 
             if (!mine.matcher)
                 mine.matcher.emplace(searchkey);
             const QString display_name = scripture::clean(file);
-            for (const platform::Span &line : mine.matcher->lines(mine.text))
-                book.hits.append(make_hit(display_name, QStringView(mine.text).sliced(line.start, line.length)));
+            qint64 units = 0;
+            for (const platform::Span &line : mine.matcher->lines(mine.text)) {
+                const QStringView text = QStringView(mine.text).sliced(line.start, line.length);
+                if (units > 4096 || collected.load(std::memory_order_relaxed) > platform::textfile::max_text_bytes) {
+                    collected.fetch_add(units, std::memory_order_relaxed);
+                    units = 0;
+                }
+                if (collected.load(std::memory_order_relaxed) > platform::textfile::max_text_bytes) {
+                    ++book.uncollected;
+                    book.uncollected_bytes += utf8_bytes(display_name) + 1 + utf8_bytes(text);
+                    continue;
+                }
+                book.hits.append(make_hit(display_name, text));
+                units += book.hits.constLast().size();
+            }
+            collected.fetch_add(units, std::memory_order_relaxed);
         }
         appends.book_done(i, worker);
     });
@@ -239,6 +279,8 @@ void linearsearch(const QString &searchkey, platform::Window *window, const QStr
         QString append_failure;
         const std::optional<platform::textfile::appender> scratch =
             platform::textfile::appender_for(scripture::results_file::name, &append_failure);
+        qsizetype uncollected = 0;
+        qint64 uncollected_bytes = 0;
         for (BookFound &book : search_books(searchkey, files, scratch ? &*scratch : nullptr, append_failure)) {
             if (!book.read) {
                 // The other books are still worth searching; the user hears
@@ -247,19 +289,26 @@ void linearsearch(const QString &searchkey, platform::Window *window, const QStr
                 continue;
             }
             multiple_results.append(std::move(book.hits));
+            uncollected += book.uncollected;
+            uncollected_bytes += book.uncollected_bytes;
         }
 
         // The hits reach the result area only by way of the scratch file.
         // Hits that it could not give back whole are told of, not shown;
-        // those of them that went in go with the file's emptying below.
-        if (const qint64 bytes = file_size_of(multiple_results); bytes > platform::textfile::max_text_bytes) {
+        // those of them that went in go with the file's emptying below, and
+        // the memory they took goes back at once.
+        if (const qint64 bytes = uncollected > 0 ? file_size_of(multiple_results, true) + uncollected_bytes
+                                                 : file_size_of(multiple_results);
+            bytes > platform::textfile::max_text_bytes) {
             scratch_failure = QStringLiteral("the %1 lines found come to %2 bytes, more than the %3 bytes (64 MiB) "
                                              "that the results file \"%4\" can give back. A longer key or a "
                                              "narrower search range finds fewer.")
-                                  .arg(multiple_results.size())
+                                  .arg(multiple_results.size() + uncollected)
                                   .arg(bytes)
                                   .arg(platform::textfile::max_text_bytes)
                                   .arg(scripture::results_file::name);
+            multiple_results = QStringList();
+            give_memory_back();
         } else {
             scratch_failure = append_failure;
         }

@@ -26,6 +26,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <cstring>
+
 using namespace harness;
 
 namespace {
@@ -555,6 +557,55 @@ private slots:
         QCOMPARE(scratch_at.sizes, QList<qint64>{0});
         QCOMPARE(result_of(w), QStringLiteral("Genesis\n1:1 In the beginning\n"));
         QCOMPARE(count_of(w), QStringLiteral("No search results yet"));
+    }
+
+    // A search whose hits come to far more than the scratch file may give
+    // back stops collecting them once they pass that, and gives their
+    // memory back: its peak stays near the limit, not near all it found.
+    void a_refused_search_gives_its_memory_back()
+    {
+        QFile clear_refs(QStringLiteral("/proc/self/clear_refs"));
+        if (!clear_refs.open(QIODevice::WriteOnly))
+            QSKIP("the peak memory of the process cannot be reset here");
+        Folder folder;
+        QList<QPair<QString, QByteArray>> all;
+        // Four lines of a megabyte in every book: 264 MB of hits, some 530 MB as text in memory.
+        QByteArray book;
+        for (int chapter = 1; chapter <= 4; ++chapter)
+            book += QByteArray::number(chapter) + ":1 " + QByteArray(1000000, 'x') + " needle\n";
+        for (const QString &name : BibleFileNames::files())
+            all.append({name, book});
+        write_small_bible(folder, all);
+        folder.write(scripture::text_folder::whole_text, "Genesis\n1:1 In the beginning\n");
+        platform::Window *w = start();
+        const auto megabytes = [](const char *field) {
+            QFile status(QStringLiteral("/proc/self/status"));
+            if (!status.open(QIODevice::ReadOnly))
+                return -1LL;
+            for (const QByteArray &line : status.readAll().split('\n')) {
+                if (line.startsWith(field))
+                    return line.mid(qsizetype(std::strlen(field))).trimmed().split(' ').first().toLongLong() / 1024;
+            }
+            return -1LL;
+        };
+
+        PopupAnswerer answer;
+        enter(w, "needle");
+        QApplication::processEvents();
+        const qint64 before = megabytes("VmRSS:");
+        QVERIFY(clear_refs.write("5") == 1 && clear_refs.flush());
+        QVERIFY(turn());
+        const qint64 peak = megabytes("VmHWM:"), after = megabytes("VmRSS:");
+        QCOMPARE(answer.popups().size(), 1);
+        QVERIFY2(answer.popups().first().text.startsWith(
+                     "The search results cannot be shown: the 264 lines found come to "),
+                 qPrintable(answer.popups().first().text.left(200)));
+        QVERIFY(app::state().multiple_results.isEmpty());
+#ifdef __SANITIZE_ADDRESS__
+        QSKIP("the sanitizer's allocator keeps freed memory for itself");
+#endif
+        QVERIFY2(peak - before < 300, qPrintable(QStringLiteral("%1 MB before, %2 MB at the peak").arg(before).arg(peak)));
+        QVERIFY2(after - before < 60, qPrintable(QStringLiteral("%1 MB before, %2 MB after").arg(before).arg(after)));
     }
 
     void hasonlyspaces_data()
