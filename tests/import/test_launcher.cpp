@@ -17,6 +17,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -86,6 +87,7 @@ class Watcher : public QObject {
 public:
     QList<Shown> shown;
     QList<int> keys; // for the next choice window; Return when empty
+    std::function<void(QWidget *)> on_other; // called with each window that is neither
 
     Watcher()
     {
@@ -139,6 +141,8 @@ private:
                 box->buttons().first()->click();
             } else {
                 shown << s; // the import's or the wait's window: nothing to answer
+                if (on_other)
+                    on_other(w);
             }
         }
     }
@@ -166,6 +170,8 @@ private slots:
     void module_updated();
     void failed_update_keeps_old_text();
     void failed_update_with_a_long_report();
+    void a_held_return_does_not_cancel_the_import_data();
+    void a_held_return_does_not_cancel_the_import();
     void update_waits_while_text_is_open();
     void removed_module_still_opens();
     void bad_remembered_choice_data();
@@ -432,6 +438,56 @@ void TestLauncher::failed_update_with_a_long_report()
              qPrintable(message->text.left(2000)));
     QVERIFY(message->text.count(u'\n') < 30);
     QVERIFY(message->details.contains("library complaint 1\n") && message->details.contains("library complaint 30000"));
+}
+
+void TestLauncher::a_held_return_does_not_cancel_the_import_data()
+{
+    QTest::addColumn<bool>("repeated"); // the keyboard's repeats of a key held down before
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("a Return held down at the choice window") << true << true;
+    QTest::newRow("a Return pressed in the import window") << false << false;
+}
+
+void TestLauncher::a_held_return_does_not_cancel_the_import()
+{
+    QFETCH(bool, repeated);
+    QFETCH(bool, opens);
+    modules({second_spec});
+    // An importer that waits for the test's word before it imports, so that
+    // its window is surely there while the keys come.
+    const QString go = home_->filePath("go");
+    const QString importer = home_->filePath("importer");
+    QVERIFY(write(importer, "#!/bin/sh\n"
+                            "[ \"$1\" = --list ] || while [ ! -e '" + go.toUtf8() + "' ]; do sleep 0.02; done\n"
+                            "exec " VL_IMPORTER " \"$@\"\n"));
+    QVERIFY(QFile::setPermissions(importer, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    bool pressed = false;
+    watcher_->on_other = [&](QWidget *w) {
+        if (pressed)
+            return;
+        pressed = true;
+        // The keys go where the keyboard is: the window's one button, Cancel.
+        QWidget *focus = w->focusWidget() ? w->focusWidget() : w->findChild<QPushButton *>();
+        if (!focus) {
+            write(go, "go\n");
+            QFAIL("the import window has no button");
+        }
+        for (int i = 0; i < (repeated ? 5 : 1); ++i) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), repeated);
+            QApplication::sendEvent(focus, &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), repeated);
+            QApplication::sendEvent(focus, &release);
+        }
+        write(go, "go\n");
+    };
+    const launcher::Outcome o = launcher::launch({QStringLiteral("/nonexistent/versaloom"), importer}, false);
+    QVERIFY(pressed);
+    QCOMPARE(watcher_->titles(), QStringList{"Versaloom: first start"});
+    QCOMPARE(o.kind, opens ? launcher::Outcome::open : launcher::Outcome::failed);
+    if (opens)
+        QCOMPARE(read(folder("Second") + genesis), QByteArray("1:1 Text of Second, version 2.0.\n"));
+    else
+        QVERIFY2(o.message.contains("cancelled"), qPrintable(o.message));
 }
 
 void TestLauncher::update_waits_while_text_is_open()

@@ -3,10 +3,12 @@
 #include "scripture/core/text_folder.h"
 #include "text_home.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
@@ -86,6 +88,28 @@ void tell(const QString &title, const QString &message, const QString &details =
     show_message(QMessageBox::Warning, title, message, details, QMessageBox::Ok);
 }
 
+// While it lives, a key that was held down before a window opened (its
+// presses repeated by the keyboard) presses none of its buttons: a Return
+// held at the choice window does not cancel the import that follows it.
+class HeldKeys : public QObject {
+public:
+    HeldKeys() { qApp->installEventFilter(this); }
+    ~HeldKeys() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            const bool presses = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter
+                                 || key->key() == Qt::Key_Space;
+            if (presses && key->isAutoRepeat())
+                return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 // Makes `folder` and its missing parents, private as the XDG rules ask,
 // and notes in `made` what it made.
 bool make_folder(const QString &folder, QStringList *made, QString *error)
@@ -138,6 +162,7 @@ bool wait_for_lock(TextsLock *lock, const QString &texts, QStringList *made, QSt
     dialog.setMinimumDuration(0);
     dialog.setAutoClose(false);
     dialog.setAutoReset(false);
+    const HeldKeys held;
     QEventLoop loop;
     bool taken = false;
     QTimer poll;
@@ -189,6 +214,7 @@ Problem import_text(const Entry &e, const QString &importer)
     dialog.setAutoClose(false);
     dialog.setAutoReset(false);
 
+    const HeldKeys held;
     QProcess process;
     bool cancelled = false;
     QObject::connect(&dialog, &QProgressDialog::canceled, &process, [&] {
