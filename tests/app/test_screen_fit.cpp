@@ -11,10 +11,13 @@
 #include "windows/main_window.h"
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QPushButton>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStandardPaths>
 #include <QTest>
 
 using namespace harness;
@@ -48,9 +51,12 @@ class TestScreenFit : public QObject {
     Q_OBJECT
 
 private slots:
+    // The save dialog keeps its settings where tests keep theirs.
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void the_screen_is_small();
     void popups_fit_the_screen_data();
     void popups_fit_the_screen();
+    void every_other_window_fits();
     void side_window_beside_data();
     void side_window_beside();
 };
@@ -115,6 +121,61 @@ void TestScreenFit::popups_fit_the_screen()
     QVERIFY2(popup.text.contains(must_read), qPrintable(popup.text.left(400)));
     if (!must_not.isEmpty())
         QVERIFY2(!popup.text.contains(must_not), qPrintable(popup.text.left(400)));
+}
+
+// The range window, the long search's question and the save dialog.
+void TestScreenFit::every_other_window_fits()
+{
+    Folder folder;
+    write_small_bible(folder);
+    platform::Window *w = start();
+    QVERIFY(w);
+    const QRect screen = platform::widget_of(w)->screen()->availableGeometry();
+
+    platform::Window *range = open_range(w);
+    QVERIFY(range);
+    QVERIFY2(screen.contains(platform::widget_of(range)->frameGeometry()),
+             qPrintable(geometry(platform::widget_of(range)->frameGeometry())));
+    platform::close_window(range);
+    app::state().window2 = nullptr;
+    activate(platform::widget_of(w));
+
+    {
+        PopupAnswerer answers(QStringLiteral("Cancel"));
+        enter(w, QStringLiteral("a"));
+        QVERIFY(turn());
+        QCOMPARE(answers.popups().size(), 1);
+        const Popup &asked = answers.popups().first();
+        QVERIFY2(asked.screen.contains(asked.frame) && asked.frame.contains(asked.button_frame),
+                 qPrintable(geometry(asked.frame)));
+    }
+
+    QVERIFY(search(w, QStringLiteral("first verse")));
+    platform::Window *hits = open_hits(w);
+    QVERIFY(hits);
+    struct Watch : QObject {
+        QRect frame;
+        bool eventFilter(QObject *o, QEvent *e) override
+        {
+            auto *dialog = qobject_cast<QFileDialog *>(o);
+            if (dialog && e->type() == QEvent::Show) {
+                QMetaObject::invokeMethod(
+                    dialog,
+                    [this, dialog] {
+                        frame = dialog->frameGeometry();
+                        dialog->reject();
+                    },
+                    Qt::QueuedConnection);
+            }
+            return false;
+        }
+    } watch;
+    qApp->installEventFilter(&watch);
+    QTest::mouseClick(qobject_cast<QPushButton *>(widget(hits, hits_window::keys::save)), Qt::LeftButton);
+    QVERIFY(turn());
+    qApp->removeEventFilter(&watch);
+    QVERIFY(!watch.frame.isEmpty());
+    QVERIFY2(screen.contains(watch.frame), qPrintable(geometry(watch.frame)));
 }
 
 void TestScreenFit::side_window_beside_data()
