@@ -10,6 +10,7 @@
 // installed beside this one, found through the kernel's link to our own
 // executable, so neither file names nor the environment choose them.
 #include "launch.h"
+#include "std_descriptors.h"
 
 #include <QApplication>
 #include <QFile>
@@ -87,6 +88,8 @@ int start_program(const QString &folder, const QString &program)
 
 int main(int argc, char **argv)
 {
+    // Before anything is opened: the program inherits them at exec.
+    std_descriptors::make_valid();
     bool choose = false;
     for (int i = 1; i < argc; ++i) {
         const QByteArray arg = argv[i];
