@@ -675,6 +675,8 @@ void TestImport::closed_standard_descriptors_data()
     QTest::newRow("all three, --out") << QList<int>{0, 1, 2} << false;
 }
 
+// On the system's modules, whose library starts at /etc/sword.conf: the
+// first file opened, which would get a closed descriptor 0.
 void TestImport::closed_standard_descriptors()
 {
     QFETCH(QList<int>, closed);
@@ -687,26 +689,23 @@ void TestImport::closed_standard_descriptors()
             ::close(fd);
     });
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("SWORD_PATH"), library_);
+    env.remove(QStringLiteral("SWORD_PATH"));
     p.setProcessEnvironment(env);
-    p.start(QStringLiteral(VL_IMPORTER), list ? QStringList{"--list"} : QStringList{"--out", out, "--module", "Whole"});
+    p.start(QStringLiteral(VL_IMPORTER), list ? QStringList{"--list"} : QStringList{"--out", out});
     QVERIFY(p.waitForFinished(10 * 60 * 1000));
     QCOMPARE(p.exitStatus(), QProcess::NormalExit);
     QCOMPARE(p.exitCode(), 0);
     if (list) {
-        QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()), QStringLiteral("Partial       Genesis alone\n"
-                                                                              "Whole    WHL  Every book in one verse\n"));
+        static const QRegularExpression kjv(QStringLiteral("^engKJV2006eb +KJV +King James Version$"),
+                                            QRegularExpression::MultilineOption);
+        const QString said = QString::fromUtf8(p.readAllStandardOutput());
+        QVERIFY2(kjv.match(said).hasMatch(), qPrintable(said));
         return;
     }
-    // Nothing meant for the user went into the files.
+    // The text whole, and nothing meant for the user went into its files.
     QCOMPARE(entries(out), text_folder_names());
-    QCOMPARE(read(out + "/genesis.txt"), fixture_genesis);
-    for (const QString &name : BibleFileNames::files().mid(1))
-        QCOMPARE(read(out + '/' + name), fixture_verse);
-    QVERIFY(read(out + "/Bible.txt").startsWith("Genesis\n" + fixture_genesis + "\nExodus\n"));
-    text_home::Record record;
-    QVERIFY(text_home::read_record(out, &record));
-    QCOMPARE(record.module, QStringLiteral("Whole"));
+    for (const QString &name : text_folder_names())
+        QCOMPARE(read(out + '/' + name), read(kjv_ + '/' + name));
 }
 
 void TestImport::lists_bible_modules()

@@ -727,11 +727,12 @@ void TestLauncher::lists_past_confs_that_are_no_files()
 void TestLauncher::importer_ends_with_a_killed_launcher()
 {
     modules({second_spec});
-    // An importer that notes its process and waits for our word.
+    // An importer that notes its process and waits for our word (or for the
+    // end of the test, should it fail).
     const QString gate = home_->filePath("go");
     const QString launcher = bin("pwd -P >>\"$HOME/started\"\n",
                                  QStringLiteral("case \"$1\" in --out) echo $$ >>\"$HOME/imports\"\n"
-                                                "  while [ ! -e '%1' ]; do sleep 0.05; done;;\nesac")
+                                                "  while [ ! -e '%1' ] && [ -d \"$HOME/bin\" ]; do sleep 0.05; done;;\nesac")
                                      .arg(gate));
     QVERIFY(!launcher.isEmpty());
     QProcess first;
@@ -768,7 +769,7 @@ void TestLauncher::next_start_waits_for_an_orphaned_importer()
     const QString launcher = bin("pwd -P >>\"$HOME/started\"\n",
                                  QStringLiteral("case \"$1\" in --out) echo import >>\"$HOME/imports\"\n"
                                                 "  if [ ! -e \"$HOME/first\" ]; then : >\"$HOME/first\"; trap '' TERM; fi\n"
-                                                "  while [ ! -e '%1' ]; do sleep 0.05; done;;\nesac")
+                                                "  while [ ! -e '%1' ] && [ -d \"$HOME/bin\" ]; do sleep 0.05; done;;\nesac")
                                      .arg(gate));
     QVERIFY(!launcher.isEmpty());
     QProcess first;
