@@ -16,8 +16,8 @@
 
 #include <csignal>
 #include <cstdio>
-#include <functional>
 #include <fcntl.h>
+#include <functional>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -71,7 +71,8 @@ Run import(const QStringList &args, const QString &library = QString(), const QS
 // an import killed part way leaves behind, in `place`.
 void killed_import(const QString &library, const QString &place, const QString &name)
 {
-    const Run killed = import({"--out", place + '/' + name, "--module", "Whole"}, library, place, 100, OverLimit::kills);
+    const Run killed =
+        import({"--out", place + '/' + name, "--module", "Whole"}, library, place, 100, OverLimit::kills);
     QCOMPARE(killed.status, -1);
 }
 
@@ -493,7 +494,9 @@ void TestImport::removes_leftovers_of_killed_imports()
     const QString place = scene.path();
     // An import killed while it writes leaves its folder behind; the next
     // import here, even one killed in turn, removes it.
-    const auto leftovers = [](const QString &in) { return QDir(in).entryList({".*.import-*"}, QDir::Dirs | QDir::Hidden); };
+    const auto leftovers = [](const QString &in) {
+        return QDir(in).entryList({".*.import-*"}, QDir::Dirs | QDir::Hidden);
+    };
     killed_import(library_, place, "other");
     const QStringList first = leftovers(place);
     QCOMPARE(first.size(), 1);
@@ -537,8 +540,7 @@ void TestImport::removes_leftovers_of_killed_imports()
     write(place + "/.out.import-NESTED/folder/genesis.txt", "1:1 text\n");
     QMap<QString, QByteArray> kept = snapshot(place);
     for (auto it = kept.begin(); it != kept.end();)
-        it = it.key().startsWith(left[0]) || it.key().startsWith(".out.import-MINE01") ? kept.erase(it)
-                                                                                        : std::next(it);
+        it = it.key().startsWith(left[0]) || it.key().startsWith(".out.import-MINE01") ? kept.erase(it) : std::next(it);
 
     const Run run = import({"--out", place + "/out", "--module", "Whole"}, library_, place);
     QVERIFY2(run.status == 0, qPrintable(run.err));
@@ -555,7 +557,8 @@ void TestImport::removes_leftovers_of_killed_imports()
     QCOMPARE(entries(place + "/out"), text_folder_names());
     // Of the folder the user wrote into, only their files are left (and the
     // mark, so that the import's are known as such).
-    QCOMPARE(entries(place + "/.out.import-MINE01"), (QStringList{".versaloom-import-temporary", "Bible.txt", "exodus.txt"}));
+    QCOMPARE(entries(place + "/.out.import-MINE01"),
+             (QStringList{".versaloom-import-temporary", "Bible.txt", "exodus.txt"}));
     QCOMPARE(mine.value("exodus.txt"), QByteArray("1:1 my own Exodus\n"));
     QCOMPARE(mine.value("Bible.txt"), QByteArray("Genesis\n1:1 my own Bible\n"));
     ::close(running);
@@ -649,8 +652,7 @@ void TestImport::passes_over_confs_that_are_no_files()
         return r;
     };
     const QStringList warnings{mods + "fifo.conf: it is a FIFO", mods + "folder.conf: it is a folder",
-                               mods + "large.conf: it is larger than",
-                               mods + "zero.conf: it is a character device"};
+                               mods + "large.conf: it is larger than", mods + "zero.conf: it is a character device"};
     const Run list = run({"--list"});
     QCOMPARE(list.status, 0);
     QCOMPARE(list.out, QStringLiteral("Partial       Genesis alone\n"

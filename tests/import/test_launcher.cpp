@@ -652,8 +652,9 @@ QString TestLauncher::bin(const QString &program, const QString &before)
     const QString dir = home_->filePath("bin");
     if (!QDir().mkpath(dir) || !QFile::copy(QStringLiteral(VL_LAUNCHER), dir + "/versaloom-start")
         || !write(dir + "/versaloom", "#!/bin/sh\n" + program.toUtf8())
-        || !write(dir + "/versaloom-import",
-                  QStringLiteral("#!/bin/sh\n%1\nexec '%2' \"$@\"\n").arg(before, QStringLiteral(VL_IMPORTER)).toUtf8()))
+        || !write(
+            dir + "/versaloom-import",
+            QStringLiteral("#!/bin/sh\n%1\nexec '%2' \"$@\"\n").arg(before, QStringLiteral(VL_IMPORTER)).toUtf8()))
         return QString();
     for (const char *name : {"versaloom-start", "versaloom", "versaloom-import"})
         QFile::setPermissions(dir + '/' + QLatin1String(name), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -730,10 +731,11 @@ void TestLauncher::importer_ends_with_a_killed_launcher()
     // An importer that notes its process and waits for our word (or for the
     // end of the test, should it fail).
     const QString gate = home_->filePath("go");
-    const QString launcher = bin("pwd -P >>\"$HOME/started\"\n",
-                                 QStringLiteral("case \"$1\" in --out) echo $$ >>\"$HOME/imports\"\n"
-                                                "  while [ ! -e '%1' ] && [ -d \"$HOME/bin\" ]; do sleep 0.05; done;;\nesac")
-                                     .arg(gate));
+    const QString launcher =
+        bin("pwd -P >>\"$HOME/started\"\n",
+            QStringLiteral("case \"$1\" in --out) echo $$ >>\"$HOME/imports\"\n"
+                           "  while [ ! -e '%1' ] && [ -d \"$HOME/bin\" ]; do sleep 0.05; done;;\nesac")
+                .arg(gate));
     QVERIFY(!launcher.isEmpty());
     QProcess first;
     first.start(launcher);
@@ -766,11 +768,12 @@ void TestLauncher::next_start_waits_for_an_orphaned_importer()
     // The first importer outlives its launcher (it takes no heed of the
     // signal that would end it), as one that is finishing its work does.
     const QString gate = home_->filePath("go");
-    const QString launcher = bin("pwd -P >>\"$HOME/started\"\n",
-                                 QStringLiteral("case \"$1\" in --out) echo import >>\"$HOME/imports\"\n"
-                                                "  if [ ! -e \"$HOME/first\" ]; then : >\"$HOME/first\"; trap '' TERM; fi\n"
-                                                "  while [ ! -e '%1' ] && [ -d \"$HOME/bin\" ]; do sleep 0.05; done;;\nesac")
-                                     .arg(gate));
+    const QString launcher =
+        bin("pwd -P >>\"$HOME/started\"\n",
+            QStringLiteral("case \"$1\" in --out) echo import >>\"$HOME/imports\"\n"
+                           "  if [ ! -e \"$HOME/first\" ]; then : >\"$HOME/first\"; trap '' TERM; fi\n"
+                           "  while [ ! -e '%1' ] && [ -d \"$HOME/bin\" ]; do sleep 0.05; done;;\nesac")
+                .arg(gate));
     QVERIFY(!launcher.isEmpty());
     QProcess first;
     first.start(launcher);

@@ -116,8 +116,7 @@ int open_conf(const QString &path, QString *why)
 // reads it, and with a note of which file gave each module.
 class CheckedMgr : public sword::SWMgr {
 public:
-    explicit CheckedMgr(sword::SWFilterMgr *filters)
-        : SWMgr(nullptr, nullptr, false, filters)
+    explicit CheckedMgr(sword::SWFilterMgr *filters) : SWMgr(nullptr, nullptr, false, filters)
     {
         load(); // here, where it calls our loadConfigDir
     }
@@ -133,8 +132,8 @@ protected:
     void loadConfigDir(const char *ipath) override
     {
         const QString folder = QDir::cleanPath(QFile::decodeName(ipath));
-        const QStringList names = QDir(folder).entryList(
-            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+        const QStringList names =
+            QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
         for (const QString &name : names) {
             if (!name.endsWith(QLatin1String(".conf")))
                 continue;

@@ -65,8 +65,8 @@ const QByteArray identity_prefix = "versaloom-import temporary folder ";
 
 QByteArray identity(const struct stat &folder)
 {
-    return identity_prefix + QByteArray::number(quint64(folder.st_dev)) + ' ' + QByteArray::number(quint64(folder.st_ino))
-           + '\n';
+    return identity_prefix + QByteArray::number(quint64(folder.st_dev)) + ' '
+           + QByteArray::number(quint64(folder.st_ino)) + '\n';
 }
 
 // The names in the folder open as `dirfd`, "." and ".." left out.
@@ -121,15 +121,18 @@ int open_mark(int dirfd)
     return mark;
 }
 
+// What remove_marked did.
+enum class Removal { not_ours, removed, kept };
+
 // Removes what the mark of the folder `path`, open as `dirfd`, names, then
-// the mark and the folder when nothing else is left in it. Gives false when
-// the folder bears no mark of ours (and then touches nothing); `kept` gets
-// the names of what is left, that no import wrote.
-bool remove_marked(int dirfd, const QString &path, QStringList *kept)
+// the mark and the folder when nothing else is left in it. Touches nothing
+// when the folder bears no mark of ours. `kept` gets the names of what is
+// left because no import wrote it.
+Removal remove_marked(int dirfd, const QString &path, QStringList *kept)
 {
     const int mark = open_mark(dirfd);
     if (mark < 0)
-        return false;
+        return Removal::not_ours;
     for (const QString &name : names_in(dirfd)) {
         if (name == mark_name)
             continue;
@@ -161,20 +164,23 @@ bool remove_marked(int dirfd, const QString &path, QStringList *kept)
         removed = ::unlinkat(dirfd, native(mark_name).constData(), AT_REMOVEDIR) == 0 && ::fstat(dirfd, &folder) == 0
                   && ::lstat(native(path).constData(), &named) == 0 && same_file(folder, named)
                   && ::rmdir(native(path).constData()) == 0;
-        if (!removed)
-            kept->append(QString()); // the folder itself stays
     }
     ::close(mark);
-    if (!kept->isEmpty() && kept->last().isEmpty())
-        kept->removeLast();
-    return true;
+    return removed ? Removal::removed : Removal::kept;
 }
 
-// Takes the mark away from a folder that is now a text folder in its place.
+// Takes the mark away from a folder of ours that is now a text folder in
+// its place: the second names of its files, and the note.
 void drop_mark(int dirfd, int mark)
 {
-    for (const QString &name : names_in(mark))
-        ::unlinkat(mark, native(name).constData(), 0);
+    for (const QString &name : names_in(mark)) {
+        struct stat st;
+        const QByteArray n = native(name);
+        if (name == QLatin1String(identity_name)
+            || (is_folder_file_name(name) && ::fstatat(mark, n.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0
+                && S_ISREG(st.st_mode)))
+            ::unlinkat(mark, n.constData(), 0);
+    }
     ::unlinkat(dirfd, native(mark_name).constData(), AT_REMOVEDIR);
 }
 
@@ -187,15 +193,17 @@ int make_mark(int dirfd, const QStringList &names, QString *error)
     int mark = -1;
     if (::fstat(dirfd, &folder) == 0 && ::mkdirat(dirfd, m.constData(), 0700) == 0)
         mark = ::openat(dirfd, m.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    const int note = mark < 0 ? -1
-                              : ::openat(mark, identity_name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int note =
+        mark < 0 ? -1 : ::openat(mark, identity_name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     const QByteArray id = identity(folder);
     bool ok = note >= 0 && ::write(note, id.constData(), size_t(id.size())) == id.size();
     if (note >= 0 && ::close(note) != 0)
         ok = false;
     for (const QString &name : names) {
         const QByteArray n = native(name);
-        if (ok && ::linkat(dirfd, n.constData(), mark, n.constData(), 0) != 0)
+        // One gone since it was looked at (the program that ran in the
+        // folder may empty away its scratch file) needs no removing.
+        if (ok && ::linkat(dirfd, n.constData(), mark, n.constData(), 0) != 0 && errno != ENOENT)
             ok = false;
     }
     if (!ok) {
@@ -257,16 +265,17 @@ void remove_leftovers(const QString &parent)
             continue;
         struct stat st;
         QStringList kept;
-        if (::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() && ::flock(fd, LOCK_EX | LOCK_NB) == 0
-            && remove_marked(fd, path, &kept)) {
-            if (kept.isEmpty())
-                std::fprintf(stderr, "versaloom-import: removed %s, left behind by an import that was stopped\n",
-                             native(path).constData());
-            else
-                std::fprintf(stderr,
-                             "versaloom-import: %s, left behind by an import that was stopped, holds files that "
-                             "no import wrote (%s); they are left there\n",
-                             native(path).constData(), some_names(kept).toLocal8Bit().constData());
+        const Removal removal = ::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() && ::flock(fd, LOCK_EX | LOCK_NB) == 0
+                                    ? remove_marked(fd, path, &kept)
+                                    : Removal::not_ours;
+        if (removal == Removal::removed) {
+            std::fprintf(stderr, "versaloom-import: removed %s, left behind by an import that was stopped\n",
+                         native(path).constData());
+        } else if (!kept.isEmpty()) {
+            std::fprintf(stderr,
+                         "versaloom-import: %s, left behind by an import that was stopped, holds files that "
+                         "no import wrote (%s); they are left there\n",
+                         native(path).constData(), some_names(kept).toLocal8Bit().constData());
         }
         ::close(fd);
     }
@@ -329,8 +338,8 @@ void sync_folder(const QString &path)
 // What write_folder has made so far; removed again unless it is kept.
 struct Made {
     QString temporary;
-    int folder = -1; // the temporary folder, open and locked
-    int mark = -1;   // its mark
+    int folder = -1;     // the temporary folder, open and locked
+    int mark = -1;       // its mark
     QStringList parents; // outermost first
     QList<int> locks;    // of the one it replaces
 
@@ -340,7 +349,7 @@ struct Made {
             ::close(mark);
         if (!temporary.isEmpty()) {
             QStringList kept;
-            if (remove_marked(folder, temporary, &kept) && !kept.isEmpty())
+            if (remove_marked(folder, temporary, &kept) == Removal::kept && !kept.isEmpty())
                 std::fprintf(stderr, "versaloom-import: %s is left: it holds files that no import wrote (%s)\n",
                              native(temporary).constData(), some_names(kept).toLocal8Bit().constData());
         }
@@ -414,7 +423,7 @@ void remove_replaced(int dirfd, const QString &path, const QStringList &files)
         return;
     }
     ::close(mark);
-    if (remove_marked(dirfd, path, &kept) && !kept.isEmpty())
+    if (remove_marked(dirfd, path, &kept) == Removal::kept && !kept.isEmpty())
         std::fprintf(stderr,
                      "versaloom-import: the folder replaced is now %s; it holds files that no import wrote (%s), "
                      "so they are left there\n",
@@ -447,8 +456,9 @@ bool swap_into_place(const QString &fresh, const QString &dest, int old_fd, QStr
             return false;
         }
         // The new text stays; the old folder is kept whole beside it.
-        std::fprintf(stderr, "versaloom-import: the folder replaced is now %s and holds files that no import "
-                             "wrote (%s); it is left as it is\n",
+        std::fprintf(stderr,
+                     "versaloom-import: the folder replaced is now %s and holds files that no import "
+                     "wrote (%s); it is left as it is\n",
                      native(fresh).constData(), some_names(foreign).toLocal8Bit().constData());
         return true;
     }
