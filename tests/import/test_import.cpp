@@ -79,8 +79,9 @@ void killed_import(const QString &library, const QString &place, const QString &
 // Runs the importer with standard error going into a pipe that is full,
 // so that it stands still at the first thing it says there, until `meanwhile`
 // (called once `held` tells that it stands there) has done its part.
-void import_held_at_first_word(const QStringList &args, const QString &library, const std::function<bool()> &held,
-                               const std::function<void()> &meanwhile, Run *run)
+void import_held_at_first_word(const QStringList &args, const QString &library,
+                               const std::function<bool(qint64 pid)> &held,
+                               const std::function<void(qint64 pid)> &meanwhile, Run *run)
 {
     int ends[2];
     QCOMPARE(::pipe2(ends, O_CLOEXEC | O_NONBLOCK), 0);
@@ -99,8 +100,8 @@ void import_held_at_first_word(const QStringList &args, const QString &library, 
     p.start(QStringLiteral(VL_IMPORTER), args);
     ::close(ends[1]);
     QVERIFY(p.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(held(), 60000);
-    meanwhile();
+    QTRY_VERIFY_WITH_TIMEOUT(held(p.processId()), 60000);
+    meanwhile(p.processId());
     QByteArray said;
     ::fcntl(ends[0], F_SETFL, 0);
     char buffer[4096];
@@ -580,8 +581,8 @@ void TestImport::forced_import_refuses_files_added_meanwhile()
     Run run;
     import_held_at_first_word(
         {"--out", out, "--force", "--module", "Whole"}, library_,
-        [&] { return !QFileInfo::exists(scene.filePath(leftover[0])); },
-        [&] {
+        [&](qint64) { return !QFileInfo::exists(scene.filePath(leftover[0])); },
+        [&](qint64) {
             write(out + "/mine.txt", "my notes\n");
             write(out + "/sub/more.txt", "more of mine\n");
             expected = snapshot(out);
@@ -666,6 +667,19 @@ void TestImport::passes_over_confs_that_are_no_files()
     const Run imported = run({"--out", out, "--module", "Whole"});
     QVERIFY2(imported.status == 0, qPrintable(imported.err));
     QCOMPARE(read(out + "/genesis.txt"), fixture_genesis);
+
+    // Held while it reads the library (at its word about the FIFO), one
+    // SIGTERM ends it, with nothing left behind.
+    if (read("/proc/self/wchan").isEmpty())
+        QSKIP("the kernel tells not where a process waits (/proc/PID/wchan)");
+    const QString second = scene.filePath("second");
+    Run stopped;
+    import_held_at_first_word(
+        {"--out", second, "--module", "Whole"}, library,
+        [](qint64 pid) { return read(QStringLiteral("/proc/%1/wchan").arg(pid)).endsWith("pipe_write"); },
+        [](qint64 pid) { QCOMPARE(::kill(pid_t(pid), SIGTERM), 0); }, &stopped);
+    QCOMPARE(stopped.status, 130);
+    QCOMPARE(entries(scene.path()), (QStringList{"library", "out"}));
 }
 
 void TestImport::closed_standard_descriptors_data()
