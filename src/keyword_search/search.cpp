@@ -160,7 +160,7 @@ std::vector<BookFound> search_books(const QString &searchkey, const QStringList 
     InOrderAppends appends(found, to);
     // Book files of another letter case are found by one listing of the
     // folder for the whole search.
-    platform::textfile::folder_names names;
+    platform::textfile::folder_names names(files);
     workers.for_each(files.size(), [&](qsizetype i, int worker) {
         Worker &mine = own[std::size_t(worker)];
         BookFound &book = found[std::size_t(i)];

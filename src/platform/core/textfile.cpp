@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QSet>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -239,23 +240,44 @@ namespace {
 
 std::atomic<qint64> g_listings{0};
 
-// The case-insensitive match of every name of the working directory: the
-// first entry in name order (the order of QString's comparison, as QDir's
-// name sort has it) of each folded name. Listed with readdir rather than
-// QDir, which would sort the whole folder first.
-QHash<QString, QString> list_folder()
+// The case-insensitive match of the names of the working directory: for
+// each folded name, the first entry in name order (the order of QString's
+// comparison, as QDir's name sort has it). With `wanted` (folded names),
+// only the entries that match one of them are kept, and a name of plain
+// ASCII, as most are, is folded without being decoded: a folder of many
+// files then costs little more than the system's listing of it. Listed
+// with readdir rather than QDir, which would sort the whole folder first.
+QHash<QString, QString> list_folder(const QSet<QString> *wanted = nullptr)
 {
     ++g_listings;
     QHash<QString, QString> first_of;
     DIR *folder = ::opendir(".");
     if (!folder)
         return first_of;
+    QString folded;
     while (const dirent *entry = ::readdir(folder)) {
         const char *raw = entry->d_name;
         if (raw[0] == '.' && (raw[1] == 0 || (raw[1] == '.' && raw[2] == 0)))
             continue;
+        if (wanted) {
+            const qsizetype size = qsizetype(std::strlen(raw));
+            bool ascii = true;
+            folded.resize(size);
+            QChar *out = folded.data();
+            for (qsizetype i = 0; i < size && ascii; ++i) {
+                const auto byte = static_cast<unsigned char>(raw[i]);
+                ascii = byte < 0x80;
+                out[i] = QChar(byte >= 'A' && byte <= 'Z' ? byte + ('a' - 'A') : byte);
+            }
+            if (!ascii)
+                folded = QFile::decodeName(raw).toCaseFolded();
+            if (!wanted->contains(folded))
+                continue;
+        } else {
+            folded = QFile::decodeName(raw).toCaseFolded();
+        }
         const QString name = QFile::decodeName(raw);
-        QString &first = first_of[name.toCaseFolded()];
+        QString &first = first_of[folded];
         if (first.isNull() || name < first)
             first = name;
     }
@@ -305,6 +327,12 @@ struct folder_names::listing {
     QHash<QString, QString> first_of;
 };
 
+folder_names::folder_names(const QStringList &names)
+{
+    for (const QString &name : names)
+        wanted_.insert(name.toCaseFolded());
+}
+
 folder_names::~folder_names()
 {
     delete listed_;
@@ -319,8 +347,10 @@ QString folder_names::resolve(const QString &name)
     std::lock_guard<std::mutex> hold(mutex_);
     if (!tried_) {
         tried_ = true;
-        listed_ = new listing{list_folder()};
+        listed_ = new listing{list_folder(wanted_.isEmpty() ? nullptr : &wanted_)};
     }
+    if (!wanted_.isEmpty() && !wanted_.contains(name.toCaseFolded()))
+        return found_in(list_folder(), name);
     return found_in(listed_->first_of, name);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -47,7 +48,9 @@ QString resolve(const QString &name);
 // one search, so a file renamed later is found by the next.
 class folder_names {
 public:
-    folder_names() = default;
+    // The names to be asked (all of them, when none is given): the listing
+    // keeps only their entries.
+    explicit folder_names(const QStringList &names = {});
     folder_names(const folder_names &) = delete;
     folder_names &operator=(const folder_names &) = delete;
     ~folder_names();
@@ -57,6 +60,7 @@ public:
 
 private:
     struct listing;
+    QSet<QString> wanted_;
     listing *listed_ = nullptr;
     std::mutex mutex_;
     bool tried_ = false;
