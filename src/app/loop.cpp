@@ -17,6 +17,8 @@
 #include "windows/main_window.h"
 #include "windows/range_window.h"
 
+#include <QDir>
+
 #include <array>
 #include <functional>
 
@@ -202,8 +204,20 @@ bool turn()
 
 int run()
 {
-    if (one_per_folder::claim() == one_per_folder::Claim::another)
+    switch (one_per_folder::claim()) {
+    case one_per_folder::Claim::another:
         return 0; // the program already there has been asked to the front
+    case one_per_folder::Claim::unanswered:
+        // Two programs in one folder would write its scratch file between
+        // each other, so this one does not start beside it.
+        platform::message(QStringLiteral("Another Versaloom runs in the folder \"%1\", but it cannot be asked to "
+                                         "come to the front: %2. Switch to its window, or end it and start "
+                                         "again; two cannot run in one folder.")
+                              .arg(QDir::currentPath(), one_per_folder::why_unanswered()));
+        return 1;
+    case one_per_folder::Claim::ours:
+        break;
+    }
     one_per_folder::on_asked_to_front([] { platform::bring_to_front(); });
     if (!start())
         return 1;
