@@ -87,7 +87,7 @@ std::optional<Names> names_for(const QString &folder)
     return Names{QFile::encodeName(stem + QStringLiteral(".lock")), QFile::encodeName(stem + QStringLiteral(".socket"))};
 }
 
-int take(const QByteArray &lock)
+int take(const QByteArray &lock, const std::function<void()> &after_open)
 {
     // A holder removes the name before it lets go, so a lock taken on a file
     // whose name has gone (or names another file since) was taken after
@@ -101,6 +101,8 @@ int take(const QByteArray &lock)
         while (fd < 0 && errno == EINTR);
         if (fd < 0)
             return -1;
+        if (after_open)
+            after_open();
         int locked;
         do
             locked = ::flock(fd, LOCK_EX | LOCK_NB);

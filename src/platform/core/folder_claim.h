@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // The claim a running program holds on its text folder, where the program
@@ -44,7 +45,9 @@ std::optional<Names> names_for(const QString &folder);
 // the descriptor (close-on-exec), or -1 with errno set (EWOULDBLOCK: it is
 // held). A lock whose name was removed or given to another file while it
 // was being taken is not the claim any more, and is taken anew.
-int take(const QByteArray &lock);
+// `after_open`, when given, runs between each open and its lock: the tests
+// end a holder there.
+int take(const QByteArray &lock, const std::function<void()> &after_open = {});
 
 // Gives a claim up: the socket's name (when not null) and the lock's are
 // removed while the lock is still held, and then the lock is let go. Only
