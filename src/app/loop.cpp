@@ -157,6 +157,10 @@ platform::Window *start()
     platform::textfile::remember_folder();
     ending::install();
     platform::apply_theme(QStringLiteral("green"));
+    // A start in any other folder (a home folder, from a terminal) would
+    // leave the scratch file there.
+    if (!in_text_folder())
+        return nullptr;
     QString why;
     if (!empty_and_track(&why)) {
         platform::message(QStringLiteral("Versaloom cannot start, since it needs to write its results file: ") + why);

@@ -253,6 +253,15 @@ QString resolve(const QString &name)
     return name;
 }
 
+bool absent(const QString &name)
+{
+    const QString path = resolve(name);
+    if (path.isEmpty())
+        return false;
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR);
+}
+
 bool read_all_into(const QString &name, QString &text, QString *why)
 {
     text.resize(0); // keeps its memory, unlike clear()
