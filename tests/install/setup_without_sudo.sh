@@ -2,7 +2,8 @@
 # scripts/setup (which scripts/run and scripts/test begin with) for a user
 # who is not root, on a PATH of the few programs it uses: with packages
 # missing and no sudo, it names them and the command that installs them and
-# exits with status 1, having run nothing; with sudo, it installs them through
+# exits with status 1, having run nothing, and so do scripts/run and
+# scripts/test, before they build; with sudo, it installs them through
 # it; with nothing missing, it asks sudo for nothing and says nothing. As
 # root, it installs with apt-get itself. dpkg-query, apt-get and sudo are
 # stand-ins that only report and record, so nothing is installed: the
@@ -11,9 +12,10 @@
 # Run as root, the test makes a user of its own for the runs that are not
 # root's, and removes it at the end; where it cannot, it reports itself
 # skipped (status 77).
-#   $1: scripts/setup
+#   $1: the scripts folder
 set -euo pipefail
-setup=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+scripts=$(cd "$1" && pwd)
+setup=$scripts/setup
 work=$(mktemp -d "${TMPDIR:-/tmp}/versaloom-setup.XXXXXX")
 user=""
 cleanup() {
@@ -29,8 +31,13 @@ as_user=()
 if (($(id -u) == 0)); then
     command -v setpriv >/dev/null || skip "running as root, and setpriv is not there to run as another user"
     user=vl-setup-$$
-    useradd --system --no-create-home --user-group --shell /usr/sbin/nologin "$user" >"$work/useradd.log" 2>&1 ||
-        { user=""; skip "running as root, and no user could be made to run as: $(cat "$work/useradd.log")"; }
+    # Another program may hold the user database's lock for a moment.
+    for attempt in 1 2 3 4 5; do
+        ! useradd --system --no-create-home --user-group --shell /usr/sbin/nologin "$user" \
+            >"$work/useradd.log" 2>&1 || break
+        ((attempt < 5)) || { user=""; skip "running as root, and no user could be made to run as: $(cat "$work/useradd.log")"; }
+        sleep 1
+    done
     as_user=(setpriv --reuid="$(id -u "$user")" --regid="$(id -g "$user")" --clear-groups --)
     # The user reads the script and writes the stand-ins' records.
     chmod 755 "$work"
@@ -45,7 +52,7 @@ bin_with() {
     shift
     mkdir -p "$bin"
     local program
-    for program in bash env id; do
+    for program in bash env id dirname; do
         ln -s "$(command -v "$program")" "$bin/$program"
     done
     for program in "$@"; do
@@ -78,17 +85,18 @@ EOF
     echo "$bin"
 }
 
-# run_setup AS BIN: scripts/setup with only BIN on PATH, as the user or as
-# root; sets status, and the records of the stand-ins in $work/records.
+# run_setup AS BIN [SCRIPT]: scripts/setup (or SCRIPT) with only BIN on
+# PATH, as the user or as root; sets status, and the records of the
+# stand-ins in $work/records.
 run_setup() {
-    local as=$1 bin=$2
+    local as=$1 bin=$2 script=${3:-$setup}
     rm -rf "$work/records"
     mkdir -m 777 "$work/records"
     local run=()
     [[ $as == root ]] || run=("${as_user[@]}")
     status=0
-    "${run[@]}" /usr/bin/env -i PATH="$bin" HOME="$work" "$setup" >"$work/records/out" 2>"$work/records/err" ||
-        status=$?
+    "${run[@]}" /usr/bin/env -i PATH="$bin" HOME="$work" VERSALOOM_BUILD_DIR="$work/build" "$script" \
+        >"$work/records/out" 2>"$work/records/err" || status=$?
 }
 record() { cat "$work/records/$1" 2>/dev/null || true; }
 missing_names() { head -n 2 "$work/records/asked" | tr '\n' ' ' | sed 's/ $//'; }
@@ -106,6 +114,13 @@ grep -qF "apt-get install --no-install-recommends $names" "$work/records/err" ||
 [[ -z "$(record apt-get)" ]] || fail "without sudo, apt-get was run: $(record apt-get)"
 echo "without sudo: status 1, and:"
 sed 's/^/    /' "$work/records/err"
+said=$(record err)
+for script in run test; do
+    run_setup user "$work/no-sudo" "$scripts/$script"
+    ((status == 1)) || fail "without sudo, scripts/$script ended with status $status, not 1: $(record err)"
+    [[ "$(record err)" == "$said" ]] || fail "without sudo, scripts/$script said: $(record err)"
+    [[ -z "$(record apt-get)" && ! -e "$work/build" ]] || fail "without sudo, scripts/$script went on"
+done
 
 # ---- sudo there, the same packages missing -------------------------------------
 run_setup user "$(bin_with with-sudo dpkg-query apt-get sudo)"
