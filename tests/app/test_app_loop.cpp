@@ -27,6 +27,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -471,6 +472,10 @@ private slots:
             QVERIFY(QFile::remove(folder.file_path(whole_text)));
         }
         const QStringList before = listing(folder.path());
+        // Nor does it leave the claim on the folder in the runtime folder.
+        const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+        QVERIFY(!runtime.isEmpty());
+        const QStringList runtime_before = listing(runtime);
 
         PopupAnswerer answer;
         // Should a window open all the same, it is closed, so that the loop
@@ -494,6 +499,7 @@ private slots:
         QCOMPARE(answer.popups().first().under, QStringList());
         QVERIFY(windows_titled("Versaloom").isEmpty());
         QCOMPARE(listing(folder.path()), before);
+        QCOMPARE(listing(runtime), runtime_before);
     }
 
     void a_folder_that_cannot_hold_the_results_file_stops_start_up()
