@@ -16,13 +16,17 @@ namespace platform::folder_claim {
 
 namespace {
 
-// Why `path` cannot be the runtime folder, or empty when it can.
+// Why `path` cannot be the runtime folder, or empty when it can. A folder
+// missing at an absolute path is made (its parent is not), as the toolkit
+// makes it.
 QString unusable(const QString &path)
 {
     if (!QDir::isAbsolutePath(path))
         return QStringLiteral("it is not an absolute path");
+    const QByteArray encoded = QFile::encodeName(path);
     struct stat st;
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+    if (::stat(encoded.constData(), &st) != 0 && (errno != ENOENT || ::mkdir(encoded.constData(), 0700) != 0
+                                                  || ::stat(encoded.constData(), &st) != 0))
         return QString::fromLocal8Bit(std::strerror(errno));
     if (!S_ISDIR(st.st_mode))
         return QStringLiteral("it is not a folder");
@@ -38,9 +42,7 @@ QString fallback_folder()
     const passwd *user = ::getpwuid(::geteuid());
     const QString name = user && user->pw_name && *user->pw_name ? QFile::decodeName(user->pw_name)
                                                                  : QString::number(::geteuid());
-    const QString path = QDir::tempPath() + QStringLiteral("/runtime-") + name;
-    ::mkdir(QFile::encodeName(path).constData(), 0700);
-    return path;
+    return QDir::tempPath() + QStringLiteral("/runtime-") + name;
 }
 
 } // namespace

@@ -21,8 +21,8 @@ namespace platform::folder_claim {
 // they may enter (mode 0700), as the XDG Base Directory rules require; any
 // other value is passed over, with a warning on standard error, as if it
 // were unset. Unset: "runtime-USER" in the temporary folder ($TMPDIR or
-// /tmp), made when missing and used under the same rules. Empty when none
-// is usable.
+// /tmp), under the same rules. Either is made when missing (its parent is
+// not). Empty when none is usable.
 QString runtime_folder();
 
 // Unsets XDG_RUNTIME_DIR when runtime_folder() would pass it over (saying

@@ -323,6 +323,15 @@ QString resolve(const QString &name)
     return found_in(list_folder(), name);
 }
 
+bool absent(const QString &name)
+{
+    const QString path = resolve(name);
+    if (path.isEmpty())
+        return false;
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR);
+}
+
 struct folder_names::listing {
     QHash<QString, QString> first_of;
 };

@@ -40,6 +40,12 @@ inline constexpr qint64 max_text_bytes = 64 * 1024 * 1024;
 // a plain file name.
 QString resolve(const QString &name);
 
+// True only when the system says the working directory holds no entry that
+// `name` opens (resolve()'s rule): an entry of any kind, a dangling link
+// too, counts as there, and so does one the system cannot tell of (a folder
+// that may not be searched), whose reader then says what is wrong.
+bool absent(const QString &name);
+
 // The working directory's names, listed at most once for many look-ups. A
 // search resolves every book of its range, and in a folder of many files a
 // listing for each name not found exactly (book files named in upper case)
