@@ -491,15 +491,12 @@ Outcome launch(const Programs &programs, bool choose)
     // A folder is named as its module, so on a file system that does not
     // tell letter case apart the folder of "Twin" is that of "TWIN": the one
     // text is never imported over the other's.
-    if (text_home::Record r; e.installed && text_home::read_record(e.folder, &r) && r.module != e.name) {
-        const QString why = r.module.compare(e.name, Qt::CaseInsensitive) == 0
-                                ? QStringLiteral("whose name differs from %1 only in letter case, which this file "
-                                                 "system does not tell apart")
-                                      .arg(e.name)
-                                : QStringLiteral("not of %1").arg(e.name);
-        return quit(failed(QStringLiteral("The folder %1 holds the text of the module %2, %3. That text is left as "
-                                          "it is; choose another with versaloom-start --choose.")
-                               .arg(e.folder, r.module, why)));
+    if (text_home::Record r; e.installed && text_home::read_record(e.folder, &r) && r.module != e.name
+                             && r.module.compare(e.name, Qt::CaseInsensitive) == 0) {
+        return quit(failed(QStringLiteral("The folder %1 holds the text of the module %2, whose name differs from %3 "
+                                          "only in letter case, which this file system does not tell apart. That "
+                                          "text is left as it is; choose another with versaloom-start --choose.")
+                               .arg(e.folder, r.module, e.name)));
     }
     const bool current = e.imported && !e.imported_version.isEmpty() && e.imported_version == e.version;
     if (e.installed && !current) {
