@@ -52,14 +52,10 @@ public:
     // While the window is built: its pictures, as they are decoded.
     std::shared_future<internal::WindowImages> images;
 
-    // Its size as shown, before the window manager has placed it.
-    QSize shown_at;
     // A companion's owner that gave up room for it (see WindowLayout::beside),
     // and what the owner had: its geometry, or null when maximised.
     QPointer<Window> yielding;
     QRect yielded_from;
-
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
