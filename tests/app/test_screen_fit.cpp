@@ -12,9 +12,9 @@
 
 #include <QApplication>
 #include <QFileDialog>
-#include <QPushButton>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStandardPaths>
@@ -70,10 +70,10 @@ void TestScreenFit::the_screen_is_small()
 
 void TestScreenFit::popups_fit_the_screen_data()
 {
-    QTest::addColumn<int>("unreadable");      // book files the search cannot read
-    QTest::addColumn<QString>("message");     // or a message shown as it stands
-    QTest::addColumn<QString>("must_read");   // what the popup must say
-    QTest::addColumn<QString>("must_not");    // and must not
+    QTest::addColumn<int>("unreadable");    // book files the search cannot read
+    QTest::addColumn<QString>("message");   // or a message shown as it stands
+    QTest::addColumn<QString>("must_read"); // what the popup must say
+    QTest::addColumn<QString>("must_not");  // and must not
 
     const QString lines = [] {
         QStringList l;
@@ -84,8 +84,8 @@ void TestScreenFit::popups_fit_the_screen_data()
     const QString word = QString(5000, u'x') + QStringLiteral(" end");
     QTest::newRow("65 unreadable books") << 65 << QString() << QStringLiteral("\u2026 and 60 more")
                                          << QStringLiteral("revelation.txt");
-    QTest::newRow("7 unreadable books, named whole") << 7 << QString() << QStringLiteral("exodus.txt")
-                                                     << QStringLiteral("more");
+    QTest::newRow("7 unreadable books, named whole")
+        << 7 << QString() << QStringLiteral("exodus.txt") << QStringLiteral("more");
     QTest::newRow("300 lines") << 0 << lines << QStringLiteral("line 300 of") << QString();
     QTest::newRow("a word of 5000 letters") << 0 << word << QStringLiteral("x end") << QString();
 }
@@ -203,8 +203,8 @@ void TestScreenFit::side_window_beside()
     const QRect screen = top->screen()->availableGeometry();
     if (main != u"maximised") {
         const int narrowest = top->minimumSizeHint().width();
-        const QRect wanted = main == u"left"    ? QRect(0, 0, narrowest, 540)
-                                                : QRect(0, 0, main == u"right" ? narrowest : 700, 540);
+        const QRect wanted =
+            main == u"left" ? QRect(0, 0, narrowest, 540) : QRect(0, 0, main == u"right" ? narrowest : 700, 540);
         top->showNormal();
         top->setGeometry(wanted);
         QTRY_COMPARE(top->geometry(), wanted);

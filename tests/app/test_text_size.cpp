@@ -55,8 +55,8 @@ platform::Window *start_again()
 void wheel_with_ctrl(QWidget *over, int notches)
 {
     const QPoint at = over->rect().center();
-    QWheelEvent event(at, over->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
-                      Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QWheelEvent event(at, over->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, Qt::ControlModifier,
+                      Qt::NoScrollPhase, false);
     QApplication::sendEvent(over, &event);
 }
 
