@@ -113,15 +113,21 @@ private slots:
     {
         QTest::addColumn<QString>("then"); // what the reader does next
         QTest::addColumn<QString>("first_line");
-        QTest::newRow("a search whose hits come at once") << "search love" << "First John";
-        QTest::newRow("a search whose hits come in steps") << "search the" << "Psalms";
-        QTest::newRow("a long book") << "book Psalms" << "1:1 Blessed is the man that walketh not in the "
-                                                         "counsel of the ungodly, verse 1.";
-        QTest::newRow("a long chapter") << "chapter Psalms 1" << "1:1 Blessed is the man that walketh not in the "
-                                                                 "counsel of the ungodly, verse 1.";
+        QTest::newRow("a search whose hits come at once") << "search love"
+                                                          << "First John";
+        QTest::newRow("a search whose hits come in steps") << "search the"
+                                                           << "Psalms";
+        QTest::newRow("a long book") << "book Psalms"
+                                     << "1:1 Blessed is the man that walketh not in the "
+                                        "counsel of the ungodly, verse 1.";
+        QTest::newRow("a long chapter") << "chapter Psalms 1"
+                                        << "1:1 Blessed is the man that walketh not in the "
+                                           "counsel of the ungodly, verse 1.";
         QTest::newRow("a chapter of some screens")
-            << "chapter First John 4" << "4:1 Beloved, let us love one another: for love is of God, verse 1.";
-        QTest::newRow("the whole text") << "home" << "Genesis";
+            << "chapter First John 4"
+            << "4:1 Beloved, let us love one another: for love is of God, verse 1.";
+        QTest::newRow("the whole text") << "home"
+                                        << "Genesis";
     }
     void every_new_text_starts_at_its_top()
     {
