@@ -189,7 +189,7 @@ void on_chapter_chosen(const platform::Event &event, const std::optional<QString
         platform::message(failed + why);
         return;
     }
-    // The book's chapters are those its choice counted.
+    // `passage` keeps the book's chapters as its choice counted them.
     show_lines(event.window, file, chapter, *lines, failed, fileFromUser, chapterFromUser, passage);
 }
 

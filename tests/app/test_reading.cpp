@@ -1,8 +1,8 @@
 // Reading as readers do, in the real main window: every new text in the
-// result area starts at its top (but the hits a reader goes back to, which
-// come back where they were left), the next and previous chapter from the
-// result area's menu and keys, and a reference typed into the search box
-// and gone to.
+// result area starts at its top (the hits "back to the hits" brings back
+// come where they were left, as test_hit_navigation shows), the next and
+// previous chapter from the result area's menu and keys, and a reference
+// typed into the search box and gone to.
 
 #include "app/state.h"
 #include "platform/area_text.h"

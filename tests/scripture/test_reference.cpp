@@ -118,6 +118,8 @@ private slots:
             << "cannot read '3:' after 'John' as a chapter and verse, such as 3:16 or 3:16-18";
         QTest::newRow("a run backwards") << "John 3:18-16"
                                          << "the verses 18-16 run backwards";
+        QTest::newRow("pages pasted, quoted by their first words")
+            << QString(20000, u'w') << "no book called '" + QString(40, u'w') + QChar(0x2026) + "'";
     }
     void what_cannot_be_read_is_named()
     {

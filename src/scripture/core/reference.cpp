@@ -151,6 +151,14 @@ int number_of(QStringView digits)
     return ok && n <= INT_MAX ? int(n) : INT_MAX;
 }
 
+// What the reader typed, as a message quotes it: a text pasted into the
+// box may run to pages, of which the first words say enough.
+QString quoted(const QString &typed)
+{
+    constexpr qsizetype longest = 40;
+    return typed.size() <= longest ? typed : typed.left(longest) + QChar(0x2026);
+}
+
 bool fail(QString *why, const QString &text)
 {
     if (why)
@@ -187,13 +195,13 @@ std::optional<Reference> parse_reference(QStringView text, QString *why)
         }
     }
     if (!letter_seen) {
-        fail(why, QStringLiteral("no book is named in '%1'").arg(typed));
+        fail(why, QStringLiteral("no book is named in '%1'").arg(quoted(typed)));
         return std::nullopt;
     }
     const QString book = typed.left(numbers_at).trimmed();
     const auto found = books_by_key().constFind(book_key(book));
     if (found == books_by_key().cend()) {
-        fail(why, QStringLiteral("no book called '%1'").arg(book));
+        fail(why, QStringLiteral("no book called '%1'").arg(quoted(book)));
         return std::nullopt;
     }
     Reference reference{.file = *found};
@@ -206,7 +214,7 @@ std::optional<Reference> parse_reference(QStringView text, QString *why)
     const QRegularExpressionMatch match = form.match(numbers);
     if (!match.hasMatch()) {
         fail(why, QStringLiteral("cannot read '%1' after '%2' as a chapter and verse, such as 3:16 or 3:16-18")
-                      .arg(numbers, book));
+                      .arg(quoted(numbers), quoted(book)));
         return std::nullopt;
     }
     reference.chapter = number_of(match.capturedView(1));
