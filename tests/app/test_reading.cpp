@@ -260,21 +260,16 @@ private slots:
     {
         QTest::addColumn<QString>("then"); // what the reader does next
         QTest::addColumn<QString>("first_line");
-        QTest::newRow("a search whose hits come at once") << "search love"
-                                                          << "First John";
-        QTest::newRow("a search whose hits come in steps") << "search the"
-                                                           << "Psalms";
-        QTest::newRow("a long book") << "book Psalms"
-                                     << "1:1 Blessed is the man that walketh not in the "
-                                        "counsel of the ungodly, verse 1.";
-        QTest::newRow("a long chapter") << "chapter Psalms 1"
-                                        << "1:1 Blessed is the man that walketh not in the "
-                                           "counsel of the ungodly, verse 1.";
-        QTest::newRow("a chapter of some screens")
-            << "chapter First John 4"
-            << "4:1 Beloved, let us love one another: for love is of God, verse 1.";
-        QTest::newRow("the whole text") << "home"
-                                        << "Genesis";
+        const QString psalm = "1:1 Blessed is the man that walketh not in the counsel of the ungodly, verse 1.";
+        // clang-format off
+        QTest::newRow("a search whose hits come at once") << "search love" << "First John";
+        QTest::newRow("a search whose hits come in steps") << "search the" << "Psalms";
+        QTest::newRow("a long book") << "book Psalms" << psalm;
+        QTest::newRow("a long chapter") << "chapter Psalms 1" << psalm;
+        QTest::newRow("a chapter of some screens") << "chapter First John 4"
+                                                   << "4:1 Beloved, let us love one another: for love is of God, verse 1.";
+        QTest::newRow("the whole text") << "home" << "Genesis";
+        // clang-format on
     }
     void every_new_text_starts_at_its_top()
     {
@@ -435,32 +430,21 @@ private slots:
         QTest::addColumn<int>("first");    // the verses selected; 0: none
         QTest::addColumn<int>("last");
         QTest::addColumn<QString>("popup");
-        QTest::newRow("a verse") << "John 3:16"
-                                 << "John" << 3 << 16 << 16 << "";
-        QTest::newRow("a verse, abbreviated") << "jn 3:16"
-                                              << "John" << 3 << 16 << 16 << "";
-        QTest::newRow("a run of verses") << "Song of Solomon 2:1-4"
-                                         << "Song Of Solomon" << 2 << 1 << 4 << "";
-        QTest::newRow("a chapter") << "Ps 23"
-                                   << "Psalms" << 23 << 0 << 0 << "";
-        QTest::newRow("a numbered book's chapter") << "1 Cor 13"
-                                                   << "First Corinthians" << 13 << 0 << 0 << "";
-        QTest::newRow("a verse of a long chapter") << "Psalm 119:105"
-                                                   << "Psalms" << 119 << 105 << 105 << "";
-        QTest::newRow("a Roman number") << "I John 4:8"
-                                        << "First John" << 4 << 8 << 8 << "";
-        QTest::newRow("a verse of a book of one chapter") << "Jude 5"
-                                                          << "Jude" << 1 << 5 << 5 << "";
-        QTest::newRow("a book") << "genesis"
-                                << "Genesis" << 0 << 0 << 0 << "";
-        QTest::newRow("no such book") << "Jhn 3:16"
-                                      << "" << 0 << 0 << 0 << "no book called 'Jhn'";
-        QTest::newRow("no such chapter") << "John 22:1"
-                                         << "" << 0 << 0 << 0 << "John has 21 chapters";
-        QTest::newRow("no such verse") << "John 3:37"
-                                       << "" << 0 << 0 << 0 << "John 3 has 36 verses";
-        QTest::newRow("no reference") << "love"
-                                      << "" << 0 << 0 << 0 << "no book called 'love'";
+        // clang-format off
+        QTest::newRow("a verse") << "John 3:16" << "John" << 3 << 16 << 16 << "";
+        QTest::newRow("a verse, abbreviated") << "jn 3:16" << "John" << 3 << 16 << 16 << "";
+        QTest::newRow("a run of verses") << "Song of Solomon 2:1-4" << "Song Of Solomon" << 2 << 1 << 4 << "";
+        QTest::newRow("a chapter") << "Ps 23" << "Psalms" << 23 << 0 << 0 << "";
+        QTest::newRow("a numbered book's chapter") << "1 Cor 13" << "First Corinthians" << 13 << 0 << 0 << "";
+        QTest::newRow("a verse of a long chapter") << "Psalm 119:105" << "Psalms" << 119 << 105 << 105 << "";
+        QTest::newRow("a Roman number") << "I John 4:8" << "First John" << 4 << 8 << 8 << "";
+        QTest::newRow("a verse of a book of one chapter") << "Jude 5" << "Jude" << 1 << 5 << 5 << "";
+        QTest::newRow("a book") << "genesis" << "Genesis" << 0 << 0 << 0 << "";
+        QTest::newRow("no such book") << "Jhn 3:16" << "" << 0 << 0 << 0 << "no book called 'Jhn'";
+        QTest::newRow("no such chapter") << "John 22:1" << "" << 0 << 0 << 0 << "John has 21 chapters";
+        QTest::newRow("no such verse") << "John 3:37" << "" << 0 << 0 << 0 << "John 3 has 36 verses";
+        QTest::newRow("no reference") << "love" << "" << 0 << 0 << 0 << "no book called 'love'";
+        // clang-format on
     }
     void a_reference_is_gone_to()
     {

@@ -49,6 +49,7 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<Reference>("reference");
+        // clang-format off
         QTest::newRow("book, chapter and verse") << "John 3:16" << at("john.txt", 3, 16);
         QTest::newRow("an abbreviation") << "jn 3:16" << at("john.txt", 3, 16);
         QTest::newRow("capitals") << "JOHN 3:16" << at("john.txt", 3, 16);
@@ -80,6 +81,7 @@ private slots:
         QTest::newRow("a book alone") << "Genesis" << at("genesis.txt");
         QTest::newRow("a numbered book alone, no space") << "1john" << at("first_john.txt");
         QTest::newRow("a number past an int") << "John 99999999999" << at("john.txt", INT_MAX);
+        // clang-format on
     }
     void read()
     {
@@ -95,31 +97,23 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("why");
-        QTest::newRow("a book no one calls so") << "Jhn 3:16"
-                                                << "no book called 'Jhn'";
-        QTest::newRow("a word") << "love"
-                                << "no book called 'love'";
-        QTest::newRow("a fourth John") << "4 John 1"
-                                       << "no book called '4 John'";
-        QTest::newRow("no book") << "3:16"
-                                 << "no book is named in '3:16'";
-        QTest::newRow("empty") << ""
-                               << "there is no reference to go to: the search box is empty";
-        QTest::newRow("spaces") << "   "
-                                << "there is no reference to go to: the search box is empty";
-        QTest::newRow("a letter for a verse")
-            << "John 3:x"
+        // clang-format off
+        QTest::newRow("a book no one calls so") << "Jhn 3:16" << "no book called 'Jhn'";
+        QTest::newRow("a word") << "love" << "no book called 'love'";
+        QTest::newRow("a fourth John") << "4 John 1" << "no book called '4 John'";
+        QTest::newRow("no book") << "3:16" << "no book is named in '3:16'";
+        QTest::newRow("empty") << "" << "there is no reference to go to: the search box is empty";
+        QTest::newRow("spaces") << "   " << "there is no reference to go to: the search box is empty";
+        QTest::newRow("a letter for a verse") << "John 3:x"
             << "cannot read '3:x' after 'John' as a chapter and verse, such as 3:16 or 3:16-18";
-        QTest::newRow("a run into the next chapter")
-            << "John 3:16-4:2"
+        QTest::newRow("a run into the next chapter") << "John 3:16-4:2"
             << "cannot read '3:16-4:2' after 'John' as a chapter and verse, such as 3:16 or 3:16-18";
-        QTest::newRow("nothing after the colon")
-            << "John 3:"
+        QTest::newRow("nothing after the colon") << "John 3:"
             << "cannot read '3:' after 'John' as a chapter and verse, such as 3:16 or 3:16-18";
-        QTest::newRow("a run backwards") << "John 3:18-16"
-                                         << "the verses 18-16 run backwards";
+        QTest::newRow("a run backwards") << "John 3:18-16" << "the verses 18-16 run backwards";
         QTest::newRow("pages pasted, quoted by their first words")
             << QString(20000, u'w') << "no book called '" + QString(40, u'w') + QChar(0x2026) + "'";
+        // clang-format on
     }
     void what_cannot_be_read_is_named()
     {
@@ -137,34 +131,26 @@ private slots:
         QTest::addColumn<int>("verses");   // of the chapter
         QTest::addColumn<QString>("there");
         QTest::addColumn<QString>("why");
+        // clang-format off
         QTest::newRow("in the text") << "John 3:16-18" << 21 << 36 << shown(at("john.txt", 3, 16, 18)) << "";
         QTest::newRow("the last verse") << "John 3:36" << 21 << 36 << shown(at("john.txt", 3, 36)) << "";
-        QTest::newRow("a chapter past the last") << "John 22" << 21 << 0 << ""
-                                                 << "John has 21 chapters";
-        QTest::newRow("chapter 0") << "John 0:1" << 21 << 0 << ""
-                                   << "John has 21 chapters";
-        QTest::newRow("a huge chapter") << "John 99999999999" << 21 << 0 << ""
-                                        << "John has 21 chapters";
-        QTest::newRow("a verse past the last") << "John 3:37" << 21 << 36 << ""
-                                               << "John 3 has 36 verses";
-        QTest::newRow("a run past the last") << "John 3:36-37" << 21 << 36 << ""
-                                             << "John 3 has 36 verses";
-        QTest::newRow("verse 0") << "John 3:0" << 21 << 36 << ""
-                                 << "John 3 has 36 verses";
-        QTest::newRow("a chapter of one verse") << "Psalms 117:3" << 150 << 2 << ""
-                                                << "Psalms 117 has 2 verses";
-        QTest::newRow("a chapter no line bears") << "John 3:1" << 21 << 0 << ""
-                                                 << "John 3 has no verses";
+        QTest::newRow("a chapter past the last") << "John 22" << 21 << 0 << "" << "John has 21 chapters";
+        QTest::newRow("chapter 0") << "John 0:1" << 21 << 0 << "" << "John has 21 chapters";
+        QTest::newRow("a huge chapter") << "John 99999999999" << 21 << 0 << "" << "John has 21 chapters";
+        QTest::newRow("a verse past the last") << "John 3:37" << 21 << 36 << "" << "John 3 has 36 verses";
+        QTest::newRow("a run past the last") << "John 3:36-37" << 21 << 36 << "" << "John 3 has 36 verses";
+        QTest::newRow("verse 0") << "John 3:0" << 21 << 36 << "" << "John 3 has 36 verses";
+        QTest::newRow("a chapter of one verse") << "Psalms 117:3" << 150 << 2 << "" << "Psalms 117 has 2 verses";
+        QTest::newRow("a chapter no line bears") << "John 3:1" << 21 << 0 << "" << "John 3 has no verses";
         QTest::newRow("display names in the message") << "Song of Songs 9" << 8 << 0 << ""
                                                       << "Song Of Solomon has 8 chapters";
-        QTest::newRow("a book of one chapter") << "Jude 2:1" << 1 << 0 << ""
-                                               << "Jude has 1 chapter";
+        QTest::newRow("a book of one chapter") << "Jude 2:1" << 1 << 0 << "" << "Jude has 1 chapter";
         QTest::newRow("a lone number in a book of one chapter is a verse")
             << "Jude 5" << 1 << 25 << shown(at("jude.txt", 1, 5)) << "";
-        QTest::newRow("which its one chapter must have") << "Jude 26" << 1 << 25 << ""
-                                                         << "Jude 1 has 25 verses";
+        QTest::newRow("which its one chapter must have") << "Jude 26" << 1 << 25 << "" << "Jude 1 has 25 verses";
         QTest::newRow("its chapter 1 is the chapter") << "Jude 1" << 1 << 25 << shown(at("jude.txt", 1)) << "";
         QTest::newRow("a book alone has every chapter") << "John" << 21 << 0 << shown(at("john.txt")) << "";
+        // clang-format on
     }
     void weighed_against_the_text()
     {
