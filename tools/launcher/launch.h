@@ -29,6 +29,8 @@ public:
     // Takes the lock without waiting; false when another start holds it or
     // the folder cannot be opened.
     bool try_take(const QString &folder, bool exclusive);
+    // The descriptor that holds it, or -1.
+    int descriptor() const { return fd_; }
 
 private:
     int fd_ = -1;
