@@ -39,7 +39,8 @@ QByteArray native(const QString &path)
 // "Genesis.txt" is as much a book file as "genesis.txt".
 bool is_text_file_name(const QString &name)
 {
-    if (name.compare(whole_text_name, Qt::CaseInsensitive) == 0 || name == text_home::record_name)
+    if (name.compare(whole_text_name, Qt::CaseInsensitive) == 0 || name == text_home::record_name
+        || name == scripture::text_folder::books_record)
         return true;
     return BibleFileNames::files().contains(name, Qt::CaseInsensitive);
 }
@@ -357,6 +358,7 @@ bool write_folder(const Target &target, const QList<Book> &books, const QByteArr
             return false;
     }
     if (stopped() || !write_file(made.temporary + '/' + whole_text_name, whole_text(books), error)
+        || !write_file(made.temporary + '/' + scripture::text_folder::books_record, books_list(books), error)
         || !write_file(made.temporary + '/' + text_home::record_name, record, error))
         return false;
     sync_folder(made.temporary);
