@@ -205,9 +205,13 @@ int main(int argc, char **argv)
                                  : QStringLiteral("; %1: %2")
                                        .arg(text_home::further_books_note(int(further.size())),
                                             further.join(QStringLiteral(", ")));
-    std::printf("Imported %s (%s): %lld books, %lld verses, into %s in %.1f s%s\n",
-                module.name.toLocal8Bit().constData(), module.description.toLocal8Bit().constData(),
-                static_cast<long long>(books.size()), static_cast<long long>(verses),
+    const auto count = [](qsizetype n, const char *one, const char *many) {
+        return QString::number(n) + QLatin1Char(' ') + QLatin1String(n == 1 ? one : many);
+    };
+    std::printf("Imported %s (%s): %s, %s, into %s in %.1f s%s\n", module.name.toLocal8Bit().constData(),
+                module.description.toLocal8Bit().constData(),
+                count(books.size(), "book", "books").toLocal8Bit().constData(),
+                count(verses, "verse", "verses").toLocal8Bit().constData(),
                 target.path.toLocal8Bit().constData(), double(timer.elapsed()) / 1000.0,
                 left_out.toLocal8Bit().constData());
     return 0;

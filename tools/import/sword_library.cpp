@@ -43,7 +43,6 @@ const char *const osis_names[] = {
     "Titus", "Phlm", "Heb",  "Jas",  "1Pet", "2Pet", "1John", "2John",  "3John",  "Jude",  "Rev",
 };
 constexpr int book_count = int(std::size(osis_names));
-constexpr int old_testament_books = 39; // Genesis to Malachi
 
 // Filters that add matter to the text when on. Options a module does not
 // have are ignored by libsword.
@@ -507,7 +506,7 @@ QStringList module_fields(const QList<ModuleInfo> &modules)
     QStringList lines;
     for (const ModuleInfo &m : modules) {
         const auto old_testament =
-            std::count_if(m.holdings.books.cbegin(), m.holdings.books.cend(), [](int i) { return i < old_testament_books; });
+            std::count_if(m.holdings.books.cbegin(), m.holdings.books.cend(), [](int i) { return i < text_home::old_testament_books; });
         lines << QStringList{field(m.name),
                              field(m.abbreviation),
                              field(m.language),

@@ -211,6 +211,19 @@ QString king_james_folder()
     return is_text_folder(legacy_folder()) ? legacy_folder() : QString();
 }
 
+bool read_books_record(const QString &folder, QStringList *books)
+{
+    QByteArray bytes;
+    if (!read_small_file(folder + QLatin1Char('/') + scripture::text_folder::books_record, 64 * 1024, false, &bytes))
+        return false;
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8(bytes);
+    if (utf8.hasError())
+        return false;
+    *books = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return true;
+}
+
 QString further_books_note(int count)
 {
     return count == 1 ? QStringLiteral("its 1 deuterocanonical book is not shown")

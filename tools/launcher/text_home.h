@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Where the user's text folders live, which one was chosen, and where each
 // came from. Needs only Qt Core: the launcher, the importer, the benchmarks
@@ -56,6 +57,16 @@ QString king_james_folder();
 // folder whose record names other rules is imported again, as one of an
 // older version of its module is.
 inline constexpr int rendering_rules = 2;
+
+// The catalogue's first 39 books, Genesis to Malachi, are the Old
+// Testament's; the other 27 the New Testament's.
+inline constexpr int old_testament_books = 39;
+
+// The book file names a text folder's record of its books
+// (scripture::text_folder::books_record) holds, in its order. Gives false
+// when the folder has no such record (a folder that holds every book), or it
+// cannot be read.
+bool read_books_record(const QString &folder, QStringList *books);
 
 // What the choice window and the importer say of the books beyond the
 // catalogue that a text holds and the program does not show yet:
