@@ -395,7 +395,7 @@ void TestLauncher::older_rules_imported_again()
     }
     QCOMPARE(watcher_->titles(), QStringList{"Versaloom: updating a Bible text"});
     QVERIFY2(watcher_->shown[0].text.startsWith(
-                 "Versaloom reads the text of Segundo texto (Second) more faithfully since it was imported."),
+                 "Versaloom now reads Segundo texto (Second) more faithfully than when it was imported.\n"),
              qPrintable(watcher_->shown[0].text));
     QVERIFY(inode(folder("Second")) != before);
     text_home::Record r;

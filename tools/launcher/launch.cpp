@@ -173,14 +173,12 @@ QString import_text(const Entry &e, const QString &importer)
     // Imported before from the same version of the module: then by an
     // importer of older rules.
     const bool same_module = e.imported_version == e.version;
-    label->setText(e.imported ? QStringLiteral("%1 since it was imported.\n"
-                                               "Importing it again into\n%2\n\n"
-                                               "The text imported before stays until the new one is complete.")
-                                    .arg(same_module
-                                             ? QStringLiteral("Versaloom reads the text of %1 more faithfully")
-                                                   .arg(title_of(e))
-                                             : QStringLiteral("The module of %1 has changed").arg(title_of(e)),
-                                         e.folder)
+    const QString why = same_module ? QStringLiteral("Versaloom now reads %1 more faithfully than when it was imported.")
+                                    : QStringLiteral("The module of %1 has changed since it was imported.");
+    label->setText(e.imported ? why.arg(title_of(e))
+                                    + QStringLiteral("\nImporting it again into\n%1\n\n"
+                                                     "The text imported before stays until the new one is complete.")
+                                          .arg(e.folder)
                               : QStringLiteral("Importing %1 into\n%2\n\nThis is done once for each Bible text.")
                                     .arg(title_of(e), e.folder));
     dialog.setLabel(label);
