@@ -34,11 +34,11 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <fstream>
+#include <spawn.h>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
 #include <vector>
 
 using namespace sword;
@@ -104,15 +104,14 @@ bool make_bible(const fs::path &root, const std::string &recipe)
 }
 
 const char *const new_testament[] = {
-    "Matt", "Mark", "Luke", "John",  "Acts",  "Rom",   "1Cor",  "2Cor", "Gal",
-    "Eph",  "Phil", "Col",  "1Thess", "2Thess", "1Tim", "2Tim", "Titus", "Phlm",
-    "Heb",  "Jas",  "1Pet", "2Pet",  "1John", "2John", "3John", "Jude", "Rev",
+    "Matt", "Mark", "Luke", "John",   "Acts",   "Rom",   "1Cor",  "2Cor",  "Gal",
+    "Eph",  "Phil", "Col",  "1Thess", "2Thess", "1Tim",  "2Tim",  "Titus", "Phlm",
+    "Heb",  "Jas",  "1Pet", "2Pet",   "1John",  "2John", "3John", "Jude",  "Rev",
 };
 const char *const old_testament[] = {
-    "Gen",  "Exod", "Lev",  "Num",  "Deut", "Josh",  "Judg", "Ruth", "1Sam", "2Sam",
-    "1Kgs", "2Kgs", "1Chr", "2Chr", "Ezra", "Neh",   "Esth", "Job",  "Ps",   "Prov",
-    "Eccl", "Song", "Isa",  "Jer",  "Lam",  "Ezek",  "Dan",  "Hos",  "Joel", "Amos",
-    "Obad", "Jonah", "Mic", "Nah",  "Hab",  "Zeph",  "Hag",  "Zech", "Mal",
+    "Gen",  "Exod", "Lev",  "Num",  "Deut", "Josh",  "Judg", "Ruth", "1Sam", "2Sam", "1Kgs", "2Kgs", "1Chr",
+    "2Chr", "Ezra", "Neh",  "Esth", "Job",  "Ps",    "Prov", "Eccl", "Song", "Isa",  "Jer",  "Lam",  "Ezek",
+    "Dan",  "Hos",  "Joel", "Amos", "Obad", "Jonah", "Mic",  "Nah",  "Hab",  "Zeph", "Hag",  "Zech", "Mal",
 };
 
 struct Verse {
@@ -134,22 +133,19 @@ const Verse greek_verses[] = {
      "<w lemma=\"strong:G3056\">λόγος</w><note placement=\"foot\">the Word</note>, καὶ ὁ λόγος ἦν πρὸς τὸν θεόν,"
      "<note placement=\"foot\">with God</note><w lemma=\"strong:G2532\">καὶ</w> θεὸς ἦν ὁ λόγος."},
     {"John.1.14", "Καὶ ὁ <w lemma=\"strong:G3056\">Λόγος</w> σὰρξ ἐγένετο καὶ ἐσκήνωσεν ἐν ἡμῖν"},
-    {"John.19.19",
-     "ἔγραψεν δὲ καὶ τίτλον ὁ Πιλᾶτος· ἦν δὲ γεγραμμένον· <inscription>ΙΗΣΟΥΣ Ο ΝΑΖΩΡΑΙΟΣ Ο ΒΑΣΙΛΕΥΣ "
-     "ΤΩΝ ΙΟΥΔΑΙΩΝ</inscription>."},
+    {"John.19.19", "ἔγραψεν δὲ καὶ τίτλον ὁ Πιλᾶτος· ἦν δὲ γεγραμμένον· <inscription>ΙΗΣΟΥΣ Ο ΝΑΖΩΡΑΙΟΣ Ο ΒΑΣΙΛΕΥΣ "
+                   "ΤΩΝ ΙΟΥΔΑΙΩΝ</inscription>."},
     {"Rev.19.13", "καὶ κέκληται τὸ ὄνομα αὐτοῦ ὁ <hi type=\"bold\">ΛΌΓΟΣ</hi> τοῦ θεοῦ."},
 };
 const char greek_first_verse[] = "<w lemma=\"strong:G746\">Ἀρχὴ</w> τοῦ βιβλίου.";
 
 const Verse hebrew_verses[] = {
-    {"Gen.1.1",
-     "<title type=\"section\">The creation</title><w lemma=\"strong:H7225\">בְּרֵאשִׁית</w> "
-     "<w lemma=\"H1254\">בָּרָא</w> <w lemma=\"strong:H430\">אֱלֹהִים</w><note type=\"crossReference\">"
-     "<reference osisRef=\"John.1.1\">John 1:1</reference></note><w>אֵת</w> הַשָּׁמַיִם וְאֵת "
-     "הָאָרֶץ<seg type=\"x-sof-pasuq\">׃</seg>"},
-    {"Ps.3.1",
-     "<title type=\"psalm\" canonical=\"true\">מִזְמוֹר לְדָוִד</title> <lg><l><divineName>יְהוָה</divineName> "
-     "מָה<seg type=\"x-maqqef\">־</seg>רַבּוּ צָרָי</l></lg>"},
+    {"Gen.1.1", "<title type=\"section\">The creation</title><w lemma=\"strong:H7225\">בְּרֵאשִׁית</w> "
+                "<w lemma=\"H1254\">בָּרָא</w> <w lemma=\"strong:H430\">אֱלֹהִים</w><note type=\"crossReference\">"
+                "<reference osisRef=\"John.1.1\">John 1:1</reference></note><w>אֵת</w> הַשָּׁמַיִם וְאֵת "
+                "הָאָרֶץ<seg type=\"x-sof-pasuq\">׃</seg>"},
+    {"Ps.3.1", "<title type=\"psalm\" canonical=\"true\">מִזְמוֹר לְדָוִד</title> <lg><l><divineName>יְהוָה</divineName> "
+               "מָה<seg type=\"x-maqqef\">־</seg>רַבּוּ צָרָי</l></lg>"},
     {"Ps.3.2", "<lg><l>רַבִּים אֹמְרִים לְנַפְשִׁי</l><l>אֵין יְשׁוּעָתָה לּוֹ</l></lg>"},
 };
 // Psalm 4's title stands before its first verse, where osis2mod keeps it in
@@ -163,9 +159,11 @@ std::string osis_document(const std::string &work, const std::string &language, 
 {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
            "<osis xmlns=\"http://www.bibletechnologies.net/2003/OSIS/namespace\">\n"
-           "<osisText osisIDWork=\"" + work + "\" osisRefWork=\"Bible\" xml:lang=\"" + language + "\">\n"
-           "<header><work osisWork=\"" + work + "\"><title>" + work + "</title></work></header>\n" + body +
-           "</osisText>\n</osis>\n";
+           "<osisText osisIDWork=\""
+           + work + "\" osisRefWork=\"Bible\" xml:lang=\"" + language
+           + "\">\n"
+             "<header><work osisWork=\""
+           + work + "\"><title>" + work + "</title></work></header>\n" + body + "</osisText>\n</osis>\n";
 }
 
 // A book of chapters; `verses` are the special ones, the rest of the book is
@@ -226,8 +224,8 @@ bool make_osis(const fs::path &root, const std::string &name, const std::string 
 {
     const std::string folder = "./modules/texts/rawtext/" + name + "/";
     write_conf(root, name,
-               "DataPath=" + folder + "\nModDrv=RawText\nSourceType=OSIS\nEncoding=UTF-8\nVersification=" +
-                   versification + "\nLang=" + language + "\n" + conf);
+               "DataPath=" + folder + "\nModDrv=RawText\nSourceType=OSIS\nEncoding=UTF-8\nVersification="
+                   + versification + "\nLang=" + language + "\n" + conf);
     const fs::path data = root / folder;
     fs::remove_all(data);
     fs::create_directories(data);

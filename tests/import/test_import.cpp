@@ -19,8 +19,8 @@
 #include <versekey.h>
 
 #include <csignal>
-#include <memory>
 #include <fcntl.h>
+#include <memory>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -123,7 +123,6 @@ int chapter_count(const QByteArray &book)
     const QByteArray last = book.chopped(1).split('\n').last();
     return last.left(last.indexOf(':')).toInt();
 }
-
 
 // The OSIS names of the catalogue's books, in its order.
 const char *const osis_books[] = {
@@ -437,19 +436,19 @@ void TestImport::text_of_some_books_data()
     QTest::newRow("Greek New Testament")
         << "osis"
         << "GreekNT" << catalogue.mid(39)
-        << SpecialFiles{
-               {"matthew.txt", greek_first + "2:23 καὶ ἐλθὼν κατῴκησεν εἰς πόλιν λεγομένην Ναζαρέτ· ὅπως πληρωθῇ τὸ "
-                                             "ῥηθὲν διὰ τῶν προφητῶν ὅτι Ναζωραῖος κληθήσεται.\n"},
-               {"john.txt", john},
-               {"revelation.txt", greek_first + "19:13 καὶ κέκληται τὸ ὄνομα αὐτοῦ ὁ ΛΌΓΟΣ τοῦ θεοῦ.\n"}}
+        << SpecialFiles{{"matthew.txt", greek_first
+                                            + "2:23 καὶ ἐλθὼν κατῴκησεν εἰς πόλιν λεγομένην Ναζαρέτ· ὅπως πληρωθῇ τὸ "
+                                              "ῥηθὲν διὰ τῶν προφητῶν ὅτι Ναζωραῖος κληθήσεται.\n"},
+                        {"john.txt", john},
+                        {"revelation.txt", greek_first + "19:13 καὶ κέκληται τὸ ὄνομα αὐτοῦ ὁ ΛΌΓΟΣ τοῦ θεοῦ.\n"}}
         << greek_first << "27 books, 31 verses";
     const QByteArray hebrew_first = "1:1 וַיְהִי דָבָר.\n";
     QTest::newRow("Hebrew Old Testament")
         << "osis"
         << "HebrewOT" << catalogue.mid(0, 39)
-        << SpecialFiles{
-               {"genesis.txt", "1:1 בְּרֵאשִׁית בָּרָא אֱלֹהִים אֵת הַשָּׁמַיִם וְאֵת הָאָרֶץ׃\n"},
-               {"psalms.txt", hebrew_first + "3:1 מִזְמוֹר לְדָוִד יְהוָה מָה־רַבּוּ צָרָי\n"
+        << SpecialFiles{{"genesis.txt", "1:1 בְּרֵאשִׁית בָּרָא אֱלֹהִים אֵת הַשָּׁמַיִם וְאֵת הָאָרֶץ׃\n"},
+                        {"psalms.txt", hebrew_first
+                                           + "3:1 מִזְמוֹר לְדָוִד יְהוָה מָה־רַבּוּ צָרָי\n"
                                              "3:2 רַבִּים אֹמְרִים לְנַפְשִׁי אֵין יְשׁוּעָתָה לּוֹ\n"
                                              "4:1 לַמְנַצֵּחַ בִּנְגִינוֹת מִזְמוֹר לְדָוִד בְּקָרְאִי עֲנֵנִי\n"}}
         << hebrew_first << "39 books, 42 verses";
@@ -459,8 +458,8 @@ void TestImport::text_of_some_books_data()
         << "1 book, 3 verses, into @ in ; its 2 deuterocanonical books are not shown: Tobit, Sirach";
     QTest::newRow("Genesis alone") << ""
                                    << "Partial" << QStringList{"genesis.txt"}
-                                   << SpecialFiles{{"genesis.txt", "1:1 In the beginning.\n"}}
-                                   << QByteArray() << "1 book, 1 verse,";
+                                   << SpecialFiles{{"genesis.txt", "1:1 In the beginning.\n"}} << QByteArray()
+                                   << "1 book, 1 verse,";
 }
 
 void TestImport::text_of_some_books()
@@ -590,7 +589,8 @@ void TestImport::debian_module()
         }
     }
     qInfo("%s: %d notes between two letters, %d canonical titles", qPrintable(module), notes, titles);
-    QVERIFY2(faults.isEmpty(), qPrintable(QString::number(faults.size()) + " faults:\n" + faults.mid(0, 10).join('\n')));
+    QVERIFY2(faults.isEmpty(),
+             qPrintable(QString::number(faults.size()) + " faults:\n" + faults.mid(0, 10).join('\n')));
 }
 
 void TestImport::puts_folder_in_place_data()
@@ -642,9 +642,8 @@ void TestImport::failures_data()
                                                << QStringList{"no Bible text abbreviated KJV", "Whole"};
     QTest::newRow("not a Bible text") << "nothing" << QStringList{"--out", "@/out", "--module", "Notes"} << true << 1
                                       << QStringList{"Notes (A commentary) is not a Bible text", "Whole"};
-    QTest::newRow("no book of the catalogue") << "nothing" << QStringList{"--out", "@/out", "--module", "Empty"}
-                                              << true << 1
-                                              << QStringList{"Empty holds none of the 66 books of the catalogue"};
+    QTest::newRow("no book of the catalogue") << "nothing" << QStringList{"--out", "@/out", "--module", "Empty"} << true
+                                              << 1 << QStringList{"Empty holds none of the 66 books of the catalogue"};
     QTest::newRow("text folder there, no --force") << "old import" << QStringList{"--out", "@/out"} << false << 1
                                                    << QStringList{"already holds a text folder", "--force"};
     QTest::newRow("other files there, even with --force")
@@ -697,7 +696,8 @@ void TestImport::failed_write_keeps_old_folder()
     const Run run =
         import({"--out", scene.filePath("out"), "--force", "--module", "Whole"}, library_, scene.path(), 100);
     QCOMPARE(run.status, 1);
-    QVERIFY2(run.err.contains(QStringLiteral("cannot write ")) && run.err.contains(scripture::text_folder::whole_text), qPrintable(run.err));
+    QVERIFY2(run.err.contains(QStringLiteral("cannot write ")) && run.err.contains(scripture::text_folder::whole_text),
+             qPrintable(run.err));
     QCOMPARE(snapshot(scene.path()), before);
 }
 
@@ -814,7 +814,7 @@ void TestImport::lists_bible_modules()
     QCOMPARE(system_fields.status, 0);
     static const QRegularExpression kjv_fields(
         QStringLiteral("^engKJV2006eb\tKJV\ten\t[^\t\n]+\tKing James Version\t39\t27\t0$"),
-                                               QRegularExpression::MultilineOption);
+        QRegularExpression::MultilineOption);
     QVERIFY2(kjv_fields.match(system_fields.out).hasMatch(), qPrintable(system_fields.out));
 }
 

@@ -248,9 +248,9 @@ void TestLauncher::several_modules_ask_kjv_first()
     const Shown *window = watcher_->find(launcher::choice_window_title);
     QVERIFY(window);
     // By module name, as the importer lists them.
-    QCOMPARE(window->rows,
-             (QStringList{"King James Version | KJV | en | Kay | whole Bible", "Segundo texto | SEC | es | Second | whole Bible",
-                          "Dritter Text | THD | de | Third | whole Bible"}));
+    QCOMPARE(window->rows, (QStringList{"King James Version | KJV | en | Kay | whole Bible",
+                                        "Segundo texto | SEC | es | Second | whole Bible",
+                                        "Dritter Text | THD | de | Third | whole Bible"}));
     QCOMPARE(window->current, 0);
     QVERIFY(window->list_has_focus);
     QCOMPARE(read(folder("Second") + genesis), QByteArray("1:1 Text of Second, version 2.0.\n"));
@@ -284,9 +284,8 @@ void TestLauncher::choose_again()
     QCOMPARE(watcher_->titles(), (QStringList{launcher::choice_window_title, "Versaloom: first start",
                                               launcher::choice_window_title, "Versaloom: first start"}));
     const Shown *window = &watcher_->shown[2];
-    QCOMPARE(window->rows,
-             (QStringList{"King James Version | KJV | en | Kay | whole Bible; imported",
-                          "Segundo texto | SEC | es | Second | whole Bible"}));
+    QCOMPARE(window->rows, (QStringList{"King James Version | KJV | en | Kay | whole Bible; imported",
+                                        "Segundo texto | SEC | es | Second | whole Bible"}));
     QCOMPARE(window->current, 0); // the text chosen before
     QCOMPARE(choice(), QStringLiteral("Second\n"));
 
@@ -462,7 +461,8 @@ void TestLauncher::failed_update_keeps_old_text()
     }
     const Shown *message = watcher_->find("Versaloom: the text is not updated");
     QVERIFY(message);
-    QVERIFY2(message->text.contains("Second holds none of the 66 books of the catalogue") && message->text.contains("imported before"),
+    QVERIFY2(message->text.contains("Second holds none of the 66 books of the catalogue")
+                 && message->text.contains("imported before"),
              qPrintable(message->text));
     QCOMPARE(snapshot(folder("Second")), before);
 }

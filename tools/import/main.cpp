@@ -189,9 +189,9 @@ int main(int argc, char **argv)
     const bool read = library.read_books(module, progress, interrupted, &books, &further, &error);
     if (terminal)
         std::fputs("\n", stderr);
-    const text_home::Record record{module.name,    module.abbreviation,        module.description,
-                                   module.language, module.version,            module.conf,
-                                   module.data,     text_home::rendering_rules, int(further.size())};
+    const text_home::Record record{
+        module.name, module.abbreviation, module.description,         module.language,    module.version,
+        module.conf, module.data,         text_home::rendering_rules, int(further.size())};
     if (!read || !importer::write_folder(target, books, text_home::format_record(record), interrupted, &error)) {
         say(error);
         return g_interrupted ? 130 : 1;
@@ -202,19 +202,17 @@ int main(int argc, char **argv)
         verses += b.verses.size();
     // Books the program does not show yet are named, so that none goes
     // missing without a word.
-    const QString left_out = further.isEmpty()
-                                 ? QString()
-                                 : QStringLiteral("; %1: %2")
-                                       .arg(text_home::further_books_note(int(further.size())),
-                                            further.join(QStringLiteral(", ")));
+    const QString left_out = further.isEmpty() ? QString()
+                                               : QStringLiteral("; %1: %2")
+                                                     .arg(text_home::further_books_note(int(further.size())),
+                                                          further.join(QStringLiteral(", ")));
     const auto count = [](qsizetype n, const char *one, const char *many) {
         return QString::number(n) + QLatin1Char(' ') + QLatin1String(n == 1 ? one : many);
     };
     std::printf("Imported %s (%s): %s, %s, into %s in %.1f s%s\n", module.name.toLocal8Bit().constData(),
                 module.description.toLocal8Bit().constData(),
                 count(books.size(), "book", "books").toLocal8Bit().constData(),
-                count(verses, "verse", "verses").toLocal8Bit().constData(),
-                target.path.toLocal8Bit().constData(), double(timer.elapsed()) / 1000.0,
-                left_out.toLocal8Bit().constData());
+                count(verses, "verse", "verses").toLocal8Bit().constData(), target.path.toLocal8Bit().constData(),
+                double(timer.elapsed()) / 1000.0, left_out.toLocal8Bit().constData());
     return 0;
 }

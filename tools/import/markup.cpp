@@ -139,8 +139,7 @@ QString decode_entities(const QString &text)
 // Elements whose text is no part of the verse.
 bool left_out(const Tag &tag)
 {
-    if (tag.name == QLatin1String("note") || tag.name == QLatin1String("speaker")
-        || tag.name == QLatin1String("head"))
+    if (tag.name == QLatin1String("note") || tag.name == QLatin1String("speaker") || tag.name == QLatin1String("head"))
         return true;
     if (tag.name == QLatin1String("title")) {
         const QString canonical = attribute(tag.attributes, QLatin1String("canonical"));
@@ -155,14 +154,12 @@ bool left_out(const Tag &tag)
 bool is_block(const QString &name)
 {
     static const QStringList blocks{
-        QStringLiteral("l"),       QStringLiteral("lg"),        QStringLiteral("lb"),
-        QStringLiteral("p"),       QStringLiteral("div"),       QStringLiteral("chapter"),
-        QStringLiteral("verse"),   QStringLiteral("title"),     QStringLiteral("list"),
-        QStringLiteral("item"),    QStringLiteral("milestone"), QStringLiteral("sp"),
-        QStringLiteral("table"),   QStringLiteral("row"),       QStringLiteral("cell"),
-        QStringLiteral("closer"),  QStringLiteral("salute"),    QStringLiteral("signed"),
-        QStringLiteral("speech"),  QStringLiteral("caption"),   QStringLiteral("figure"),
-        QStringLiteral("br"),
+        QStringLiteral("l"),      QStringLiteral("lg"),      QStringLiteral("lb"),        QStringLiteral("p"),
+        QStringLiteral("div"),    QStringLiteral("chapter"), QStringLiteral("verse"),     QStringLiteral("title"),
+        QStringLiteral("list"),   QStringLiteral("item"),    QStringLiteral("milestone"), QStringLiteral("sp"),
+        QStringLiteral("table"),  QStringLiteral("row"),     QStringLiteral("cell"),      QStringLiteral("closer"),
+        QStringLiteral("salute"), QStringLiteral("signed"),  QStringLiteral("speech"),    QStringLiteral("caption"),
+        QStringLiteral("figure"), QStringLiteral("br"),
     };
     return blocks.contains(name);
 }
@@ -294,9 +291,9 @@ private:
     Part part_;
     QString out_;
     QList<Open> open_;
-    int hidden_ = 0; // open elements that leave their text out
-    int titles_ = 0; // open canonical titles
-    int divine_ = 0; // open divine names
+    int hidden_ = 0;   // open elements that leave their text out
+    int titles_ = 0;   // open canonical titles
+    int divine_ = 0;   // open divine names
     bool gap_ = false; // something left out stands just before the next text
 };
 

@@ -314,9 +314,8 @@ void stop_workers(QList<Worker> &workers)
 // libsword is no library to share between threads; so the books are read by forked copies of this process,
 // each with its own file handles, and sent back through pipes.
 bool read_forked(SWModule *module, VerseKey *key, const System *system, const Reading &reading,
-                 const QList<Plan> &plans, int count,
-                 const std::function<void(int)> &progress, const std::function<bool()> &interrupted,
-                 QList<QStringList> *lines, QString *error)
+                 const QList<Plan> &plans, int count, const std::function<void(int)> &progress,
+                 const std::function<bool()> &interrupted, QList<QStringList> *lines, QString *error)
 {
     // Longest book first to the least loaded worker keeps the last one from
     // finishing long after the others.
@@ -462,9 +461,9 @@ Holdings holdings_of(SWModule *m)
     Holdings h;
     std::unique_ptr<sword::SWKey> owned_key(m->createKey());
     auto *key = dynamic_cast<VerseKey *>(owned_key.get());
-    const System *system =
-        key ? sword::VersificationMgr::getSystemVersificationMgr()->getVersificationSystem(key->getVersificationSystem())
-            : nullptr;
+    const System *system = key ? sword::VersificationMgr::getSystemVersificationMgr()->getVersificationSystem(
+                               key->getVersificationSystem())
+                               : nullptr;
     if (!system)
         return h;
     key->setIntros(true);
@@ -505,8 +504,8 @@ QStringList module_fields(const QList<ModuleInfo> &modules)
     };
     QStringList lines;
     for (const ModuleInfo &m : modules) {
-        const auto old_testament =
-            std::count_if(m.holdings.books.cbegin(), m.holdings.books.cend(), [](int i) { return i < text_home::old_testament_books; });
+        const auto old_testament = std::count_if(m.holdings.books.cbegin(), m.holdings.books.cend(),
+                                                 [](int i) { return i < text_home::old_testament_books; });
         lines << QStringList{field(m.name),
                              field(m.abbreviation),
                              field(m.language),
@@ -601,9 +600,9 @@ bool SwordLibrary::read_books(const ModuleInfo &info, const std::function<void(i
     SWModule *m = module(info.name);
     std::unique_ptr<sword::SWKey> owned_key(m ? m->createKey() : nullptr);
     auto *key = dynamic_cast<VerseKey *>(owned_key.get());
-    const System *system =
-        key ? sword::VersificationMgr::getSystemVersificationMgr()->getVersificationSystem(key->getVersificationSystem())
-            : nullptr;
+    const System *system = key ? sword::VersificationMgr::getSystemVersificationMgr()->getVersificationSystem(
+                               key->getVersificationSystem())
+                               : nullptr;
     if (!key || !system) {
         *error = QStringLiteral("%1 is not a Bible text").arg(info.name);
         return false;
@@ -651,9 +650,9 @@ bool SwordLibrary::read_books(const ModuleInfo &info, const std::function<void(i
     if (books->isEmpty()) {
         *error = QStringLiteral("%1 holds none of the 66 books of the catalogue").arg(info.name);
         if (!further->isEmpty())
-            *error += QStringLiteral(" (%1: %2)")
-                          .arg(text_home::further_books_note(int(further->size())),
-                               further->join(QStringLiteral(", ")));
+            *error +=
+                QStringLiteral(" (%1: %2)")
+                    .arg(text_home::further_books_note(int(further->size())), further->join(QStringLiteral(", ")));
         return false;
     }
     return true;

@@ -173,8 +173,9 @@ QString import_text(const Entry &e, const QString &importer)
     // Imported before from the same version of the module: then by an
     // importer of older rules.
     const bool same_module = e.imported_version == e.version;
-    const QString why = same_module ? QStringLiteral("Versaloom now reads %1 more faithfully than when it was imported.")
-                                    : QStringLiteral("The module of %1 has changed since it was imported.");
+    const QString why = same_module
+                            ? QStringLiteral("Versaloom now reads %1 more faithfully than when it was imported.")
+                            : QStringLiteral("The module of %1 has changed since it was imported.");
     label->setText(e.imported ? why.arg(title_of(e))
                                     + QStringLiteral("\nImporting it again into\n%1\n\n"
                                                      "The text imported before stays until the new one is complete.")
@@ -426,8 +427,8 @@ Outcome quick_open()
     auto lock = std::make_unique<TextsLock>();
     text_home::Record r;
     if (!lock->try_take(text_home::texts_folder(), false) || !text_home::read_record(folder, &r)
-        || r.module != choice.module || r.conf.isEmpty() || !holds_text(folder)
-        || r.rules != text_home::rendering_rules || text_home::module_version(r.conf, r.data) != r.version)
+        || r.module != choice.module || r.conf.isEmpty() || !holds_text(folder) || r.rules != text_home::rendering_rules
+        || text_home::module_version(r.conf, r.data) != r.version)
         return {};
     return open(folder, std::move(lock));
 }

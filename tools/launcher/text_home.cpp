@@ -233,13 +233,12 @@ QString further_books_note(int count)
 QByteArray format_record(const Record &r)
 {
     // Joined, not filled in, so that no value is read as a place for another.
-    const QString text = QStringLiteral("Module=") + one_line(r.module) + QStringLiteral("\nAbbreviation=")
-                         + one_line(r.abbreviation) + QStringLiteral("\nDescription=") + one_line(r.description)
-                         + QStringLiteral("\nLanguage=") + one_line(r.language) + QStringLiteral("\nVersion=")
-                         + one_line(r.version) + QStringLiteral("\nConf=") + one_line(r.conf)
-                         + QStringLiteral("\nData=") + one_line(r.data) + QStringLiteral("\nRules=")
-                         + QString::number(r.rules) + QStringLiteral("\nFurther=") + QString::number(r.further)
-                         + QLatin1Char('\n');
+    const QString text =
+        QStringLiteral("Module=") + one_line(r.module) + QStringLiteral("\nAbbreviation=") + one_line(r.abbreviation)
+        + QStringLiteral("\nDescription=") + one_line(r.description) + QStringLiteral("\nLanguage=")
+        + one_line(r.language) + QStringLiteral("\nVersion=") + one_line(r.version) + QStringLiteral("\nConf=")
+        + one_line(r.conf) + QStringLiteral("\nData=") + one_line(r.data) + QStringLiteral("\nRules=")
+        + QString::number(r.rules) + QStringLiteral("\nFurther=") + QString::number(r.further) + QLatin1Char('\n');
     return text.toUtf8();
 }
 
