@@ -194,8 +194,9 @@ QStringList read_book(SWModule *module, VerseKey *key, const System *system, int
     return lines;
 }
 
-// Whether any verse of the book `number` has text.
-bool has_text(SWModule *module, VerseKey *key, const System *system, int number, const Reading &r)
+// Whether any verse of the book `number` has text; without `rendered`,
+// whether any is stored, which the index tells without reading the entries.
+bool has_text(SWModule *module, VerseKey *key, const System *system, int number, const Reading &r, bool rendered)
 {
     const sword::VersificationMgr::Book *book = system->getBook(number);
     set_book(key, system, number);
@@ -203,8 +204,12 @@ bool has_text(SWModule *module, VerseKey *key, const System *system, int number,
         key->setChapter(c);
         for (int v = 1; v <= book->getVerseMax(c); ++v) {
             key->setVerse(v);
+            // The index says what is stored without reading (for a
+            // compressed module, unpacking) the entry.
+            if (!module->hasEntry(key))
+                continue;
             module->setKey(key);
-            if (!entry_text(module, r, Part::text).isEmpty())
+            if (!rendered || !entry_text(module, r, Part::text).isEmpty())
                 return true;
         }
     }
@@ -241,10 +246,10 @@ QStringList further_books(SWModule *module, VerseKey *key, const System *system,
     QStringList names;
     QStringList seen;
     for (int b = 0; b < system->getBookCount(); ++b) {
-        if (r.markup == Reading::osis) {
-            set_book(key, system, b);
-            key->setChapter(0);
-            key->setVerse(0);
+        set_book(key, system, b);
+        key->setChapter(0);
+        key->setVerse(0);
+        if (r.markup == Reading::osis && module->hasEntry(key)) {
             module->setKey(key);
             const QString intro = QString::fromUtf8(module->getRawEntry());
             for (auto it = book_start.globalMatch(intro); it.hasNext();) {
@@ -265,7 +270,7 @@ QStringList further_books(SWModule *module, VerseKey *key, const System *system,
                 names << name;
             }
         }
-        if (!catalogue.contains(b) && has_text(module, key, system, b, r))
+        if (!catalogue.contains(b) && has_text(module, key, system, b, r, true))
             names << text(system->getBook(b)->getLongName());
     }
     return names;
@@ -470,7 +475,7 @@ Holdings holdings_of(SWModule *m)
     const Reading reading = reading_of(m);
     const QList<int> numbers = catalogue_numbers(system);
     for (int i = 0; i < book_count; ++i)
-        if (numbers[i] >= 0 && has_text(m, key, system, numbers[i], reading))
+        if (numbers[i] >= 0 && has_text(m, key, system, numbers[i], reading, false))
             h.books << i;
     h.further = further_books(m, key, system, reading);
     return h;

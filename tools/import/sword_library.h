@@ -58,7 +58,10 @@ public:
     SwordLibrary &operator=(const SwordLibrary &) = delete;
 
     // The installed Bible text modules, ordered by name; with `holdings`,
-    // what each holds too (which takes a look at every book of each).
+    // what each holds too: the catalogue's books of which it stores a verse
+    // (told by its index, so quickly; a book whose stored verses hold no text
+    // at all would be counted, though the import leaves it out), and the
+    // further books it holds.
     QList<ModuleInfo> bibles(bool holdings = false) const;
 
     // The module named `name` (its name, or else its abbreviation, either in
