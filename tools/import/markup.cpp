@@ -164,6 +164,8 @@ bool is_block(const QString &name)
     return blocks.contains(name);
 }
 
+// Punctuation after which a left-out note leaves no space: what opens
+// ("(", "“", the Spanish "¡" and "¿") and dashes, which join.
 bool opens(QChar c)
 {
     const QChar::Category category = c.category();
@@ -171,6 +173,9 @@ bool opens(QChar c)
            || category == QChar::Punctuation_Dash || c == QChar(0x00A1) || c == QChar(0x00BF);
 }
 
+// What a left-out note leaves no space before: punctuation that closes or
+// ends ("”", ")", ".", ",", "·", the Hebrew sof pasuq), dashes and maqaf,
+// and marks, which belong to the letter before them.
 bool closes(QChar c)
 {
     const QChar::Category category = c.category();

@@ -316,8 +316,9 @@ void stop_workers(QList<Worker> &workers)
 }
 
 // Reading and rendering the entries is the slow part of an import, and
-// libsword is no library to share between threads; so the books are read by forked copies of this process,
-// each with its own file handles, and sent back through pipes.
+// libsword is no library to share between threads; so the books are read by
+// forked copies of this process, each with its own file handles, and sent
+// back through pipes.
 bool read_forked(SWModule *module, VerseKey *key, const System *system, const Reading &reading,
                  const QList<Plan> &plans, int count, const std::function<void(int)> &progress,
                  const std::function<bool()> &interrupted, QList<QStringList> *lines, QString *error)
