@@ -17,6 +17,8 @@
 #include "windows/main_window.h"
 #include "windows/range_window.h"
 
+#include <QDir>
+
 #include <array>
 #include <functional>
 
@@ -149,14 +151,22 @@ void empty_results_file()
     platform::notice(QStringLiteral("The results file could not be emptied: ") + why);
 }
 
-} // namespace
-
-platform::Window *start()
+// Start-up up to the first thing it writes: fresh state, the folder noted,
+// the ending signals, the theme (before any popup); then whether the folder
+// is a text folder, the user told when it is not. A start in any other
+// folder (a home folder, from a terminal) would leave the scratch file there.
+bool prepare()
 {
     reset_state();
     platform::textfile::remember_folder();
     ending::install();
     platform::apply_theme(QStringLiteral("green"));
+    return in_text_folder();
+}
+
+// The rest of start-up: the scratch file emptied, the main window.
+platform::Window *open_up()
+{
     QString why;
     if (!empty_and_track(&why)) {
         platform::message(QStringLiteral("Versaloom cannot start, since it needs to write its results file: ") + why);
@@ -169,6 +179,13 @@ platform::Window *start()
                && keyword_search::hits_item_enabled(item, state().multiple_results);
     });
     return main_window;
+}
+
+} // namespace
+
+platform::Window *start()
+{
+    return prepare() ? open_up() : nullptr;
 }
 
 bool dispatch(const platform::Event &event)
@@ -202,10 +219,26 @@ bool turn()
 
 int run()
 {
-    if (one_per_folder::claim() == one_per_folder::Claim::another)
+    // Before the claim, so that a start in a folder that is no text folder
+    // leaves nothing behind anywhere, not even the claim's files.
+    if (!prepare())
+        return 1;
+    switch (one_per_folder::claim()) {
+    case one_per_folder::Claim::another:
         return 0; // the program already there has been asked to the front
+    case one_per_folder::Claim::unanswered:
+        // Two programs in one folder would write its scratch file between
+        // each other, so this one does not start beside it.
+        platform::message(QStringLiteral("Another Versaloom runs in the folder \"%1\", but it cannot be asked to "
+                                         "come to the front: %2. Switch to its window, or end it and start "
+                                         "again; two cannot run in one folder.")
+                              .arg(QDir::currentPath(), one_per_folder::why_unanswered()));
+        return 1;
+    case one_per_folder::Claim::ours:
+        break;
+    }
     one_per_folder::on_asked_to_front([] { platform::bring_to_front(); });
-    if (!start())
+    if (!open_up())
         return 1;
     while (turn()) {
     }

@@ -165,6 +165,7 @@ private slots:
     void choice_window_names_extent();
     void failed_update_keeps_old_text();
     void update_waits_while_text_is_open();
+    void update_waits_for_a_program_started_by_hand();
     void removed_module_still_opens();
     void bad_remembered_choice_data();
     void bad_remembered_choice();
@@ -201,6 +202,7 @@ void TestLauncher::init()
 
 void TestLauncher::cleanup()
 {
+    qunsetenv("XDG_RUNTIME_DIR");
     watcher_.reset();
     home_.reset();
 }
@@ -486,6 +488,61 @@ void TestLauncher::update_waits_while_text_is_open()
     QCOMPARE(watcher_->titles(), QStringList());
     QCOMPARE(inode(folder("Second")), before);
     ::close(program);
+    {
+        const launcher::Outcome o = launch();
+        QCOMPARE(o.folder, folder("Second"));
+    }
+    QCOMPARE(read(folder("Second") + genesis), QByteArray("1:1 Text of Second, version 2.1.\n"));
+}
+
+// A program started in the folder by hand, not by the launcher, holds no
+// lock the launcher handed it, but the claim every program holds on its
+// folder: the update waits for it just the same, and comes at the first
+// start after it ended.
+void TestLauncher::update_waits_for_a_program_started_by_hand()
+{
+    QTemporaryDir runtime;
+    QVERIFY(runtime.isValid());
+    QVERIFY(::chmod(QFile::encodeName(runtime.path()).constData(), 0700) == 0);
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    modules({second_spec});
+    {
+        const launcher::Outcome o = launch();
+    }
+    const ino_t before = inode(folder("Second"));
+    modules({"Second:SEC:es:2.1:Segundo texto"});
+
+    QProcess program;
+    program.setWorkingDirectory(folder("Second"));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":detect_leaks=0"); // ended by a signal
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(VL_PROGRAM), {});
+    QVERIFY(program.waitForStarted());
+    // Its claim, named as the README says: by the folder's device and inode.
+    struct stat st {};
+    QVERIFY(::stat(QFile::encodeName(folder("Second")).constData(), &st) == 0);
+    const QString claim = QStringLiteral("%1/versaloom-%2-%3.socket")
+                              .arg(runtime.path())
+                              .arg(quint64(st.st_dev))
+                              .arg(quint64(st.st_ino));
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(claim), 30000);
+    const QMap<QString, QByteArray> files = snapshot(folder("Second"));
+
+    watcher_->shown.clear();
+    {
+        const launcher::Outcome o = launch();
+        QCOMPARE(o.kind, launcher::Outcome::open);
+        QCOMPARE(o.folder, folder("Second"));
+    }
+    QCOMPARE(watcher_->titles(), QStringList());
+    QCOMPARE(inode(folder("Second")), before);
+    QCOMPARE(snapshot(folder("Second")), files);
+    QCOMPARE(program.state(), QProcess::Running);
+
+    program.terminate();
+    QVERIFY(program.waitForFinished(30000));
     {
         const launcher::Outcome o = launch();
         QCOMPARE(o.folder, folder("Second"));

@@ -1,5 +1,6 @@
 #include "launch.h"
 
+#include "platform/core/folder_claim.h"
 #include "scripture/core/bible_file_names.h"
 #include "scripture/core/text_folder.h"
 #include "text_home.h"
@@ -314,6 +315,10 @@ int hold_in_use(const QString &folder)
 
 bool in_use(const QString &folder)
 {
+    // Every program holds the claim on its folder, however it was started;
+    // the lock above is held from the exec on, before that claim is made.
+    if (platform::folder_claim::held(folder))
+        return true;
     const int fd =
         ::open(native(whole_text_of(folder)).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
