@@ -29,7 +29,7 @@ namespace {
 
 scripture::Reading reading()
 {
-    return {state().combo, state().fileFromUser, state().chapterFromUser};
+    return {state().combo, state().fileFromUser, state().chapterFromUser, state().passage};
 }
 
 // What a handler tells the loop about the window its event came from.
@@ -66,13 +66,21 @@ const auto &table()
              platform::set_marks(e.window, main_window::keys::result, {});
          })},
         {main_window::keys::home, staying([](const platform::Event &e) { show_whole_text(e.window); })},
-        {main_window::keys::books, staying([](const platform::Event &e) { scripture::on_book_chosen(e, state().combo); })},
+        {main_window::keys::books,
+         staying([](const platform::Event &e) { scripture::on_book_chosen(e, state().combo, state().passage); })},
         {main_window::keys::chapters, staying([](const platform::Event &e) {
-             scripture::on_chapter_chosen(e, state().combo, state().fileFromUser, state().chapterFromUser);
+             scripture::on_chapter_chosen(e, state().combo, state().fileFromUser, state().chapterFromUser,
+                                          state().passage);
          })},
         {main_window::keys::verses, staying([](const platform::Event &e) {
-             scripture::on_verse_chosen(e, state().fileFromUser, state().chapterFromUser);
+             scripture::on_verse_chosen(e, state().fileFromUser, state().chapterFromUser, state().passage);
          })},
+        {main_window::menu_items::next_chapter,
+         staying([](const platform::Event &e) { scripture::on_chapter_step(e, scripture::Step::next, reading()); })},
+        {main_window::menu_items::previous_chapter, staying([](const platform::Event &e) {
+             scripture::on_chapter_step(e, scripture::Step::previous, reading());
+         })},
+        {main_window::menu_items::go_to, staying([](const platform::Event &e) { scripture::on_go_to(e, reading()); })},
         {main_window::menu_items::copy, staying([](const platform::Event &e) { on_copy(e); })},
         {main_window::menu_items::paste, staying([](const platform::Event &e) { on_paste(e); })},
         {main_window::menu_items::show_in_chapter, staying([](const platform::Event &e) {
@@ -178,7 +186,8 @@ platform::Window *open_up()
     state().window2 = nullptr;
     platform::set_menu_rule(main_window, main_window::keys::result, [main_window](const QString &item, qsizetype at) {
         return keyword_search::item_enabled(main_window, item, at, state().multiple_results, state().shown_hits)
-               && keyword_search::hits_item_enabled(item, state().multiple_results);
+               && keyword_search::hits_item_enabled(item, state().multiple_results)
+               && scripture::chapter_item_enabled(main_window, item, state().passage);
     });
     return main_window;
 }
