@@ -12,6 +12,7 @@
 #include "platform/core/textfile.h"
 #include "scripture/core/book_names.h"
 #include "scripture/core/results_file.h"
+#include "scripture/core/text_books.h"
 #include "scripture/navigation.h"
 #include "windows/hits_window.h"
 #include "windows/main_window.h"
@@ -88,13 +89,14 @@ const auto &table()
          }},
         {range_window::keys::reset,
          [](const platform::Event &) {
-             keyword_search::on_reset_range(state().files);
+             keyword_search::on_reset_range(state().books, state().files);
              return After::window_done;
          }},
         {main_window::keys::search, staying([](const platform::Event &e) {
              const quint64 before = platform::text_version(e.window, main_window::keys::result);
              keyword_search::on_search(e, state().files, state().multiple_results);
              keyword_search::on_search_done(e.value(main_window::keys::search_box).toString(), state().files,
+                                            state().books,
                                             state().multiple_results, state().hits_view);
              keyword_search::note_search(e, before, state().multiple_results, state().shown_hits);
          })},
@@ -157,6 +159,11 @@ platform::Window *start()
     platform::textfile::remember_folder();
     ending::install();
     platform::apply_theme(QStringLiteral("green"));
+    // The text's books are the range, the book selector's list and what a
+    // reset gives back, from the first window on.
+    const scripture::TextBooks books = scripture::text_books();
+    state().books = books.files;
+    state().files = books.files;
     QString why;
     if (!empty_and_track(&why)) {
         platform::message(QStringLiteral("Versaloom cannot start, since it needs to write its results file: ") + why);
@@ -164,6 +171,10 @@ platform::Window *start()
     }
     platform::Window *main_window = open_main_window();
     state().window2 = nullptr;
+    if (!books.fault.isEmpty())
+        platform::message(QStringLiteral("Which books this text holds cannot be told, so every book of the "
+                                         "catalogue is offered: ")
+                          + books.fault);
     platform::set_menu_rule(main_window, main_window::keys::result, [main_window](const QString &item, qsizetype at) {
         return keyword_search::item_enabled(main_window, item, at, state().multiple_results, state().shown_hits)
                && keyword_search::hits_item_enabled(item, state().multiple_results);
