@@ -96,8 +96,7 @@ const auto &table()
              const quint64 before = platform::text_version(e.window, main_window::keys::result);
              keyword_search::on_search(e, state().files, state().multiple_results);
              keyword_search::on_search_done(e.value(main_window::keys::search_box).toString(), state().files,
-                                            state().books,
-                                            state().multiple_results, state().hits_view);
+                                            state().books, state().multiple_results, state().hits_view);
              keyword_search::note_search(e, before, state().multiple_results, state().shown_hits);
          })},
         {main_window::menu_items::hits_by_book, staying([](const platform::Event &e) {

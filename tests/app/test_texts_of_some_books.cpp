@@ -20,6 +20,7 @@
 
 #include "platform/bar_chart.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -27,7 +28,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QAbstractButton>
 #include <QTest>
 #include <QTextBlock>
 
@@ -53,13 +53,14 @@ struct Text {
 // Revelation 19:13.
 Text greek()
 {
-    return {catalogue.mid(39),
-            {{"john.txt", u("1:1 Ἐν ἀρχῇ ἦν ὁ λόγος, καὶ ὁ λόγος ἦν πρὸς τὸν θεόν, καὶ θεὸς ἦν ὁ λόγος.\n"
-                            "1:2 οὗτος ἦν ἐν ἀρχῇ πρὸς τὸν θεόν.\n"
-                            "1:14 Καὶ ὁ λόγος σὰρξ ἐγένετο\n")},
-             {"hebrews.txt", u("1:1 Πολυμερῶς καὶ πολυτρόπως\n4:12 ΖΩΝ ΓΑΡ Ο ΛΌΓΟΣ ΤΟΥ ΘΕΟΥ\n")},
-             {"revelation.txt", u("1:1 Ἀποκάλυψις Ἰησοῦ Χριστοῦ\n19:13 καὶ κέκληται τὸ ὄνομα αὐτοῦ ὁ Λόγος τοῦ θεοῦ.\n")}},
-            u("1:1 Βίβλος %1.\n1:2 καὶ ἐγένετο.\n")};
+    return {
+        catalogue.mid(39),
+        {{"john.txt", u("1:1 Ἐν ἀρχῇ ἦν ὁ λόγος, καὶ ὁ λόγος ἦν πρὸς τὸν θεόν, καὶ θεὸς ἦν ὁ λόγος.\n"
+                        "1:2 οὗτος ἦν ἐν ἀρχῇ πρὸς τὸν θεόν.\n"
+                        "1:14 Καὶ ὁ λόγος σὰρξ ἐγένετο\n")},
+         {"hebrews.txt", u("1:1 Πολυμερῶς καὶ πολυτρόπως\n4:12 ΖΩΝ ΓΑΡ Ο ΛΌΓΟΣ ΤΟΥ ΘΕΟΥ\n")},
+         {"revelation.txt", u("1:1 Ἀποκάλυψις Ἰησοῦ Χριστοῦ\n19:13 καὶ κέκληται τὸ ὄνομα αὐτοῦ ὁ Λόγος τοῦ θεοῦ.\n")}},
+        u("1:1 Βίβλος %1.\n1:2 καὶ ἐγένετο.\n")};
 }
 
 // The Hebrew Old Testament, pointed.
@@ -245,11 +246,11 @@ private slots:
             if (first_hits.isEmpty())
                 first_hits = app::state().multiple_results;
             QCOMPARE(app::state().multiple_results, first_hits);
-            QCOMPARE(marked_words(w), (QStringList{u("λόγος"), u("λόγος"), u("λόγος"), u("λόγος"), u("ΛΌΓΟΣ"),
-                                                   u("Λόγος")}));
+            QCOMPARE(marked_words(w),
+                     (QStringList{u("λόγος"), u("λόγος"), u("λόγος"), u("λόγος"), u("ΛΌΓΟΣ"), u("Λόγος")}));
         }
-        QCOMPARE(first_hits.first(), u("John\n") + QString::fromUtf8(folder.read("john.txt")).section(u'\n', 0, 0)
-                                         + u'\n');
+        QCOMPARE(first_hits.first(),
+                 u("John\n") + QString::fromUtf8(folder.read("john.txt")).section(u'\n', 0, 0) + u'\n');
         // The chart has a bar for each of the 27 books, and says nothing of a
         // narrowed range.
         choose_menu_item(widget(w, main_window::keys::result), main_window::menu_items::hits_by_book);
@@ -306,7 +307,7 @@ private slots:
             QVERIFY(hit.ink_right > hit.mark_right);
         } else {
             QVERIFY2(hit.mark_right > hit.width - 20, qPrintable(QString::number(hit.mark_right)));
-            QVERIFY(hit.ink_left < hit.mark_left);   // the words to its left
+            QVERIFY(hit.ink_left < hit.mark_left);    // the words to its left
             QVERIFY(hit.ink_right <= hit.mark_right); // and nothing to its right
         }
         // The hit's book name stays at the left.

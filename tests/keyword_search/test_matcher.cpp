@@ -136,7 +136,16 @@ const LongCase long_cases[] = {
      99'999,
      {},
      false},
-    {"dotted capitals, which fold to themselves", u("1:1 "), u("\u0130"), 500'000, u("\n"), {}, u("\u0130"), 50'000, {}, true},
+    {"dotted capitals, which fold to themselves",
+     u("1:1 "),
+     u("\u0130"),
+     500'000,
+     u("\n"),
+     {},
+     u("\u0130"),
+     50'000,
+     {},
+     true},
     {"surrogate pairs", u("1:1 "), u("\U00010400"), 500'000, u("\n"), {}, u("\U00010428"), 50'000, {}, true},
     // No line holds two line breaks; the marks' places are found all the same.
     {"a key of line breaks over a text of them", {}, u("\n"), 1'000'000, {}, {}, u("\n"), 100'000, {}, false},
@@ -234,8 +243,8 @@ private slots:
             << u("\u03D0\u03B9\u03D0\u03BB\u03BF\u03C2 \u03D1\u03B5\u03BF\u1FE6")
             << u("\u0392\u0399\u0392\u039B\u039F\u03A3 \u0398\u0395\u039F\u1FE6")
             << u("[\u03D0\u03B9\u03D0\u03BB\u03BF\u03C2 \u03D1\u03B5\u03BF\u1FE6]");
-        QTest::newRow("Greek capital with its iota") << u("\u1FB3\u03B4\u03B7") << u("\u1FBC\u0394\u0397")
-                                                     << u("[\u1FB3\u03B4\u03B7]");
+        QTest::newRow("Greek capital with its iota")
+            << u("\u1FB3\u03B4\u03B7") << u("\u1FBC\u0394\u0397") << u("[\u1FB3\u03B4\u03B7]");
 
         // Latin with accents: the accent is part of the letter.
         QTest::newRow("Latin accented capitals") << u("\u00E9lan vital") << u("\u00C9LAN") << u("[\u00E9lan] vital");
@@ -455,8 +464,8 @@ private slots:
         QTest::newRow("a line break in the key") << u("end\n") << u("D\n") << u("en[d\n]");
         QTest::newRow("none") << u("abc") << u("abd") << u("abc");
         QTest::newRow("the Kelvin sign by its small letter") << u("\u212Aelvin") << u("kel") << u("[\u212Ael]vin");
-        QTest::newRow("the sigmas marked each as written")
-            << u("\u03A3\u03BF\u03C6\u03CC\u03C2 \u03C3") << u("\u03C3") << u("[\u03A3]\u03BF\u03C6\u03CC[\u03C2] [\u03C3]");
+        QTest::newRow("the sigmas marked each as written") << u("\u03A3\u03BF\u03C6\u03CC\u03C2 \u03C3") << u("\u03C3")
+                                                           << u("[\u03A3]\u03BF\u03C6\u03CC[\u03C2] [\u03C3]");
         QTest::newRow("a key typed apart marked on the composed letter")
             << u("\u00E9lan") << u("e\u0301") << u("[\u00E9]lan");
         QTest::newRow("after it, the places still fit")

@@ -48,8 +48,8 @@ private slots:
             << QByteArray("psalms.txt\nproverbs.txt\nmatthew.txt\nrevelation.txt\n")
             << QStringList{"psalms.txt", "proverbs.txt", "matthew.txt", "revelation.txt"};
         QTest::newRow("one book") << QByteArray("jude.txt\n") << QStringList{"jude.txt"};
-        QTest::newRow("the last line without its line end") << QByteArray("mark.txt\njohn.txt")
-                                                            << QStringList{"mark.txt", "john.txt"};
+        QTest::newRow("the last line without its line end")
+            << QByteArray("mark.txt\njohn.txt") << QStringList{"mark.txt", "john.txt"};
         QTest::newRow("CR LF line ends") << QByteArray("mark.txt\r\njohn.txt\r\n")
                                          << QStringList{"mark.txt", "john.txt"};
     }
@@ -110,9 +110,12 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("a folder") << "folder" << "not a regular file";
-        QTest::newRow("a FIFO") << "fifo" << "not a regular file";
-        QTest::newRow("a link to nothing") << "dangling" << "symbolic link to a file that is missing";
+        QTest::newRow("a folder") << "folder"
+                                  << "not a regular file";
+        QTest::newRow("a FIFO") << "fifo"
+                                << "not a regular file";
+        QTest::newRow("a link to nothing") << "dangling"
+                                           << "symbolic link to a file that is missing";
     }
     void records_that_are_no_regular_file()
     {

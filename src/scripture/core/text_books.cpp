@@ -74,9 +74,7 @@ TextBooks text_books()
     // catalogue. A link to nothing is an entry, and a fault.
     if (!entry.exists() && !entry.isSymLink())
         return {BibleFileNames::files(), {}};
-    auto fault = [](const QString &why) {
-        return TextBooks{BibleFileNames::files(), why};
-    };
+    auto fault = [](const QString &why) { return TextBooks{BibleFileNames::files(), why}; };
     // Only a regular file is ever opened; the size is asked first so that a
     // runaway file is not read whole to learn it is no record.
     if (entry.isFile() && entry.size() > max_books_record_bytes)
