@@ -6,7 +6,6 @@
 #include "row_layout.h"
 
 #include <QApplication>
-#include <QBackingStore>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QEventLoop>
@@ -16,16 +15,9 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QVBoxLayout>
-#include <QWindow>
 
 #include <algorithm>
-#include <cstdint>
 #include <deque>
-#include <system_error>
-#include <thread>
-
-#include <sys/mman.h>
-#include <unistd.h>
 
 namespace platform {
 
@@ -95,63 +87,7 @@ void place_beside(Window *window, Window *other)
     window->move(x, std::max(screen.top(), y));
 }
 
-// A window's frames are drawn into a buffer of its size that the program
-// shares with the display server, and the system hands out the buffer's
-// memory page by page as each is first written: for a maximised window some
-// thousand pages, about 5 ms, paid in the middle of drawing the first frame.
-// Once the window manager has given the window its size, the program lays
-// the window out at that size and then waits for the window to be put on
-// the screen. So the buffer is made right away, at that size, and a thread
-// of its own has the system map its pages meanwhile: mapping only, nothing
-// in them is written, so they may be drawn into at any time. A stretch at a
-// time, so that the program's own calls for memory, which wait while the
-// system maps pages, never wait long.
-void ready_frame_buffer(QWidget *window, const QSize &size)
-{
-    QBackingStore *store = window->backingStore();
-    if (!store || store->size() == size)
-        return;
-    store->resize(size);
-#ifdef MADV_POPULATE_WRITE
-    QPaintDevice *device = store->paintDevice();
-    if (!device || device->devType() != QInternal::Image)
-        return;
-    const auto *image = static_cast<const QImage *>(device);
-    const auto page = std::uintptr_t(::sysconf(_SC_PAGESIZE));
-    const auto start = std::uintptr_t(image->constBits());
-    const auto begin = start & ~(page - 1);
-    const auto end = start + std::uintptr_t(image->sizeInBytes());
-    if (!start || end <= begin)
-        return;
-    try {
-        // Should the buffer be given up meanwhile (another size), the calls
-        // map what they find there, or fail; either way nothing changes.
-        std::thread([begin, end, stretch = 64 * page] {
-            for (std::uintptr_t at = begin; at < end; at += stretch) {
-                if (::madvise(reinterpret_cast<void *>(at), std::min(stretch, end - at), MADV_POPULATE_WRITE) != 0)
-                    return;
-            }
-        }).detach();
-    } catch (const std::system_error &) {
-        // No thread to be had: the first frame maps the pages as it goes.
-    }
-#endif
-}
-
 } // namespace
-
-bool Window::eventFilter(QObject *watched, QEvent *event)
-{
-    // Only the size the window manager gives a window shown maximised, and
-    // only until the window is first on the screen: later sizes come while
-    // the user drags, and a window that keeps its own size is small.
-    if (event->type() == QEvent::Resize && watched == windowHandle() && maximised && !windowHandle()->isExposed()) {
-        const QSize given = static_cast<QResizeEvent *>(event)->size();
-        if (given != shown_at)
-            ready_frame_buffer(this, given);
-    }
-    return QWidget::eventFilter(watched, event);
-}
 
 void Window::closeEvent(QCloseEvent *event)
 {
@@ -258,15 +194,10 @@ Window *open_window(const WindowLayout &layout)
 
 void show_window(Window *window)
 {
-    window->shown_at = window->size();
-    if (window->maximised) {
+    if (window->maximised)
         window->showMaximized();
-        // The window manager's size comes to the platform's window first.
-        if (QWindow *handle = window->windowHandle())
-            handle->installEventFilter(window);
-    } else {
+    else
         window->show();
-    }
 }
 
 void raise_window(Window *window)

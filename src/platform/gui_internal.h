@@ -51,11 +51,6 @@ public:
     // While the window is built: its pictures, as they are decoded.
     std::shared_future<internal::WindowImages> images;
 
-    // Its size as shown, before the window manager has placed it.
-    QSize shown_at;
-
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 protected:
     void closeEvent(QCloseEvent *event) override;
 };

@@ -113,10 +113,9 @@ private slots:
         }
     }
 
-    // A count message longer than the field shows its start: the number.
-    // The window comes up maximised, its frame buffer made at the size it is
-    // given before it is first on the screen: what the screen then shows is
-    // what the window draws, its text and all, not an empty buffer.
+    // The window comes up maximised: what the screen then shows of it, every
+    // edge included, is what the window draws, its text and all, not a buffer
+    // left partly undrawn.
     void the_screen_shows_the_first_frame_drawn()
     {
         Folder folder;
@@ -128,10 +127,10 @@ private slots:
         settle();
         QWidget *area = platform::internal::element(w, main_window::keys::result).widget;
         const QRect where(area->mapTo(top, QPoint(0, 0)), area->size());
-        const QImage shown =
-            top->screen()->grabWindow(top->winId()).toImage().convertToFormat(QImage::Format_RGB32).copy(where);
-        const QImage drawn = picture(top).copy(where);
-        QCOMPARE(shown.size(), drawn.size());
+        const QImage shown = top->screen()->grabWindow(top->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage whole = picture(top);
+        const QImage drawn = whole.copy(where);
+        QCOMPARE(shown.size(), whole.size());
         const QRgb base = area->palette().color(QPalette::Base).rgb() | 0xff000000;
         int text = 0;
         for (int y = 0; y < drawn.height(); ++y) {
@@ -139,8 +138,10 @@ private slots:
                 text += (drawn.pixel(x, y) | 0xff000000) != base;
         }
         QVERIFY2(text > 100, "the result area draws no text");
-        QVERIFY(shown == drawn);
+        QVERIFY(shown == whole);
     }
+
+    // A count message longer than the field shows its start: the number.
 
     void the_count_field_shows_the_message_from_its_start()
     {
