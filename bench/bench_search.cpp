@@ -8,7 +8,9 @@
 // - the appends of the scratch file, against plain open, write and close
 //   calls, one triple a hit;
 // - the marks' places of the hits;
-// - long keys over long lines (made up, not the text), matched and marked.
+// - long keys over long lines (made up, not the text), matched and marked;
+// - the search in a folder crowded with other files, its books named in
+//   upper case.
 //
 // The text folder is $VERSALOOM_TEXT, or the King James text the launcher imported; it is
 // copied into a temporary folder first, so the runs write their scratch file
@@ -75,6 +77,39 @@ void search_handler(benchmark::State &state, const QString &key)
         app::dispatch(event);
     }
     state.counters["hits"] = double(app::state().multiple_results.size());
+}
+
+// The search for "love" in a folder that also holds 300,000 other files, its
+// book files named in upper case, so that none is found by its exact name:
+// the folder is listed to find them. Made on the first run, in a folder of
+// its own beside the copied text.
+void search_crowded_folder(benchmark::State &state)
+{
+    static harness::Folder crowded;
+    static bool made = false;
+    if (!made) {
+        made = true;
+        for (int i = 0; i < g_book_paths.size(); ++i)
+            QFile::copy(g_book_paths[i], crowded.file_path(BibleFileNames::files()[i].toUpper()));
+        for (int i = 0; i < 300000; ++i) {
+            const QByteArray name = QFile::encodeName(crowded.file_path(QStringLiteral("note-%1.txt").arg(i)));
+            const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+            if (fd >= 0)
+                ::close(fd);
+        }
+    }
+    const QString back = QDir::currentPath();
+    QDir::setCurrent(crowded.path());
+    const platform::Event event{g_window, main_window::keys::search, {{main_window::keys::search_box, QStringLiteral("love")}}};
+    for (auto _ : state) {
+        state.PauseTiming();
+        scripture::results_file::empty();
+        state.ResumeTiming();
+        app::dispatch(event);
+    }
+    state.counters["hits"] = double(app::state().multiple_results.size());
+    scripture::results_file::empty();
+    QDir::setCurrent(back);
 }
 
 // The floor the search cannot go under for "a": one open, append and close of
@@ -414,6 +449,11 @@ int main(int argc, char **argv)
             ->Repetitions(repetitions(key))
             ->ReportAggregatesOnly(true);
     }
+    benchmark::RegisterBenchmark("search_crowded_folder/love", search_crowded_folder)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1)
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true);
     for (const QString &key : keys) {
         benchmark::RegisterBenchmark(("hit_marks/" + label(key)).c_str(), marks_of_hits, key)
             ->Unit(benchmark::kMillisecond)

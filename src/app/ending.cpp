@@ -1,5 +1,7 @@
 #include "ending.h"
 
+#include "one_per_folder.h"
+
 #include <QFile>
 
 #include <atomic>
@@ -66,6 +68,8 @@ void on_ending_signal(int signal)
     std::atomic_signal_fence(std::memory_order_acquire);
     if (current >= 0)
         empty_own(g_names[current]);
+    // Only now, with the file empty, may a new program take the folder.
+    one_per_folder::give_up();
     // The signal stays blocked until this handler returns; then, with its
     // default action back, it ends the program before the interrupted code
     // runs on.

@@ -6,6 +6,7 @@
 #include "scripture/core/text_folder.h"
 #include "windows/main_window.h"
 
+#include <cstdio>
 #include <future>
 
 namespace app {
@@ -30,6 +31,20 @@ void say_why(const QString &why)
 }
 
 } // namespace
+
+bool in_text_folder()
+{
+    if (!platform::textfile::absent(scripture::text_folder::whole_text))
+        return true;
+    const QString text =
+        QStringLiteral("Versaloom cannot start: there is no ") + platform::textfile::where(scripture::text_folder::whole_text)
+        + QStringLiteral(", so it is no text folder. To read a Bible text installed on this machine, start Versaloom "
+                         "from the desktop's menu or with versaloom-start, which imports the text you choose; or "
+                         "make a text folder with \"versaloom-import --out DIR\" and start versaloom in DIR.");
+    std::fprintf(stderr, "versaloom: %s\n", qPrintable(text));
+    platform::message(text);
+    return false;
+}
 
 platform::Window *open_main_window()
 {

@@ -18,6 +18,8 @@
 #include "windows/main_window.h"
 #include "windows/range_window.h"
 
+#include <QDir>
+
 #include <array>
 #include <functional>
 
@@ -27,7 +29,7 @@ namespace {
 
 scripture::Reading reading()
 {
-    return {state().combo, state().fileFromUser, state().chapterFromUser};
+    return {state().combo, state().fileFromUser, state().chapterFromUser, state().passage};
 }
 
 // What a handler tells the loop about the window its event came from.
@@ -64,13 +66,23 @@ const auto &table()
              platform::set_marks(e.window, main_window::keys::result, {});
          })},
         {main_window::keys::home, staying([](const platform::Event &e) { show_whole_text(e.window); })},
-        {main_window::keys::books, staying([](const platform::Event &e) { scripture::on_book_chosen(e, state().combo); })},
+        {main_window::keys::books,
+         staying([](const platform::Event &e) { scripture::on_book_chosen(e, state().combo, state().passage); })},
         {main_window::keys::chapters, staying([](const platform::Event &e) {
-             scripture::on_chapter_chosen(e, state().combo, state().fileFromUser, state().chapterFromUser);
+             scripture::on_chapter_chosen(e, state().combo, state().fileFromUser, state().chapterFromUser,
+                                          state().passage);
          })},
         {main_window::keys::verses, staying([](const platform::Event &e) {
-             scripture::on_verse_chosen(e, state().fileFromUser, state().chapterFromUser);
+             scripture::on_verse_chosen(e, state().fileFromUser, state().chapterFromUser, state().passage);
          })},
+        {main_window::menu_items::next_chapter, staying([](const platform::Event &e) {
+             scripture::on_chapter_step(e, scripture::Step::next, state().books, reading());
+         })},
+        {main_window::menu_items::previous_chapter, staying([](const platform::Event &e) {
+             scripture::on_chapter_step(e, scripture::Step::previous, state().books, reading());
+         })},
+        {main_window::menu_items::go_to,
+         staying([](const platform::Event &e) { scripture::on_go_to(e, state().books, reading()); })},
         {main_window::menu_items::copy, staying([](const platform::Event &e) { on_copy(e); })},
         {main_window::menu_items::paste, staying([](const platform::Event &e) { on_paste(e); })},
         {main_window::menu_items::show_in_chapter, staying([](const platform::Event &e) {
@@ -150,14 +162,23 @@ void empty_results_file()
     platform::notice(QStringLiteral("The results file could not be emptied: ") + why);
 }
 
-} // namespace
-
-platform::Window *start()
+// Start-up up to the first thing it writes: fresh state, the folder noted,
+// the ending signals, the theme (before any popup); then whether the folder
+// is a text folder, the user told when it is not. A start in any other
+// folder (a home folder, from a terminal) would leave the scratch file there.
+bool prepare()
 {
     reset_state();
     platform::textfile::remember_folder();
     ending::install();
     platform::apply_theme(QStringLiteral("green"));
+    return in_text_folder();
+}
+
+// The rest of start-up: the text's books, the scratch file emptied, the main
+// window.
+platform::Window *open_up()
+{
     // The text's books are the range, the book selector's list and what a
     // reset gives back, from the first window on.
     const scripture::TextBooks books = scripture::text_books();
@@ -176,9 +197,17 @@ platform::Window *start()
                           + books.fault);
     platform::set_menu_rule(main_window, main_window::keys::result, [main_window](const QString &item, qsizetype at) {
         return keyword_search::item_enabled(main_window, item, at, state().multiple_results, state().shown_hits)
-               && keyword_search::hits_item_enabled(item, state().multiple_results);
+               && keyword_search::hits_item_enabled(item, state().multiple_results)
+               && scripture::chapter_item_enabled(main_window, item, state().passage, state().books);
     });
     return main_window;
+}
+
+} // namespace
+
+platform::Window *start()
+{
+    return prepare() ? open_up() : nullptr;
 }
 
 bool dispatch(const platform::Event &event)
@@ -212,10 +241,26 @@ bool turn()
 
 int run()
 {
-    if (one_per_folder::claim() == one_per_folder::Claim::another)
+    // Before the claim, so that a start in a folder that is no text folder
+    // leaves nothing behind anywhere, not even the claim's files.
+    if (!prepare())
+        return 1;
+    switch (one_per_folder::claim()) {
+    case one_per_folder::Claim::another:
         return 0; // the program already there has been asked to the front
+    case one_per_folder::Claim::unanswered:
+        // Two programs in one folder would write its scratch file between
+        // each other, so this one does not start beside it.
+        platform::message(QStringLiteral("Another Versaloom runs in the folder \"%1\", but it cannot be asked to "
+                                         "come to the front: %2. Switch to its window, or end it and start "
+                                         "again; two cannot run in one folder.")
+                              .arg(QDir::currentPath(), one_per_folder::why_unanswered()));
+        return 1;
+    case one_per_folder::Claim::ours:
+        break;
+    }
     one_per_folder::on_asked_to_front([] { platform::bring_to_front(); });
-    if (!start())
+    if (!open_up())
         return 1;
     while (turn()) {
     }

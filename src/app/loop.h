@@ -7,8 +7,9 @@ namespace app {
 
 // Start-up: the whole catalogue as the current range, the theme, an empty
 // results scratch file, the main window, no range window. Returns the main
-// window, or nothing when the scratch file cannot be created (the user has
-// been told why).
+// window, or nothing when the working directory is no text folder (it holds
+// no "Bible.txt"; then nothing is written there) or the scratch file cannot
+// be created; the user has been told why.
 platform::Window *start();
 
 // One loop turn: empty the results scratch file, wait for the next event,

@@ -18,6 +18,7 @@ struct State {
     std::optional<QString> combo;         // the chosen book's display name, spaces made "_"
     std::optional<QString> fileFromUser;  // the book file of chapter and verse lookups
     std::optional<int> chapterFromUser;   // the chapter last chosen
+    scripture::Passage passage;           // what the result area shows of a book, chapter or verse
     platform::Window *window2 = nullptr;  // the open range window, if any
     QStringList multiple_results;         // the hits of the latest search
     keyword_search::HitsView hits_view;   // the "hits by book" window, if open, and what it shows

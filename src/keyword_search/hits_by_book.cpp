@@ -5,12 +5,17 @@
 #include "scripture/core/bible_file_names.h"
 #include "scripture/core/book_names.h"
 #include "scripture/core/chapter_verse.h"
+#include "scripture/core/results_file.h"
+#include "scripture/core/text_folder.h"
 #include "windows/hits_window.h"
 #include "windows/main_window.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QHash>
 
 #include <algorithm>
+#include <sys/stat.h>
 
 namespace keyword_search {
 
@@ -261,6 +266,31 @@ void on_all_books(const QStringList &multiple_results, HitsView &view)
     show(multiple_results, view);
 }
 
+namespace {
+
+// Whether `path` names one of the text folder's own files (the whole text,
+// a book file, the scratch file, a hidden record), under any letter case
+// and by whatever path reaches the folder: an image there would take the
+// text's place, or the program's own file's.
+bool is_text_folders_own(const QString &path)
+{
+    const QFileInfo chosen(path);
+    struct stat folder;
+    struct stat here;
+    if (::stat(QFile::encodeName(chosen.absolutePath()).constData(), &folder) != 0 || ::stat(".", &here) != 0
+        || folder.st_dev != here.st_dev || folder.st_ino != here.st_ino)
+        return false;
+    const QString name = chosen.fileName();
+    if (name.startsWith(scripture::text_folder::hidden_prefix, Qt::CaseInsensitive))
+        return true;
+    QStringList own = BibleFileNames::files();
+    own << scripture::text_folder::whole_text << scripture::results_file::name;
+    return std::any_of(own.cbegin(), own.cend(),
+                       [&name](const QString &file) { return file.compare(name, Qt::CaseInsensitive) == 0; });
+}
+
+} // namespace
+
 void on_save_image(const HitsView &view)
 {
     if (!view.window)
@@ -269,6 +299,12 @@ void on_save_image(const HitsView &view)
         QStringLiteral("save image"), image_name(view), QStringLiteral("PNG images (*.png)"), QStringLiteral("png"));
     if (!path)
         return;
+    if (is_text_folders_own(*path)) {
+        platform::message(QStringLiteral("The image could not be saved: \"%1\" is one of the text folder's own "
+                                         "files, which an image must not replace: choose another name.")
+                              .arg(*path));
+        return;
+    }
     QString why;
     if (!platform::save_chart_image(view.window, hits_window::keys::chart, *path, &why))
         platform::message(QStringLiteral("The image could not be saved: ") + why);

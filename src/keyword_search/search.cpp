@@ -158,11 +158,14 @@ std::vector<BookFound> search_books(const QString &searchkey, const QStringList 
     std::vector<Worker> own(std::size_t(workers.width()));
     std::vector<BookFound> found(std::size_t(files.size()));
     InOrderAppends appends(found, to);
+    // Book files of another letter case are found by one listing of the
+    // folder for the whole search.
+    platform::textfile::folder_names names(files);
     workers.for_each(files.size(), [&](qsizetype i, int worker) {
         Worker &mine = own[std::size_t(worker)];
         BookFound &book = found[std::size_t(i)];
         const QString &file = files.at(i);
-        if (platform::textfile::read_all_into(file, mine.text, &book.why)) {
+        if (platform::textfile::read_all_into(names, file, mine.text, &book.why)) {
             book.read = true;
             if (!mine.matcher)
                 mine.matcher.emplace(searchkey);

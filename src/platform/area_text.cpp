@@ -526,6 +526,14 @@ void show_text(QPlainTextEdit *area, QString text, QList<Span> marks)
         if (placing)
             hold_layout(area, false);
     }
+    // A new text is read from its top. The area keeps the number of the
+    // block it showed first, and with its layout quiet its scroll bar keeps
+    // the old place as well, so that the new text would open as far down as
+    // the reader had gone in the old one. (A caller that puts a view back
+    // sets it after this.) Until the text is all in, nothing is laid out for
+    // it here.
+    area->verticalScrollBar()->setValue(0);
+    area->horizontalScrollBar()->setValue(0);
     if (!in_steps) {
         end_expecting(area);
         emit layout->documentSizeChanged(layout->documentSize());

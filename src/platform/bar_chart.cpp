@@ -9,15 +9,19 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QSaveFile>
+#include <QRandomGenerator>
 #include <QSplitter>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform::internal {
 
@@ -81,20 +85,84 @@ int label_spacing(double slot, int needed)
 }
 
 // What is at `path` when it is not a file we could replace, for the message.
-QString not_a_file(const QString &path)
+// What an entry that is no regular file is, for the message; empty for a
+// regular file.
+QString kind_of(mode_t mode)
 {
-    struct stat st;
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || S_ISREG(st.st_mode))
+    if (S_ISREG(mode))
         return {};
-    if (S_ISDIR(st.st_mode))
+    if (S_ISDIR(mode))
         return QStringLiteral("a folder");
-    if (S_ISFIFO(st.st_mode))
+    if (S_ISFIFO(mode))
         return QStringLiteral("a FIFO");
-    if (S_ISSOCK(st.st_mode))
+    if (S_ISSOCK(mode))
         return QStringLiteral("a socket");
-    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
+    if (S_ISCHR(mode) || S_ISBLK(mode))
         return QStringLiteral("a device");
     return QStringLiteral("not a regular file");
+}
+
+int write_all(int fd, const QByteArray &bytes)
+{
+    // A disk that fills up takes part of a write and refuses only the next:
+    // each rest is written again until all is in or the system says why not.
+    for (qsizetype written = 0; written < bytes.size();) {
+        const ssize_t now = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
+        if (now < 0 && errno == EINTR)
+            continue;
+        if (now < 0)
+            return errno;
+        if (now == 0)
+            return EIO;
+        written += now;
+    }
+    return 0;
+}
+
+// Writes `bytes` into a new file of our own beside `path` and renames it to
+// that name, so that a failed write leaves the file there as it was. The
+// rename replaces the name itself, whatever is put at it meanwhile (a link
+// too), and never writes into a file another name shares: the file made is
+// the only one written. A file replaced keeps its permissions (`keep`).
+template<typename Fail>
+bool put_in_place(const QString &path, const QByteArray &bytes, const mode_t *keep, const Fail &fail)
+{
+    const QFileInfo chosen(path);
+    // A short name of its own: the name chosen may already be as long as a
+    // name can be.
+    const QString beside = chosen.absolutePath() + QStringLiteral("/.saving-");
+    QByteArray part;
+    int fd = -1;
+    int error = 0;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        part = QFile::encodeName(
+            QStringLiteral("%1%2.part").arg(beside).arg(QRandomGenerator::global()->generate64(), 16, 16, QChar(u'0')));
+        do
+            fd = ::open(part.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
+        while (fd < 0 && errno == EINTR);
+        error = fd < 0 ? errno : 0;
+        if (fd < 0 && error != EEXIST)
+            break;
+    }
+    const auto cannot = [&](int why) {
+        return fail(QStringLiteral("\"%1\" cannot be written: %2").arg(path, QString::fromLocal8Bit(std::strerror(why))));
+    };
+    if (fd < 0)
+        return cannot(error);
+    if (keep)
+        ::fchmod(fd, *keep & 07777);
+    error = write_all(fd, bytes);
+    if (!error && ::fsync(fd) != 0 && errno != EINVAL)
+        error = errno;
+    if (::close(fd) != 0 && !error && errno != EINTR)
+        error = errno;
+    if (!error && ::rename(part.constData(), QFile::encodeName(path).constData()) != 0)
+        error = errno;
+    if (error) {
+        ::unlink(part.constData());
+        return cannot(error);
+    }
+    return true;
 }
 
 } // namespace
@@ -529,9 +597,19 @@ bool save_chart(const Window::Entry &entry, const QString &path, QString *why)
     };
     if (entry.kind != Kind::bar_chart)
         return fail(QStringLiteral("There is no chart to save."));
+    // The image goes to the name chosen, never through a link there: a link
+    // in a shared folder may be another user's, pointing at a file of yours
+    // that the image would replace; one pointing nowhere would make its
+    // target. What the link is for is not ours to guess, so it stays.
+    struct stat existing;
+    const bool exists = ::lstat(QFile::encodeName(path).constData(), &existing) == 0;
+    if (exists && S_ISLNK(existing.st_mode))
+        return fail(QStringLiteral("\"%1\" is a symbolic link. An image is saved only as a file of the name "
+                                   "chosen, never through a link, so nothing was saved: choose another name.")
+                        .arg(path));
     // Saving puts a new file in the old one's place; that would take a
     // folder's, a FIFO's or a device's name away from it.
-    if (const QString what = not_a_file(path); !what.isEmpty())
+    if (const QString what = exists ? kind_of(existing.st_mode) : QString(); !what.isEmpty())
         return fail(QStringLiteral("\"%1\" is %2, not a file an image can be saved as.").arg(path, what));
 
     const BarCanvas *canvas = static_cast<BarChart *>(entry.widget)->canvas();
@@ -548,28 +626,14 @@ bool save_chart(const Window::Entry &entry, const QString &path, QString *why)
     // Made whole in memory first, so that a failed write is the file's own,
     // told in the system's words.
     QByteArray png;
+    const mode_t *keep = exists ? &existing.st_mode : nullptr;
     {
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);
         if (!image.save(&buffer, "PNG"))
             return fail(QStringLiteral("The image of the chart could not be made."));
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(QStringLiteral("\"%1\" cannot be written: %2").arg(path, file.errorString()));
-    // A disk that fills up takes part of a write and refuses only the next:
-    // each rest is written again until all is in or the system says why not.
-    // (QSaveFile would put a short file in place without a word.)
-    qint64 written = 0;
-    while (written < png.size()) {
-        const qint64 now = file.write(png.constData() + written, png.size() - written);
-        if (now <= 0)
-            return fail(QStringLiteral("\"%1\" cannot be written: %2").arg(path, file.errorString()));
-        written += now;
-    }
-    if (!file.flush() || !file.commit())
-        return fail(QStringLiteral("\"%1\" cannot be written: %2").arg(path, file.errorString()));
-    return true;
+    return put_in_place(path, png, keep, fail);
 }
 
 } // namespace platform::internal

@@ -3,6 +3,7 @@
 #include "platform/core/textfile.h"
 #include "scripture/core/book_names.h"
 #include "scripture/core/chapter_verse.h"
+#include "scripture/core/reference.h"
 #include "scripture/core/results_file.h"
 #include "windows/main_window.h"
 
@@ -50,7 +51,8 @@ std::optional<Book> read_book(const QString &file, QString *why)
 // why after `failed`, when the scratch file fails or gives back anything but
 // the chapter: nothing is changed then.
 bool show_lines(platform::Window *window, const QString &file, int chapter, const QStringList &lines,
-                const QString &failed, std::optional<QString> &fileFromUser, std::optional<int> &chapterFromUser)
+                const QString &failed, std::optional<QString> &fileFromUser, std::optional<int> &chapterFromUser,
+                Passage &passage)
 {
     QString why;
     const QString written = lines.join(QString());
@@ -69,39 +71,99 @@ bool show_lines(platform::Window *window, const QString &file, int chapter, cons
     platform::set_choices(window, main_window::keys::verses,
                           platform::as_choices(ChapterVerse::nums(1, int(lines.size()))));
     platform::set_text(window, main_window::keys::result, *shown);
+    passage.shown_as = platform::text_version(window, main_window::keys::result);
+    passage.file = file;
+    passage.chapter = chapter;
     return true;
 }
 
-} // namespace
-
-void on_book_chosen(const platform::Event &event, std::optional<QString> &combo)
+bool shows(platform::Window *window, const Passage &passage)
 {
-    const QString chosen = event.value(main_window::keys::books).toString();
-    const QString candidate = QString(chosen).replace(u' ', u'_');
+    return passage.shown_as != 0 && platform::text_version(window, main_window::keys::result) == passage.shown_as;
+}
 
-    // Nothing is set until the book has been read and found sound, so a bad
-    // file leaves the chapters, verses, text and state of the book before.
+// How a catalogue book is named on the book choice's road: its display
+// name, the choice as `combo` holds it, and the book file that opens.
+struct Named {
+    QString shown_name;
+    QString candidate;
+    QString book_file;
+};
+
+Named named(const QString &file)
+{
+    const QString shown_name = clean(file);
+    const QString candidate = QString(shown_name).replace(u' ', u'_');
+    return {shown_name, candidate, candidate + QStringLiteral(".txt")};
+}
+
+// The rest of the road of a book choice and then a chapter choice, once
+// the book has been read and the chapter's lines are in hand.
+bool present(platform::Window *window, const Named &book, int chapters, int chapter, const QStringList &lines,
+             Reading reading)
+{
+    if (!show_lines(window, book.book_file, chapter, lines, chapter_failed(chapter, book.shown_name),
+                    reading.fileFromUser, reading.chapterFromUser, reading.passage))
+        return false;
+    reading.combo = book.candidate;
+    reading.passage.chapters = chapters;
+    platform::set_shown(window, main_window::keys::books, book.shown_name);
+    platform::set_choices(window, main_window::keys::chapters, platform::as_choices(ChapterVerse::nums(1, chapters)));
+    platform::set_shown(window, main_window::keys::chapters, chapter);
+    return true;
+}
+
+// The book choice's road for the book `chosen` (a display name): nothing
+// is set until the book has been read and found sound, so a bad file
+// leaves the chapters, verses, text and state of the book before.
+bool show_book(platform::Window *window, const QString &chosen, std::optional<QString> &combo, Passage &passage)
+{
+    const QString candidate = QString(chosen).replace(u' ', u'_');
     QString why;
     const std::optional<Book> book = read_book(candidate + QStringLiteral(".txt"), &why);
     if (!book) {
         platform::message(QStringLiteral("The book \"%1\" cannot be shown: ").arg(chosen) + why);
-        // The user's pick moved the book selector; put it back on the book
-        // whose chapters are still offered, so that the two agree.
-        if (combo)
-            platform::set_shown(event.window, main_window::keys::books, display_name(*combo));
-        return;
+        return false;
     }
 
     combo = candidate;
-    platform::set_choices(event.window, main_window::keys::chapters,
+    platform::set_choices(window, main_window::keys::chapters,
                           platform::as_choices(ChapterVerse::nums(1, book->chapters)));
-    platform::set_choices(event.window, main_window::keys::verses, {});
-    platform::set_shown(event.window, main_window::keys::verses, {});
-    platform::set_text(event.window, main_window::keys::result, book->text);
+    platform::set_choices(window, main_window::keys::verses, {});
+    platform::set_shown(window, main_window::keys::verses, {});
+    platform::set_text(window, main_window::keys::result, book->text);
+    passage = {platform::text_version(window, main_window::keys::result), candidate + QStringLiteral(".txt"),
+               std::nullopt, book->chapters};
+    return true;
+}
+
+// Where in the text of `lines` joined the lines from `first` to `last`
+// (counted from 1) stand.
+platform::Span span_of(const QStringList &lines, int first, int last)
+{
+    platform::Span span;
+    for (int i = 0; i < last; ++i) {
+        if (i < first - 1)
+            span.start += lines[i].size();
+        else
+            span.length += lines[i].size();
+    }
+    return span;
+}
+
+} // namespace
+
+void on_book_chosen(const platform::Event &event, std::optional<QString> &combo, Passage &passage)
+{
+    // The user's pick moved the book selector; should the book not open, it
+    // goes back on the book whose chapters are still offered, so that the
+    // two agree.
+    if (!show_book(event.window, event.value(main_window::keys::books).toString(), combo, passage) && combo)
+        platform::set_shown(event.window, main_window::keys::books, display_name(*combo));
 }
 
 void on_chapter_chosen(const platform::Event &event, const std::optional<QString> &combo,
-                       std::optional<QString> &fileFromUser, std::optional<int> &chapterFromUser)
+                       std::optional<QString> &fileFromUser, std::optional<int> &chapterFromUser, Passage &passage)
 {
     bool is_number = false;
     const int chapter = event.value(main_window::keys::chapters).toInt(&is_number);
@@ -119,42 +181,126 @@ void on_chapter_chosen(const platform::Event &event, const std::optional<QString
         platform::message(failed + why);
         return;
     }
-    show_lines(event.window, file, chapter, *lines, failed, fileFromUser, chapterFromUser);
+    // `passage` keeps the book's chapters as its choice counted them.
+    show_lines(event.window, file, chapter, *lines, failed, fileFromUser, chapterFromUser, passage);
 }
 
 std::optional<QStringList> show_chapter(platform::Window *window, const QString &file, int chapter, Reading reading)
 {
     // Named as a choice in the book selector names it, so that what is set
     // here is what those choices set.
-    const QString shown_name = clean(file);
-    const QString candidate = QString(shown_name).replace(u' ', u'_');
-    const QString book_file = candidate + QStringLiteral(".txt");
-    const QString failed = chapter_failed(chapter, shown_name);
+    const Named book = named(file);
+    const QString failed = chapter_failed(chapter, book.shown_name);
 
     QString why;
-    const std::optional<Book> book = read_book(book_file, &why);
-    if (!book) {
+    const std::optional<Book> read = read_book(book.book_file, &why);
+    if (!read) {
         platform::message(failed + why);
         return std::nullopt;
     }
-    const std::optional<QStringList> lines = ChapterVerse::capped_chapter(book_file, book->lines, chapter, &why);
+    const std::optional<QStringList> lines = ChapterVerse::capped_chapter(book.book_file, read->lines, chapter, &why);
     if (!lines) {
         platform::message(failed + why);
         return std::nullopt;
     }
-    if (!show_lines(window, book_file, chapter, *lines, failed, reading.fileFromUser, reading.chapterFromUser))
+    if (!present(window, book, read->chapters, chapter, *lines, reading))
         return std::nullopt;
-
-    reading.combo = candidate;
-    platform::set_shown(window, main_window::keys::books, shown_name);
-    platform::set_choices(window, main_window::keys::chapters,
-                          platform::as_choices(ChapterVerse::nums(1, book->chapters)));
-    platform::set_shown(window, main_window::keys::chapters, chapter);
     return *lines;
 }
 
+bool chapter_item_enabled(platform::Window *window, const QString &item, const Passage &passage,
+                          const QStringList &books)
+{
+    const bool next = item == main_window::menu_items::next_chapter;
+    if (!next && item != main_window::menu_items::previous_chapter)
+        return true;
+    return shows(window, passage)
+           && chapter_step(books, passage.file, passage.chapter, passage.chapters, next ? Step::next : Step::previous);
+}
+
+void on_chapter_step(const platform::Event &event, Step step, const QStringList &books, Reading reading)
+{
+    const Passage &passage = reading.passage;
+    if (!shows(event.window, passage))
+        return;
+    const std::optional<ChapterPlace> to =
+        chapter_step(books, passage.file, passage.chapter, passage.chapters, step);
+    if (!to)
+        return;
+    if (to->chapter) {
+        show_chapter(event.window, to->file, *to->chapter, reading);
+        return;
+    }
+    // The previous book's last chapter, which its file tells.
+    const Named book = named(to->file);
+    QString why;
+    const std::optional<Book> read = read_book(book.book_file, &why);
+    if (!read) {
+        platform::message(QStringLiteral("The book \"%1\" cannot be shown: ").arg(book.shown_name) + why);
+        return;
+    }
+    show_chapter(event.window, to->file, read->chapters, reading);
+}
+
+void on_go_to(const platform::Event &event, const QStringList &books, Reading reading)
+{
+    QString why;
+    const std::optional<Reference> typed = parse_reference(event.value(main_window::keys::search_box).toString(), &why);
+    if (!typed) {
+        platform::message(why);
+        return;
+    }
+    const Named book = named(typed->file);
+    // A book the text never had is no fault of a file.
+    if (!books.contains(typed->file)) {
+        platform::message(QStringLiteral("This text does not hold %1.").arg(book.shown_name));
+        return;
+    }
+    if (!typed->chapter) {
+        if (show_book(event.window, book.shown_name, reading.combo, reading.passage))
+            platform::set_shown(event.window, main_window::keys::books, book.shown_name);
+        return;
+    }
+
+    // Each fault is told before anything changes.
+    const std::optional<Book> read = read_book(book.book_file, &why);
+    if (!read) {
+        platform::message(chapter_failed(*typed->chapter, book.shown_name) + why);
+        return;
+    }
+    const std::optional<Reference> there = within_book(*typed, read->chapters, &why);
+    if (!there) {
+        platform::message(why);
+        return;
+    }
+    const int chapter = *there->chapter;
+    const std::optional<QStringList> lines = ChapterVerse::capped_chapter(book.book_file, read->lines, chapter, &why);
+    if (!lines) {
+        platform::message(chapter_failed(chapter, book.shown_name) + why);
+        return;
+    }
+    if (!within_chapter(*there, int(lines->size()), &why)) {
+        platform::message(why);
+        return;
+    }
+    if (!present(event.window, book, read->chapters, chapter, *lines, reading) || !there->first_verse)
+        return;
+
+    const int first = *there->first_verse;
+    if (first == there->last_verse) {
+        // Then the verse choice's road, which counts verses by position.
+        const QString &line = lines->at(first - 1);
+        platform::set_text(event.window, main_window::keys::result, line);
+        platform::set_shown(event.window, main_window::keys::verses, first);
+        reading.passage.shown_as = platform::text_version(event.window, main_window::keys::result);
+        platform::select_in_middle(event.window, main_window::keys::result, {0, line.size()});
+        return;
+    }
+    platform::select_in_middle(event.window, main_window::keys::result, span_of(*lines, first, there->last_verse));
+}
+
 void on_verse_chosen(const platform::Event &event, const std::optional<QString> &fileFromUser,
-                     const std::optional<int> &chapterFromUser)
+                     const std::optional<int> &chapterFromUser, Passage &passage)
 {
     bool is_number = false;
     const int verse = event.value(main_window::keys::verses).toInt(&is_number);
@@ -170,6 +316,9 @@ void on_verse_chosen(const platform::Event &event, const std::optional<QString> 
         return;
     }
     platform::set_text(event.window, main_window::keys::result, *line);
+    passage.shown_as = platform::text_version(event.window, main_window::keys::result);
+    passage.file = *fileFromUser;
+    passage.chapter = *chapterFromUser;
 }
 
 } // namespace scripture

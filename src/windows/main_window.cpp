@@ -27,7 +27,8 @@ platform::Window *create_main_window(const QStringList &book_names)
          .font = QStringLiteral("Corbel"), .tooltip = QStringLiteral("enter search keywords to search entire bible")},
         {.kind = Kind::input, .key = keys::search_box, .size = {40, 4}, .font = QStringLiteral("Corbel"),
          .reports_events = true,
-         .menu = {menu_items::copy, menu_items::paste, menu_items::search_range}},
+         .menu = {menu_items::copy, menu_items::paste, menu_items::search_range, menu_items::go_to},
+         .menu_keys = {{menu_items::go_to, QStringLiteral("Ctrl+L")}}},
         {.kind = Kind::button, .key = keys::clear, .text = QStringLiteral("clear"), .font = QStringLiteral("Fixedsys"),
          .tooltip = QStringLiteral("clear search bar"), .reports_events = true,
          .focus_after_press = keys::search_box},
@@ -52,8 +53,10 @@ platform::Window *create_main_window(const QStringList &book_names)
         {.kind = Kind::text_area, .key = keys::result, .size = {300, 200},
          .font = QStringLiteral("Consolas"),
          .menu = {menu_items::copy, menu_items::show_in_chapter, menu_items::back_to_the_hits,
-                  menu_items::hits_by_book},
-         .menu_keys = {{menu_items::back_to_the_hits, QStringLiteral("Alt+Left")}}},
+                  menu_items::hits_by_book, menu_items::next_chapter, menu_items::previous_chapter},
+         .menu_keys = {{menu_items::back_to_the_hits, QStringLiteral("Alt+Left")},
+                       {menu_items::next_chapter, QStringLiteral("Ctrl+PgDown")},
+                       {menu_items::previous_chapter, QStringLiteral("Ctrl+PgUp")}}},
     };
 
     // clang-format on

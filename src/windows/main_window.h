@@ -33,6 +33,9 @@ inline const QString search_range = QStringLiteral("search range");
 inline const QString hits_by_book = QStringLiteral("hits by book");
 inline const QString show_in_chapter = QStringLiteral("show in chapter");
 inline const QString back_to_the_hits = QStringLiteral("back to the hits");
+inline const QString next_chapter = QStringLiteral("next chapter");
+inline const QString previous_chapter = QStringLiteral("previous chapter");
+inline const QString go_to = QStringLiteral("go to");
 } // namespace menu_items
 
 // Builds the main window complete, with `book_names` (display names) in the

@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFontInfo>
 #include <QImage>
@@ -26,14 +27,57 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <functional>
+#include <sys/stat.h>
 
 using namespace harness;
 using scripture::text_folder::results_file;
 using scripture::text_folder::whole_text;
+
+namespace {
+
+// Every entry under `root` and the folder itself, as the system keeps them:
+// name, kind and mode, size, time of the last change, and a file's bytes or a
+// link's target. Equal listings mean nothing was made, removed, written or
+// touched, not even for a moment (the folder's own time would show that).
+QStringList listing(const QString &root)
+{
+    const auto entry = [&](const QString &path) {
+        struct stat st {};
+        if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+            return QStringLiteral("%1: cannot be looked at").arg(path);
+        QString line = QStringLiteral("%1 mode %2 size %3 changed %4.%5 modified %6.%7")
+                           .arg(QDir(root).relativeFilePath(path))
+                           .arg(st.st_mode, 0, 8)
+                           .arg(st.st_size)
+                           .arg(st.st_ctim.tv_sec)
+                           .arg(st.st_ctim.tv_nsec)
+                           .arg(st.st_mtim.tv_sec)
+                           .arg(st.st_mtim.tv_nsec);
+        if (S_ISLNK(st.st_mode)) {
+            line += " -> " + QFile::symLinkTarget(path);
+        } else if (S_ISREG(st.st_mode)) {
+            QFile file(path);
+            line += file.open(QIODevice::ReadOnly) ? " holding " + QString::fromLatin1(file.readAll().toHex())
+                                                   : QStringLiteral(" unreadable");
+        }
+        return line;
+    };
+    QStringList lines{entry(root)};
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        lines << entry(it.next());
+    lines.sort();
+    return lines;
+}
+
+} // namespace
 
 class AppLoop : public QObject {
     Q_OBJECT
@@ -70,7 +114,6 @@ private slots:
         QTest::addColumn<QString>("setup");
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("missing") << "missing" << QByteArray() << "is missing";
         QTest::newRow("a folder") << "folder" << QByteArray() << "is not a regular file: it is a folder";
         // Its fault lies past the first screen, which would be shown at once.
         QTest::newRow("not UTF-8, far in") << "bytes"
@@ -91,7 +134,7 @@ private slots:
         QVERIFY(QFile::remove(folder.file_path(whole_text)));
         if (setup == u"folder")
             QVERIFY(QDir(folder.path()).mkdir(whole_text));
-        else if (setup == u"bytes")
+        else
             folder.write(whole_text, bytes);
 
         PopupAnswerer answers;
@@ -196,9 +239,10 @@ private slots:
         write_small_bible(folder);
         platform::Window *w = start();
         QCOMPARE(choose_menu_item(widget(w, main_window::keys::search_box), QString()),
-                 (QStringList{"copy", "paste", "search range"}));
+                 (QStringList{"copy", "paste", "search range", "go to"}));
         QCOMPARE(choose_menu_item(widget(w, main_window::keys::result), QString()),
-                 (QStringList{"copy", "show in chapter", "back to the hits", "hits by book"}));
+                 (QStringList{"copy", "show in chapter", "back to the hits", "hits by book", "next chapter",
+                              "previous chapter"}));
         for (const QString &key : {main_window::keys::count, main_window::keys::books, main_window::keys::clear, main_window::keys::home, main_window::keys::search, main_window::keys::intro})
             QVERIFY2(choose_menu_item(widget(w, key), QString()).isEmpty(), qPrintable(key));
         QVERIFY(!platform::event_pending()); // a menu closed without a choice reports nothing
@@ -328,6 +372,8 @@ private slots:
         QTest::addColumn<QByteArray>("bytes"); // empty: Bible.txt is a folder
         QTest::addColumn<bool>("present");
         QTest::addColumn<QString>("reason");
+        // Missing at start-up, the folder is no text folder (see below): here
+        // it goes while the program runs.
         QTest::newRow("missing") << QByteArray() << false << "is missing";
         QTest::newRow("not UTF-8") << QByteArray("Genesis\n1:1 caf\xe9\n") << true << "is not UTF-8 text";
         QTest::newRow("a folder") << QByteArray() << true << "is a folder";
@@ -339,27 +385,40 @@ private slots:
         QFETCH(QString, reason);
         Folder folder;
         write_small_bible(folder);
-        QFile::remove(folder.file_path(whole_text));
-        if (present && bytes.isEmpty())
-            QDir(folder.path()).mkdir(whole_text);
-        else if (present)
-            folder.write(whole_text, bytes);
+        const auto spoil = [&] {
+            QFile::remove(folder.file_path(whole_text));
+            if (present && bytes.isEmpty())
+                QDir(folder.path()).mkdir(whole_text);
+            else if (present)
+                folder.write(whole_text, bytes);
+        };
+        if (present)
+            spoil();
 
         PopupAnswerer answer;
         platform::Window *w = start();
         QVERIFY(w);
-        QCOMPARE(answer.popups().size(), 1);
-        const QString text = answer.popups().first().text;
-        QVERIFY2(text.contains(whole_text) && text.contains(folder.path()) && text.contains(reason), qPrintable(text));
-        QCOMPARE(area(w, main_window::keys::result)->toPlainText(), QString());
+        const QString shown = area(w, main_window::keys::result)->toPlainText();
+        if (present) {
+            QCOMPARE(answer.popups().size(), 1);
+            const QString text = answer.popups().first().text;
+            QVERIFY2(text.contains(whole_text) && text.contains(folder.path()) && text.contains(reason),
+                     qPrintable(text));
+            QCOMPARE(shown, QString());
+        } else {
+            QVERIFY(answer.popups().isEmpty());
+            spoil();
+        }
 
-        // The home button tells again and keeps what the area shows.
+        // The home button tells (again) and keeps what the area shows.
         QTest::keyClicks(line(w, main_window::keys::search_box), "kept");
         settle();
         QTest::mouseClick(qobject_cast<QToolButton *>(widget(w, main_window::keys::home)), Qt::LeftButton);
         QVERIFY(turn());
-        QCOMPARE(answer.popups().size(), 2);
-        QCOMPARE(area(w, main_window::keys::result)->toPlainText(), QString());
+        QCOMPARE(answer.popups().size(), 2 - !present);
+        const QString text = answer.popups().last().text;
+        QVERIFY2(text.contains(whole_text) && text.contains(folder.path()) && text.contains(reason), qPrintable(text));
+        QCOMPARE(area(w, main_window::keys::result)->toPlainText(), shown);
         QCOMPARE(line(w, main_window::keys::search_box)->text(), QStringLiteral("kept"));
 
         // Once the file is good again, home shows it.
@@ -369,7 +428,7 @@ private slots:
         QTest::mouseClick(qobject_cast<QToolButton *>(widget(w, main_window::keys::home)), Qt::LeftButton);
         QVERIFY(turn());
         QCOMPARE(area(w, main_window::keys::result)->toPlainText(), QStringLiteral("Genesis\n1:1 back\n"));
-        QCOMPARE(answer.popups().size(), 2);
+        QCOMPARE(answer.popups().size(), 2 - !present);
     }
 
     void an_empty_whole_text_gives_an_empty_result_area()
@@ -381,6 +440,67 @@ private slots:
         platform::Window *w = start();
         QCOMPARE(area(w, main_window::keys::result)->toPlainText(), QString());
         QVERIFY(answer.popups().isEmpty());
+    }
+
+    void a_folder_without_the_whole_text_is_left_as_it_was_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::newRow("an empty folder") << "empty";
+        QTest::newRow("a home folder") << "home";
+        // Not the program's own: a start elsewhere must not empty it.
+        QTest::newRow("a results file of someone else's") << "results";
+        QTest::newRow("the book files alone") << "books";
+    }
+
+    // A start in a folder that holds no "Bible.txt", such as a home folder
+    // from a terminal, writes nothing there, says how to open a text and
+    // ends with status 1.
+    void a_folder_without_the_whole_text_is_left_as_it_was()
+    {
+        QFETCH(QString, setup);
+        Folder folder;
+        if (setup == u"home") {
+            folder.write(".bashrc", "alias ll='ls -l'\n");
+            folder.write("notes.txt", "1:1 not a book\n");
+            QVERIFY(folder.make_folder("Documents"));
+            folder.write("Documents/letter.txt", "Dear all,\n");
+            QVERIFY(QFile::link("Documents", folder.file_path("docs")));
+            QVERIFY(QFile::link("nowhere", folder.file_path("dangling")));
+        } else if (setup == u"results") {
+            folder.write(results_file, "the hits I kept\n");
+        } else if (setup == u"books") {
+            write_small_bible(folder);
+            QVERIFY(QFile::remove(folder.file_path(whole_text)));
+        }
+        const QStringList before = listing(folder.path());
+        // Nor does it leave the claim on the folder in the runtime folder.
+        const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+        QVERIFY(!runtime.isEmpty());
+        const QStringList runtime_before = listing(runtime);
+
+        PopupAnswerer answer;
+        // Should a window open all the same, it is closed, so that the loop
+        // ends and the status and the folder show it rather than a wait.
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [] {
+            for (QWidget *top : windows_titled("Versaloom"))
+                top->close();
+        });
+        closer.start(50);
+        QCOMPARE(app::run(), 1);
+        closer.stop();
+
+        QCOMPARE(answer.popups().size(), 1);
+        const QString text = answer.popups().first().text;
+        QVERIFY2(text.startsWith(QStringLiteral("Versaloom cannot start: there is no \"Bible.txt\" in the folder \"%1\"")
+                                     .arg(QDir::currentPath())),
+                 qPrintable(text));
+        QVERIFY2(text.contains(u"versaloom-start") && text.contains(u"\"versaloom-import --out DIR\""),
+                 qPrintable(text));
+        QCOMPARE(answer.popups().first().under, QStringList());
+        QVERIFY(windows_titled("Versaloom").isEmpty());
+        QCOMPARE(listing(folder.path()), before);
+        QCOMPARE(listing(runtime), runtime_before);
     }
 
     void a_folder_that_cannot_hold_the_results_file_stops_start_up()
@@ -532,10 +652,10 @@ private slots:
         };
         qApp->installEventFilter(&watch);
 
-        // A missing Bible.txt is told at start-up; a results file that
-        // cannot be emptied, in a notice at the next turn.
+        // A folder without Bible.txt is no text folder, told at start-up; a
+        // results file that cannot be emptied, in a notice at the next turn.
         platform::Window *w = start();
-        QVERIFY(w);
+        QCOMPARE(w != nullptr, !modal);
         if (!modal) {
             QFile::remove(inside + "/bibleSearchResult.txt");
             QVERIFY(QDir(inside).mkdir(results_file));

@@ -231,6 +231,53 @@ private slots:
         QVERIFY(answer.popups().isEmpty());
     }
 
+    // The next and previous chapter go through the books the text holds,
+    // and "go to" a book it never had says so, naming no file.
+    void chapter_steps_and_go_to_keep_to_its_books()
+    {
+        Folder folder;
+        write_text(folder, greek());
+        PopupAnswerer answer;
+        platform::Window *w = start();
+        QComboBox *books = selector(w, main_window::keys::books);
+        auto next = [&] {
+            return act_at_wait([&] {
+                activate(platform::widget_of(w));
+                area(w, main_window::keys::result)->setFocus();
+                press(Qt::Key_PageDown, Qt::ControlModifier);
+            });
+        };
+        choose(books, QStringLiteral("Matthew"));
+        QVERIFY(turn());
+        // Before Matthew there is no book of this text (in all the books,
+        // Malachi's last chapter): the key does nothing.
+        activate(platform::widget_of(w));
+        area(w, main_window::keys::result)->setFocus();
+        press(Qt::Key_PageUp, Qt::ControlModifier);
+        settle();
+        QCOMPARE(books->currentText(), QStringLiteral("Matthew"));
+        QCOMPARE(result_of(w), QString::fromUtf8(folder.read("matthew.txt")));
+        QVERIFY(next()); // the book's first and only chapter
+        QCOMPARE(books->currentText(), QStringLiteral("Matthew"));
+        QVERIFY(next());
+        QCOMPARE(books->currentText(), QStringLiteral("Mark"));
+        QCOMPARE(result_of(w), QString::fromUtf8(folder.read("mark.txt")));
+        QVERIFY(answer.popups().isEmpty());
+
+        QLineEdit *box = line(w, main_window::keys::search_box);
+        for (const QString &typed : {QStringLiteral("Genesis 1"), QStringLiteral("John 1:2")}) {
+            box->clear();
+            box->setFocus();
+            type(box, typed);
+            settle();
+            QVERIFY(act_at_wait([&] { choose_menu_item(box, main_window::menu_items::go_to); }));
+        }
+        QCOMPARE(answer.popups().size(), 1);
+        QCOMPARE(answer.popups()[0].text, QStringLiteral("This text does not hold Genesis."));
+        QCOMPARE(books->currentText(), QStringLiteral("John"));
+        QCOMPARE(result_of(w), u("1:2 οὗτος ἦν ἐν ἀρχῇ πρὸς τὸν θεόν.\n").normalized(QString::NormalizationForm_C));
+    }
+
     // A Greek word in capitals, small letters or title case finds the same
     // lines, final sigma or not, and the marks stand on the word as written.
     void greek_in_any_letter_case()

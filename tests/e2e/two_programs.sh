@@ -1,7 +1,8 @@
 # One folder, one program: a second start in a folder where the program runs
 # brings that one to the front and ends with status 0, whichever path names
 # the folder; a program in another folder runs beside it; and the claim of a
-# killed program never keeps a new one from starting.
+# killed program never keeps a new one from starting; a program that ends
+# leaves no claim behind.
 program=$1
 texts=$work/texts
 make_text_folder "$texts"
@@ -73,3 +74,8 @@ start_program "$texts" "$program"
 second_start "$texts" 1
 wmctrl -i -c "$main_window"
 wait_program_end 0 "closing the main window"
+
+# Ended, each program took its claim's lock and socket with it: the killed
+# one's were taken over by the start after it, and none is left to pile up.
+leftover=$(ls -A "$XDG_RUNTIME_DIR" | grep '^versaloom-' || true)
+[[ -z "$leftover" ]] || fail "the claims stay in $XDG_RUNTIME_DIR after every program ended: $leftover"

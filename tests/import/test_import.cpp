@@ -15,9 +15,12 @@
 #include <QtTest>
 
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
+#include <functional>
 #include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -61,6 +64,59 @@ Run import(const QStringList &args, const QString &library = QString(), const QS
     run.out = QString::fromUtf8(p.readAllStandardOutput());
     run.err = QString::fromUtf8(p.readAllStandardError());
     return run;
+}
+
+// The importer with a file-size limit that kills it as Bible.txt is
+// written (every book file of the small modules fits in 100 bytes): what
+// an import killed part way leaves behind, in `place`.
+void killed_import(const QString &library, const QString &place, const QString &name)
+{
+    const Run killed =
+        import({"--out", place + '/' + name, "--module", "Whole"}, library, place, 100, OverLimit::kills);
+    QCOMPARE(killed.status, -1);
+}
+
+// Runs the importer with standard error going into a pipe that is full,
+// so that it stands still at the first thing it says there, until `meanwhile`
+// (called once `held` tells that it stands there) has done its part.
+void import_held_at_first_word(const QStringList &args, const QString &library,
+                               const std::function<bool(qint64 pid)> &held,
+                               const std::function<void(qint64 pid)> &meanwhile, Run *run)
+{
+    int ends[2];
+    QCOMPARE(::pipe2(ends, O_CLOEXEC | O_NONBLOCK), 0);
+    const char fill[4096] = {};
+    while (::write(ends[1], fill, sizeof fill) > 0) {
+    }
+    while (::write(ends[1], fill, 1) > 0) {
+    }
+    ::fcntl(ends[1], F_SETFL, 0); // the importer's writes wait
+    QProcess p;
+    const int err = ends[1];
+    p.setChildProcessModifier([err] { ::dup2(err, STDERR_FILENO); });
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("SWORD_PATH"), library);
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(VL_IMPORTER), args);
+    ::close(ends[1]);
+    QVERIFY(p.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(held(p.processId()), 60000);
+    meanwhile(p.processId());
+    QByteArray said;
+    ::fcntl(ends[0], F_SETFL, 0);
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(ends[0], buffer, sizeof buffer)) != 0;) {
+        if (n > 0)
+            said.append(buffer, n);
+        else if (errno != EINTR)
+            break;
+    }
+    ::close(ends[0]);
+    QVERIFY(p.waitForFinished(10 * 60 * 1000));
+    run->status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    run->out = QString::fromUtf8(p.readAllStandardOutput());
+    said.replace('\0', QByteArray()); // what filled the pipe
+    run->err = QString::fromUtf8(said);
 }
 
 QByteArray read(const QString &path)
@@ -156,6 +212,11 @@ private slots:
     void failed_write_keeps_old_folder();
     void records_its_module();
     void removes_leftovers_of_killed_imports();
+    void forced_import_refuses_files_added_meanwhile();
+    void modules_told_apart_by_letter_case();
+    void passes_over_confs_that_are_no_files();
+    void closed_standard_descriptors_data();
+    void closed_standard_descriptors();
     void lists_bible_modules();
 
 private:
@@ -430,31 +491,46 @@ void TestImport::records_its_module()
 
 void TestImport::removes_leftovers_of_killed_imports()
 {
-    QTemporaryDir scene;
+    QTemporaryDir scene, elsewhere;
     const QString place = scene.path();
-    // An import killed while it writes (Bible.txt passes the limit) leaves
-    // its folder behind; the next import here, even one killed in turn,
-    // removes it.
-    const auto killed_import = [&](const QString &name) {
-        const Run killed =
-            import({"--out", place + '/' + name, "--module", "Whole"}, library_, place, 100, OverLimit::kills);
-        QCOMPARE(killed.status, -1);
+    // An import killed while it writes leaves its folder behind; the next
+    // import here, even one killed in turn, removes it.
+    const auto leftovers = [](const QString &in) {
+        return QDir(in).entryList({".*.import-*"}, QDir::Dirs | QDir::Hidden);
     };
-    const auto leftovers = [&] { return QDir(place).entryList({".*.import-*"}, QDir::Dirs | QDir::Hidden); };
-    killed_import("other");
-    const QStringList first = leftovers();
+    killed_import(library_, place, "other");
+    const QStringList first = leftovers(place);
     QCOMPARE(first.size(), 1);
     QVERIFY(QFileInfo(place + '/' + first[0] + "/genesis.txt").isFile());
-    killed_import("out");
-    const QStringList left = leftovers();
+    killed_import(library_, place, "out");
+    const QStringList left = leftovers(place);
     QCOMPARE(left.size(), 1);
     QVERIFY2(left[0].startsWith(".out.import-"), qPrintable(left[0]));
+    // More of them, made elsewhere and moved here (a move keeps them ours).
+    const auto moved_here = [&](const QString &as) {
+        killed_import(library_, elsewhere.path(), "x");
+        const QStringList made = leftovers(elsewhere.path());
+        QCOMPARE(made.size(), 1);
+        QVERIFY(QDir().rename(elsewhere.filePath(made[0]), place + '/' + as));
+    };
 
     // A running import's folder: it holds its lock.
-    write(place + "/.out.import-RUNNIN/genesis.txt", "1:1 text\n");
+    moved_here(".out.import-RUNNIN");
     const int running = ::open(QFile::encodeName(place + "/.out.import-RUNNIN").constData(), O_RDONLY | O_DIRECTORY);
     QVERIFY(running >= 0 && ::flock(running, LOCK_EX) == 0);
+    // One of ours in which someone put a book file of their own in place of
+    // the import's: that file stays, whatever its name.
+    moved_here(".out.import-MINE01");
+    QVERIFY(QFile::remove(place + "/.out.import-MINE01/exodus.txt"));
+    write(place + "/.out.import-MINE01/exodus.txt", "1:1 my own Exodus\n");
+    write(place + "/.out.import-MINE01/Bible.txt", "Genesis\n1:1 my own Bible\n");
+    // A copy of one of ours is the user's: the copy is no folder the import made.
+    QCOMPARE(QProcess::execute("cp", {"-a", place + '/' + left[0], place + "/.out.import-COPY01"}), 0);
     // Folders that no import made, or not here, under names like theirs.
+    write(place + "/.kjv.import-backup/Bible.txt", "Genesis\n1:1 my edited text\n");
+    write(place + "/.kjv.import-backup/genesis.txt", "1:1 my edited text\n");
+    write(place + "/.kjv.import-backup/" + text_home::record_name, "Module=Whole\nVersion=1\n");
+    write(place + "/.my-bible-notes.import-2024ab/genesis.txt", "1:1 my notes\n");
     write(place + "/.out.import-NOTES1/genesis.txt", "1:1 text\n");
     write(place + "/.out.import-NOTES1/notes.odt", "mine\n");
     write(place + "/.out.import-ASFILE", "a file\n");
@@ -465,17 +541,187 @@ void TestImport::removes_leftovers_of_killed_imports()
     write(place + "/.out.import-NESTED/folder/genesis.txt", "1:1 text\n");
     QMap<QString, QByteArray> kept = snapshot(place);
     for (auto it = kept.begin(); it != kept.end();)
-        it = it.key().startsWith(left[0]) ? kept.erase(it) : std::next(it);
+        it = it.key().startsWith(left[0]) || it.key().startsWith(".out.import-MINE01") ? kept.erase(it) : std::next(it);
 
     const Run run = import({"--out", place + "/out", "--module", "Whole"}, library_, place);
     QVERIFY2(run.status == 0, qPrintable(run.err));
     QVERIFY2(run.err.contains("removed " + place + '/' + left[0]), qPrintable(run.err));
+    QVERIFY2(run.err.contains(place + "/.out.import-MINE01") && run.err.contains("Bible.txt, exodus.txt"),
+             qPrintable(run.err));
     QMap<QString, QByteArray> now = snapshot(place);
+    const QMap<QString, QByteArray> mine = snapshot(place + "/.out.import-MINE01");
     for (auto it = now.begin(); it != now.end();)
-        it = it.key() == "out" || it.key().startsWith("out/") ? now.erase(it) : std::next(it);
+        it = it.key() == "out" || it.key().startsWith("out/") || it.key().startsWith(".out.import-MINE01")
+                 ? now.erase(it)
+                 : std::next(it);
     QCOMPARE(now, kept);
     QCOMPARE(entries(place + "/out"), text_folder_names());
+    // Of the folder the user wrote into, only their files are left (and the
+    // mark, so that the import's are known as such).
+    QCOMPARE(entries(place + "/.out.import-MINE01"),
+             (QStringList{".versaloom-import-temporary", "Bible.txt", "exodus.txt"}));
+    QCOMPARE(mine.value("exodus.txt"), QByteArray("1:1 my own Exodus\n"));
+    QCOMPARE(mine.value("Bible.txt"), QByteArray("Genesis\n1:1 my own Bible\n"));
     ::close(running);
+}
+
+void TestImport::forced_import_refuses_files_added_meanwhile()
+{
+    QTemporaryDir scene;
+    const QString out = scene.filePath("out");
+    const Run first = import({"--out", out, "--module", "Whole"}, library_);
+    QVERIFY2(first.status == 0, qPrintable(first.err));
+    // A leftover here, so that the import's first word on stderr (that it
+    // removed it) comes after it has looked at the folder, and before its
+    // swap; there it waits while the user adds files to the folder.
+    killed_import(library_, scene.path(), "other");
+    const QStringList leftover = QDir(scene.path()).entryList({".other.import-*"}, QDir::Dirs | QDir::Hidden);
+    QCOMPARE(leftover.size(), 1);
+    QMap<QString, QByteArray> expected;
+    Run run;
+    import_held_at_first_word(
+        {"--out", out, "--force", "--module", "Whole"}, library_,
+        [&](qint64) { return !QFileInfo::exists(scene.filePath(leftover[0])); },
+        [&](qint64) {
+            write(out + "/mine.txt", "my notes\n");
+            write(out + "/sub/more.txt", "more of mine\n");
+            expected = snapshot(out);
+        },
+        &run);
+    QCOMPARE(run.status, 1);
+    for (const char *part : {"mine.txt", "sub", "put there while the import ran", "left as it is"})
+        QVERIFY2(run.err.contains(part), qPrintable(run.err));
+    QCOMPARE(snapshot(out), expected);
+    QCOMPARE(entries(scene.path()), QStringList{"out"});
+}
+
+void TestImport::modules_told_apart_by_letter_case()
+{
+    QTemporaryDir scene;
+    const QString library = scene.filePath("library");
+    QCOMPARE(QProcess::execute(QStringLiteral(VL_MAKE_MODULE),
+                               {library, "--bible", "Twin:TW:en:1.0:Twin text", "TWIN:TW2:en:2.0:TWIN text"}),
+             0);
+    for (const QString &name : {QStringLiteral("Twin"), QStringLiteral("TWIN")}) {
+        const QString out = scene.filePath(name.toLower() + (name == "Twin" ? "-mixed" : "-upper"));
+        const Run run = import({"--out", out, "--module", name}, library);
+        QVERIFY2(run.status == 0, qPrintable(run.err));
+        const QByteArray version = name == "Twin" ? "1.0" : "2.0";
+        QCOMPARE(read(out + "/genesis.txt"), "1:1 Text of " + name.toUtf8() + ", version " + version + ".\n");
+        text_home::Record record;
+        QVERIFY(text_home::read_record(out, &record));
+        QCOMPARE(record.module, name);
+        QCOMPARE(record.version, QString::fromUtf8(version));
+        QCOMPARE(record.conf, library + "/mods.d/" + name + ".conf");
+    }
+    const Run list = import({"--list", "--tab-separated"}, library);
+    QCOMPARE(list.status, 0);
+    QCOMPARE(list.out, QStringLiteral("TWIN\tTW2\ten\t2.0\tTWIN text\nTwin\tTW\ten\t1.0\tTwin text\n"));
+    // Another letter case names neither.
+    const Run neither = import({"--out", scene.filePath("neither"), "--module", "twin"}, library);
+    QCOMPARE(neither.status, 1);
+    QVERIFY2(neither.err.contains("TWIN, Twin differ only in"), qPrintable(neither.err));
+    QVERIFY(!QFileInfo::exists(scene.filePath("neither")));
+}
+
+void TestImport::passes_over_confs_that_are_no_files()
+{
+    QTemporaryDir scene;
+    const QString library = scene.filePath("library");
+    QCOMPARE(QProcess::execute(QStringLiteral(VL_MAKE_MODULE), {library}), 0);
+    const QString mods = library + "/mods.d/";
+    QCOMPARE(::mkfifo(QFile::encodeName(mods + "fifo.conf").constData(), 0600), 0);
+    QVERIFY(QFile::link("/dev/zero", mods + "zero.conf"));
+    QVERIFY(QDir().mkpath(mods + "folder.conf"));
+    QFile large(mods + "large.conf");
+    QVERIFY(large.open(QIODevice::WriteOnly) && large.resize(8 * 1024 * 1024));
+    large.close();
+
+    // A run that never ends is stopped, and fails the test.
+    const auto run = [&](const QStringList &args) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("SWORD_PATH"), library);
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(VL_IMPORTER), args);
+        Run r;
+        if (p.waitForFinished(60 * 1000)) {
+            r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+            r.out = QString::fromUtf8(p.readAllStandardOutput());
+            r.err = QString::fromUtf8(p.readAllStandardError());
+        }
+        return r;
+    };
+    const QStringList warnings{mods + "fifo.conf: it is a FIFO", mods + "folder.conf: it is a folder",
+                               mods + "large.conf: it is larger than", mods + "zero.conf: it is a character device"};
+    const Run list = run({"--list"});
+    QCOMPARE(list.status, 0);
+    QCOMPARE(list.out, QStringLiteral("Partial       Genesis alone\n"
+                                      "Whole    WHL  Every book in one verse\n"));
+    const QStringList said = list.err.split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(said.size(), warnings.size());
+    for (int i = 0; i < warnings.size(); ++i)
+        QVERIFY2(said[i].startsWith("versaloom-import: passed over " + warnings[i]), qPrintable(said[i]));
+
+    const QString out = scene.filePath("out");
+    const Run imported = run({"--out", out, "--module", "Whole"});
+    QVERIFY2(imported.status == 0, qPrintable(imported.err));
+    QCOMPARE(read(out + "/genesis.txt"), fixture_genesis);
+
+    // Held while it reads the library (at its word about the FIFO), one
+    // SIGTERM ends it, with nothing left behind.
+    if (read("/proc/self/wchan").isEmpty())
+        QSKIP("the kernel tells not where a process waits (/proc/PID/wchan)");
+    const QString second = scene.filePath("second");
+    Run stopped;
+    import_held_at_first_word(
+        {"--out", second, "--module", "Whole"}, library,
+        [](qint64 pid) { return read(QStringLiteral("/proc/%1/wchan").arg(pid)).endsWith("pipe_write"); },
+        [](qint64 pid) { QCOMPARE(::kill(pid_t(pid), SIGTERM), 0); }, &stopped);
+    QCOMPARE(stopped.status, 130);
+    QCOMPARE(entries(scene.path()), (QStringList{"library", "out"}));
+}
+
+void TestImport::closed_standard_descriptors_data()
+{
+    QTest::addColumn<QList<int>>("closed");
+    QTest::addColumn<bool>("list");
+    QTest::newRow("standard input, --list") << QList<int>{0} << true;
+    QTest::newRow("standard input, --out") << QList<int>{0} << false;
+    QTest::newRow("all three, --out") << QList<int>{0, 1, 2} << false;
+}
+
+// On the system's modules, whose library starts at /etc/sword.conf: the
+// first file opened, which would get a closed descriptor 0.
+void TestImport::closed_standard_descriptors()
+{
+    QFETCH(QList<int>, closed);
+    QFETCH(bool, list);
+    QTemporaryDir scene;
+    const QString out = scene.filePath("out");
+    QProcess p;
+    p.setChildProcessModifier([closed] {
+        for (int fd : closed)
+            ::close(fd);
+    });
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("SWORD_PATH"));
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(VL_IMPORTER), list ? QStringList{"--list"} : QStringList{"--out", out});
+    QVERIFY(p.waitForFinished(10 * 60 * 1000));
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), 0);
+    if (list) {
+        static const QRegularExpression kjv(QStringLiteral("^engKJV2006eb +KJV +King James Version$"),
+                                            QRegularExpression::MultilineOption);
+        const QString said = QString::fromUtf8(p.readAllStandardOutput());
+        QVERIFY2(kjv.match(said).hasMatch(), qPrintable(said));
+        return;
+    }
+    // The text whole, and nothing meant for the user went into its files.
+    QCOMPARE(entries(out), text_folder_names());
+    for (const QString &name : text_folder_names())
+        QCOMPARE(read(out + '/' + name), read(kjv_ + '/' + name));
 }
 
 void TestImport::lists_bible_modules()

@@ -22,6 +22,7 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -159,6 +160,7 @@ private slots:
     void module_updated();
     void failed_update_keeps_old_text();
     void update_waits_while_text_is_open();
+    void update_waits_for_a_program_started_by_hand();
     void removed_module_still_opens();
     void bad_remembered_choice_data();
     void bad_remembered_choice();
@@ -167,8 +169,19 @@ private slots:
     void legacy_folder_taken_over();
     void choice_window_fits_small_screen();
     void two_launchers_at_once();
+    void modules_told_apart_by_letter_case();
+    void folder_of_a_module_alike_in_case_is_kept();
+    void lists_past_confs_that_are_no_files();
+    void importer_ends_with_a_killed_launcher();
+    void next_start_waits_for_an_orphaned_importer();
+    void program_starts_with_valid_standard_descriptors();
 
 private:
+    // The built launcher in a folder of its own, beside a stand-in for the
+    // program (`program`, a shell script's body) and the importer run
+    // through a script that does `before` first. Gives the launcher's path.
+    QString bin(const QString &program, const QString &before);
+
     // Makes (or makes anew) modules in the library; see make_module.
     void modules(const QStringList &specs);
     launcher::Outcome launch(bool choose = false);
@@ -195,6 +208,7 @@ void TestLauncher::init()
 
 void TestLauncher::cleanup()
 {
+    qunsetenv("XDG_RUNTIME_DIR");
     watcher_.reset();
     home_.reset();
 }
@@ -400,6 +414,61 @@ void TestLauncher::update_waits_while_text_is_open()
     QCOMPARE(watcher_->titles(), QStringList());
     QCOMPARE(inode(folder("Second")), before);
     ::close(program);
+    {
+        const launcher::Outcome o = launch();
+        QCOMPARE(o.folder, folder("Second"));
+    }
+    QCOMPARE(read(folder("Second") + genesis), QByteArray("1:1 Text of Second, version 2.1.\n"));
+}
+
+// A program started in the folder by hand, not by the launcher, holds no
+// lock the launcher handed it, but the claim every program holds on its
+// folder: the update waits for it just the same, and comes at the first
+// start after it ended.
+void TestLauncher::update_waits_for_a_program_started_by_hand()
+{
+    QTemporaryDir runtime;
+    QVERIFY(runtime.isValid());
+    QVERIFY(::chmod(QFile::encodeName(runtime.path()).constData(), 0700) == 0);
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    modules({second_spec});
+    {
+        const launcher::Outcome o = launch();
+    }
+    const ino_t before = inode(folder("Second"));
+    modules({"Second:SEC:es:2.1:Segundo texto"});
+
+    QProcess program;
+    program.setWorkingDirectory(folder("Second"));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":detect_leaks=0"); // ended by a signal
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(VL_PROGRAM), {});
+    QVERIFY(program.waitForStarted());
+    // Its claim, named as the README says: by the folder's device and inode.
+    struct stat st {};
+    QVERIFY(::stat(QFile::encodeName(folder("Second")).constData(), &st) == 0);
+    const QString claim = QStringLiteral("%1/versaloom-%2-%3.socket")
+                              .arg(runtime.path())
+                              .arg(quint64(st.st_dev))
+                              .arg(quint64(st.st_ino));
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(claim), 30000);
+    const QMap<QString, QByteArray> files = snapshot(folder("Second"));
+
+    watcher_->shown.clear();
+    {
+        const launcher::Outcome o = launch();
+        QCOMPARE(o.kind, launcher::Outcome::open);
+        QCOMPARE(o.folder, folder("Second"));
+    }
+    QCOMPARE(watcher_->titles(), QStringList());
+    QCOMPARE(inode(folder("Second")), before);
+    QCOMPARE(snapshot(folder("Second")), files);
+    QCOMPARE(program.state(), QProcess::Running);
+
+    program.terminate();
+    QVERIFY(program.waitForFinished(30000));
     {
         const launcher::Outcome o = launch();
         QCOMPARE(o.folder, folder("Second"));
@@ -632,6 +701,184 @@ void TestLauncher::two_launchers_at_once()
     QCOMPARE(read(home_->filePath("imports")), QByteArray("import\n"));
     const QByteArray there = QFile::encodeName(QFileInfo(folder("Second")).canonicalFilePath()) + '\n';
     QCOMPARE(read(home_->filePath("started")), there + there);
+    QCOMPARE(read(folder("Second") + genesis), QByteArray("1:1 Text of Second, version 2.0.\n"));
+}
+
+QString TestLauncher::bin(const QString &program, const QString &before)
+{
+    const QString dir = home_->filePath("bin");
+    if (!QDir().mkpath(dir) || !QFile::copy(QStringLiteral(VL_LAUNCHER), dir + "/versaloom-start")
+        || !write(dir + "/versaloom", "#!/bin/sh\n" + program.toUtf8())
+        || !write(
+            dir + "/versaloom-import",
+            QStringLiteral("#!/bin/sh\n%1\nexec '%2' \"$@\"\n").arg(before, QStringLiteral(VL_IMPORTER)).toUtf8()))
+        return QString();
+    for (const char *name : {"versaloom-start", "versaloom", "versaloom-import"})
+        QFile::setPermissions(dir + '/' + QLatin1String(name), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return dir + "/versaloom-start";
+}
+
+void TestLauncher::modules_told_apart_by_letter_case()
+{
+    modules({"Twin:TW:en:1.0:Twin text", "TWIN:TW2:en:2.0:TWIN text"});
+    watcher_->keys = {Qt::Key_Down, Qt::Key_Return}; // the second row
+    {
+        const launcher::Outcome o = launch();
+        QCOMPARE(o.folder, folder("Twin"));
+    }
+    QCOMPARE(watcher_->shown.value(0).rows,
+             (QStringList{"TWIN text | TW2 | en | TWIN | ", "Twin text | TW | en | Twin | "}));
+    QCOMPARE(read(folder("Twin") + genesis), QByteArray("1:1 Text of Twin, version 1.0.\n"));
+    watcher_->keys = {Qt::Key_Up, Qt::Key_Return};
+    {
+        const launcher::Outcome o = launch(true);
+        QCOMPARE(o.folder, folder("TWIN"));
+    }
+    QCOMPARE(read(folder("TWIN") + genesis), QByteArray("1:1 Text of TWIN, version 2.0.\n"));
+    QCOMPARE(read(folder("Twin") + genesis), QByteArray("1:1 Text of Twin, version 1.0.\n"));
+
+    // Each is current now: later starts open them without importing.
+    const ino_t twin = inode(folder("Twin")), upper = inode(folder("TWIN"));
+    watcher_->shown.clear();
+    {
+        const launcher::Outcome o = launch();
+        QCOMPARE(o.folder, folder("TWIN"));
+    }
+    QCOMPARE(launcher::quick_open().folder, folder("TWIN"));
+    watcher_->keys = {Qt::Key_Down, Qt::Key_Return};
+    {
+        const launcher::Outcome o = launch(true);
+        QCOMPARE(o.folder, folder("Twin"));
+    }
+    QCOMPARE(watcher_->titles(), QStringList{launcher::choice_window_title});
+    QCOMPARE(inode(folder("Twin")), twin);
+    QCOMPARE(inode(folder("TWIN")), upper);
+}
+
+void TestLauncher::folder_of_a_module_alike_in_case_is_kept()
+{
+    modules({"Twin:TW:en:1.0:Twin text", "TWIN:TW2:en:2.0:TWIN text"});
+    // Where the file system does not tell letter case apart, the folder of
+    // Twin is that of TWIN: here it is made so by hand.
+    QCOMPARE(QProcess::execute(QStringLiteral(VL_IMPORTER), {"--out", folder("Twin"), "--module", "TWIN"}), 0);
+    const QMap<QString, QByteArray> before = snapshot(folder(""));
+    watcher_->keys = {Qt::Key_Down, Qt::Key_Return};
+    const launcher::Outcome o = launch();
+    QCOMPARE(o.kind, launcher::Outcome::failed);
+    QVERIFY2(o.message.contains(folder("Twin")) && o.message.contains("TWIN")
+                 && o.message.contains("only in letter case"),
+             qPrintable(o.message));
+    QCOMPARE(snapshot(folder("")), before);
+}
+
+void TestLauncher::lists_past_confs_that_are_no_files()
+{
+    modules({second_spec});
+    QCOMPARE(::mkfifo(QFile::encodeName(library_ + "/mods.d/fifo.conf").constData(), 0600), 0);
+    QVERIFY(QFile::link("/dev/zero", library_ + "/mods.d/zero.conf"));
+    const launcher::Outcome o = launch();
+    QCOMPARE(o.kind, launcher::Outcome::open);
+    QCOMPARE(o.folder, folder("Second"));
+    QCOMPARE(read(folder("Second") + genesis), QByteArray("1:1 Text of Second, version 2.0.\n"));
+}
+
+void TestLauncher::importer_ends_with_a_killed_launcher()
+{
+    modules({second_spec});
+    // An importer that notes its process and waits for our word (or for the
+    // end of the test, should it fail).
+    const QString gate = home_->filePath("go");
+    const QString launcher =
+        bin("pwd -P >>\"$HOME/started\"\n",
+            QStringLiteral("case \"$1\" in --out) echo $$ >>\"$HOME/imports\"\n"
+                           "  while [ ! -e '%1' ] && [ -d \"$HOME/bin\" ]; do sleep 0.05; done;;\nesac")
+                .arg(gate));
+    QVERIFY(!launcher.isEmpty());
+    QProcess first;
+    first.start(launcher);
+    QTRY_VERIFY_WITH_TIMEOUT(read(home_->filePath("imports")).endsWith('\n'), 30000);
+    const QByteArray importer = read(home_->filePath("imports")).trimmed();
+    first.kill();
+    QVERIFY(first.waitForFinished());
+    // Gone, or a zombie no one has reaped yet.
+    const auto ended = [&] {
+        const QByteArray stat = read("/proc/" + importer + "/stat");
+        return stat.isEmpty() || stat.mid(stat.lastIndexOf(')') + 2, 1) == "Z";
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(ended(), 20000);
+    QVERIFY(!QFileInfo::exists(folder("Second")));
+
+    // The next start imports as any first one.
+    QVERIFY(write(gate, ""));
+    QProcess second;
+    second.start(launcher);
+    QVERIFY(second.waitForFinished(60000));
+    QCOMPARE(second.exitCode(), 0);
+    QCOMPARE(read(folder("Second") + genesis), QByteArray("1:1 Text of Second, version 2.0.\n"));
+    QCOMPARE(read(home_->filePath("started")),
+             QFile::encodeName(QFileInfo(folder("Second")).canonicalFilePath()) + '\n');
+}
+
+void TestLauncher::next_start_waits_for_an_orphaned_importer()
+{
+    modules({second_spec});
+    // The first importer outlives its launcher (it takes no heed of the
+    // signal that would end it), as one that is finishing its work does.
+    const QString gate = home_->filePath("go");
+    const QString launcher =
+        bin("pwd -P >>\"$HOME/started\"\n",
+            QStringLiteral("case \"$1\" in --out) echo import >>\"$HOME/imports\"\n"
+                           "  if [ ! -e \"$HOME/first\" ]; then : >\"$HOME/first\"; trap '' TERM; fi\n"
+                           "  while [ ! -e '%1' ] && [ -d \"$HOME/bin\" ]; do sleep 0.05; done;;\nesac")
+                .arg(gate));
+    QVERIFY(!launcher.isEmpty());
+    QProcess first;
+    first.start(launcher);
+    QTRY_VERIFY_WITH_TIMEOUT(read(home_->filePath("imports")) == "import\n", 30000);
+    first.kill();
+    QVERIFY(first.waitForFinished());
+
+    QProcess second;
+    second.start(launcher);
+    QByteArray said;
+    // Either it waits, or it imports beside the first.
+    QTRY_VERIFY_WITH_TIMEOUT((said += second.readAllStandardError()).contains("waiting for it")
+                                 || read(home_->filePath("imports")) != "import\n",
+                             30000);
+    QVERIFY2(said.contains("waiting for it"), said.constData());
+    QVERIFY(write(gate, ""));
+    QVERIFY(second.waitForFinished(60000));
+    said += second.readAllStandardError();
+    QCOMPARE(second.exitCode(), 0);
+    QVERIFY2(!said.contains("not updated"), said.constData());
+    QCOMPARE(read(folder("Second") + genesis), QByteArray("1:1 Text of Second, version 2.0.\n"));
+    QCOMPARE(read(home_->filePath("started")),
+             QFile::encodeName(QFileInfo(folder("Second")).canonicalFilePath()) + '\n');
+}
+
+void TestLauncher::program_starts_with_valid_standard_descriptors()
+{
+    modules({second_spec});
+    // The stand-in notes what its descriptors 0, 1 and 2 are.
+    // ($$ in a command substitution is still the script's own process.)
+    const QString launcher = bin("a=$(readlink /proc/$$/fd/0 || echo closed)\n"
+                                 "b=$(readlink /proc/$$/fd/1 || echo closed)\n"
+                                 "c=$(readlink /proc/$$/fd/2 || echo closed)\n"
+                                 "printf '%s\\n' \"$a\" \"$b\" \"$c\" >\"$HOME/descriptors\"\n",
+                                 QString());
+    QVERIFY(!launcher.isEmpty());
+    for (int round = 0; round < 2; ++round) { // importing first, then the quick way
+        QProcess p;
+        p.setChildProcessModifier([] {
+            for (int fd = 0; fd <= 2; ++fd)
+                ::close(fd);
+        });
+        p.start(launcher);
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitCode(), 0);
+        QCOMPARE(read(home_->filePath("descriptors")), QByteArray("/dev/null\n/dev/null\n/dev/null\n"));
+        QVERIFY(QFile::remove(home_->filePath("descriptors")));
+    }
     QCOMPARE(read(folder("Second") + genesis), QByteArray("1:1 Text of Second, version 2.0.\n"));
 }
 

@@ -38,7 +38,8 @@ action_entry() { sed -n '/^\[Desktop Action choose-text\]$/,/^\[/ s/^'"$1"'=//p'
 [[ "$(action_entry Name)" == "Choose Bible text" ]] || fail "the action is named '$(action_entry Name)'"
 [[ "$(action_entry Exec)" == "versaloom-start --choose" ]] || fail "the action runs '$(action_entry Exec)'"
 
-report=$(appstreamcli validate --no-net "$prefix/share/metainfo/$app_id.metainfo.xml" 2>&1) ||
+# With the network check, as Debian's tools run it (see package.sh).
+report=$(appstreamcli validate --pedantic --explain --strict "$prefix/share/metainfo/$app_id.metainfo.xml" 2>&1) ||
     fail "appstreamcli validate: $report"
 
 # Each theme icon is drawn at the size its folder names.

@@ -3,10 +3,13 @@
 # own: named for the version and the machine, with its library dependencies
 # computed, the SWORD front end that libsword recommends, the files of an
 # install under /usr and nothing else, a program that reads its icon from
-# /usr, and no error from lintian.
+# /usr, the description of packaging/description, AppStream data that
+# validate as Debian's tools check them (the network check too), and no
+# error or warning from lintian.
 #   $1: scripts/package   $2: the build folder   $3: the version   $4: files.txt
+#   $5: packaging/description
 set -euo pipefail
-package_script=$1 build=$2 version=$3 files=$4
+package_script=$1 build=$2 version=$3 files=$4 description=$5
 work=$(mktemp -d "${TMPDIR:-/tmp}/versaloom-package.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -42,6 +45,13 @@ for status in /var/lib/dpkg/status /dev/null; do
     echo "apt-get -s install with the dpkg status $status: $(grep -c '^Inst' "$work/apt.log") packages"
 done
 
+# The control file's form of packaging/description: the summary, then each
+# line of the long description indented by one space, a blank line as " .".
+expected=$(awk 'NR == 1 { print; next } /^$/ { print " ."; next } { print " " $0 }' "$description")
+[[ "$(field Description)" == "$expected" ]] || fail "the package's description is not packaging/description's:
+$(diff <(echo "$expected") <(field Description))"
+echo "Description: $(field Description | head -n 1)"
+
 packaged=$(dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sed 's|^\./||' | LC_ALL=C sort)
 expected=$(sed 's|^|usr/|' "$files" | LC_ALL=C sort)
 [[ "$packaged" == "$expected" ]] || fail "the package does not hold the expected files:
@@ -53,9 +63,18 @@ dpkg-deb -x "$deb" "$work/root"
 strings -el "$work/root/usr/bin/versaloom" | grep -Fx /usr/share/versaloom/blackbible.ico >/dev/null ||
     fail "the packaged program does not read its icon from /usr/share/versaloom/blackbible.ico"
 
-# Errors fail; warnings and notes are shown.
+# Without --no-net, as Debian's tools run it: an address in the data that
+# cannot be reached (a screenshot, say) fails it, here where there is no
+# network as anywhere else. --strict fails on warnings too; pedantic hints
+# are shown and pass.
+metainfo=$work/root/usr/share/metainfo/org.versaloom.Versaloom.metainfo.xml
+report=$(appstreamcli validate --pedantic --explain --strict "$metainfo" 2>&1) ||
+    fail "appstreamcli validate: $report"
+echo "appstreamcli validate: $(tail -n 1 <<<"$report")"
+
+# Errors and warnings fail; notes are shown.
 status=0
-lintian --fail-on error --info "$deb" >"$work/lintian.log" 2>&1 || status=$?
+lintian --fail-on error,warning --info "$deb" >"$work/lintian.log" 2>&1 || status=$?
 grep -v '^running with root privileges' "$work/lintian.log" || true
-((status == 0)) || fail "lintian found errors in $deb (status $status)"
+((status == 0)) || fail "lintian found errors or warnings in $deb (status $status)"
 echo "PASS: $(basename "$deb"), $(stat -c %s "$deb") bytes"

@@ -10,6 +10,7 @@
 #include "platform/gui_internal.h"
 #include "scripture/core/bible_file_names.h"
 #include "scripture/core/book_names.h"
+#include "scripture/core/results_file.h"
 #include "support/app_harness.h"
 #include "support/hostile_files.h"
 #include "windows/hits_window.h"
@@ -21,6 +22,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QImage>
@@ -38,6 +40,8 @@
 #include <QTest>
 
 #include <linux/capability.h>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -374,6 +378,31 @@ private:
 };
 
 const QByteArray png_signature("\x89PNG\r\n\x1a\n", 8);
+
+// Every entry under `root`, links not followed: its kind and what it holds
+// (a file's bytes, a link's target), so that a test sees any file changed,
+// made or taken away.
+QMap<QString, QByteArray> entries_under(const QString &root)
+{
+    QMap<QString, QByteArray> seen;
+    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo info(path);
+        QByteArray what;
+        if (info.isSymLink()) {
+            what = "link to " + QFile::encodeName(info.symLinkTarget());
+        } else if (info.isDir()) {
+            what = "folder";
+        } else {
+            QFile file(path);
+            what = file.open(QIODevice::ReadOnly) ? "file " + file.readAll() : "unreadable";
+        }
+        seen.insert(QDir(root).relativeFilePath(path), what);
+    }
+    return seen;
+}
 
 } // namespace
 
@@ -894,6 +923,75 @@ private slots:
         QCOMPARE(app::state().hits_view.window, hits);
         QCOMPARE(table_as_read(hits).size(), 66);
         QCOMPARE(heading_as_read(hits), QStringLiteral("'love': 11 hits in 5 books"));
+    }
+
+    // "save image" writes only the name chosen, never through a link there
+    // (a link another user planted in a shared folder, to a file of yours,
+    // or one pointing nowhere), and never over the text folder's own files,
+    // whatever case or path names them: it says why, and every file is as
+    // it was.
+    void save_image_never_through_a_link_nor_over_the_text_data()
+    {
+        QTest::addColumn<QString>("name");   // as typed into the dialog, from the text folder
+        QTest::addColumn<QString>("reason"); // what the message says
+        QTest::newRow("another user's link in a shared folder, to a file of yours")
+            << "shared/love.png"
+            << "is a symbolic link";
+        QTest::newRow("a link that points nowhere") << "shared/nowhere.png"
+                                                    << "is a symbolic link";
+        QTest::newRow("the whole text") << "Bible.txt"
+                                        << "one of the text folder's own files";
+        QTest::newRow("a book file in another letter case") << "GENESIS.TXT"
+                                                            << "one of the text folder's own files";
+        QTest::newRow("the scratch file, through a link to the folder")
+            << "again/bibleSearchResult.txt"
+            << "one of the text folder's own files";
+        QTest::newRow("a hidden record") << ".versaloom-books"
+                                         << "one of the text folder's own files";
+    }
+    void save_image_never_through_a_link_nor_over_the_text()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, reason);
+        Folder folder;
+        write_small_bible(folder, books);
+        folder.write(scripture::text_folder::books_record, BibleFileNames::files().join(u'\n').toUtf8() + "\n");
+        // A folder everyone may write to, sticky as /tmp is, holding another
+        // user's links: one to a file in this user's own folder.
+        QVERIFY(folder.make_folder("home") && folder.make_folder("shared"));
+        folder.write("home/important.txt", "the only copy of my notes\n");
+        QVERIFY(hostile::make_symlink(folder.file_path("home/important.txt"), folder.file_path("shared/love.png")));
+        QVERIFY(hostile::make_symlink(folder.file_path("home/made.txt"), folder.file_path("shared/nowhere.png")));
+        QVERIFY(hostile::make_symlink(folder.path(), folder.file_path("again")));
+        QVERIFY(::chmod(QFile::encodeName(folder.file_path("shared")).constData(), 01777) == 0);
+        if (::geteuid() == 0) {
+            if (const passwd *other = ::getpwnam("nobody")) {
+                for (const char *link : {"shared/love.png", "shared/nowhere.png"})
+                    QVERIFY(::lchown(QFile::encodeName(folder.file_path(link)).constData(), other->pw_uid,
+                                     other->pw_gid) == 0);
+            }
+        }
+        platform::Window *w = start();
+        QVERIFY(search(w, "love"));
+        platform::Window *hits = open_hits(w);
+        QVERIFY(hits);
+        scripture::results_file::empty();
+        const QMap<QString, QByteArray> before = entries_under(folder.path());
+
+        SaveAnswerer answer(folder.file_path(name));
+        {
+            // As a user without root's rights, who may not remove another
+            // user's link from a sticky folder.
+            const NoPermissionOverride plain_user;
+            press_save(hits);
+        }
+        QCOMPARE(answer.messages.size(), 1);
+        QVERIFY2(answer.messages.first().startsWith(QStringLiteral("The image could not be saved: ")),
+                 qPrintable(answer.messages.first()));
+        QVERIFY2(answer.messages.first().contains(reason), qPrintable(answer.messages.first()));
+        scripture::results_file::empty();
+        QCOMPARE(entries_under(folder.path()), before);
+        QCOMPARE(app::state().hits_view.window, hits);
     }
 
     // Where each hit counts: its book's name, and the chapter of a verse line.

@@ -6,6 +6,7 @@
 #include "app/state.h"
 #include "keyword_search/range.h"
 #include "keyword_search/search.h"
+#include "platform/core/textfile.h"
 #include "platform/gui_internal.h"
 #include "scripture/core/bible_file_names.h"
 #include "scripture/core/book_names.h"
@@ -430,6 +431,63 @@ private slots:
         QCOMPARE(result_of(w), john_3_16 + john_3_17);
         QCOMPARE(count_of(w), QStringLiteral("2 results found for 'God'"));
         QVERIFY(answer.popups().isEmpty());
+    }
+
+    // Book files named in another letter case, in a folder of many other
+    // files: each is found as when it is looked up alone (the exact name
+    // first, else the first of its names in name order; a link to a FIFO
+    // named, never waited on), by one listing of the folder for the whole
+    // search rather than one for each book.
+    void book_files_of_another_case_among_many_files()
+    {
+        Folder folder;
+        write_small_bible(folder);
+        const QString acts = book_file("Acts");
+        const QString genesis = book_file("Genesis");
+        const QString romans = book_file("Romans");
+        for (const QString &book : BibleFileNames::files()) {
+            if (book != acts)
+                QVERIFY(QFile::rename(folder.file_path(book), folder.file_path(book.toUpper())));
+        }
+        folder.write(genesis.toUpper(), "1:1 the needle of the first name\n");
+        folder.write(genesis.left(1).toUpper() + genesis.mid(1, genesis.size() - 5) + ".TXT",
+                     "1:1 the needle of the second name\n");
+        folder.write(acts, "1:1 the needle of the exact name\n");
+        folder.write(acts.toUpper(), "1:1 the needle of the other case\n");
+        folder.write(book_file("John").toUpper(), "3:16 the needle in upper case\n");
+        QVERIFY(QFile::remove(folder.file_path(romans.toUpper())));
+        QVERIFY(hostile::make_fifo(folder.file_path("a-fifo")));
+        QVERIFY(hostile::make_symlink("a-fifo", folder.file_path(romans.toUpper())));
+        for (int i = 0; i < 5000; ++i)
+            folder.write(QStringLiteral("note-%1.txt").arg(i), QByteArray());
+        platform::Window *w = start();
+        PopupAnswerer answer;
+
+        const qint64 listed_before = platform::textfile::folder_listings();
+        {
+            const hostile::HangGuard guard(20, "a search over a link to a FIFO");
+            enter(w, "needle");
+            QVERIFY(turn());
+        }
+        QCOMPARE(platform::textfile::folder_listings() - listed_before, 1);
+        QCOMPARE(result_of(w), QStringLiteral("Genesis\n1:1 the needle of the first name\n"
+                                              "John\n3:16 the needle in upper case\n"
+                                              "Acts\n1:1 the needle of the exact name\n"));
+        QCOMPARE(count_of(w), QStringLiteral("3 results found for 'needle'"));
+        QCOMPARE(answer.popups().size(), 1);
+        const QString text = answer.popups().first().text;
+        QVERIFY2(text.contains(u'"' + romans + u'"') && text.contains(QStringLiteral("is not a regular file"))
+                     && text.count(QStringLiteral("(found as")) == 1,
+                 qPrintable(text));
+
+        // The next search lists the folder again, and finds a book renamed
+        // in between.
+        QVERIFY(QFile::rename(folder.file_path(book_file("John").toUpper()), folder.file_path("John.Txt")));
+        folder.write("John.Txt", "3:16 the needle renamed\n");
+        enter(w, "needle");
+        QVERIFY(turn());
+        QCOMPARE(platform::textfile::folder_listings() - listed_before, 2);
+        QVERIFY2(result_of(w).contains(QStringLiteral("John\n3:16 the needle renamed\n")), qPrintable(result_of(w)));
     }
 
     void unreadable_books_are_named_and_the_rest_searched_data()

@@ -1,6 +1,7 @@
 // versaloom-import: writes a text folder (the 66 book files and Bible.txt)
 // from an installed SWORD Bible text module.
 #include "book_text.h"
+#include "std_descriptors.h"
 #include "sword_library.h"
 #include "text_folder.h"
 #include "text_home.h"
@@ -44,9 +45,15 @@ const char usage[] = "Usage: versaloom-import --out DIR [--module NAME] [--force
                      "2 for a wrong command line, 130 when interrupted.\n";
 
 volatile std::sig_atomic_t g_interrupted = 0;
+// Set once the import begins to make what it must clean up when stopped.
+// Before that a signal ends it at once, with nothing left behind, whatever
+// the library is busy with.
+volatile std::sig_atomic_t g_making = 0;
 
 void on_signal(int)
 {
+    if (!g_making)
+        ::_exit(130);
     g_interrupted = 1;
 }
 
@@ -135,6 +142,7 @@ int list_modules(bool tab_separated)
 
 int main(int argc, char **argv)
 {
+    std_descriptors::make_valid();
     QStringList args;
     for (int i = 1; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
@@ -181,6 +189,7 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "\rReading %s: %d of 66 books", label.constData(), done);
     };
     progress(0);
+    g_making = 1;
     QList<importer::Book> books;
     const bool read = library.read_books(module, progress, interrupted, &books, &error);
     if (terminal)

@@ -6,6 +6,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
+#include <QSet>
 
 #include <filemgr.h>
 #include <markupfiltmgr.h>
@@ -20,8 +22,10 @@
 #include <csignal>
 #include <cstdint>
 #include <cstring>
+#include <fcntl.h>
 #include <poll.h>
 #include <sched.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -63,46 +67,111 @@ QString installed_list(const QList<ModuleInfo> &bibles)
     return QStringLiteral("Installed Bible text modules:\n  ") + module_table(bibles).join(QStringLiteral("\n  "));
 }
 
-QString section_name(const QString &conf)
+// What is at a path, in words, for the warning about a .conf file that is none.
+QString kind_of(mode_t mode)
 {
-    QFile file(conf);
-    if (!file.open(QIODevice::ReadOnly))
-        return QString();
-    for (int lines = 0; lines < 1000 && !file.atEnd(); ++lines) {
-        const QByteArray line = file.readLine(4096).trimmed();
-        if (line.startsWith('[') && line.endsWith(']'))
-            return QString::fromUtf8(line.mid(1, line.size() - 2));
-    }
-    return QString();
+    if (S_ISDIR(mode))
+        return QStringLiteral("a folder");
+    if (S_ISFIFO(mode))
+        return QStringLiteral("a FIFO");
+    if (S_ISCHR(mode))
+        return QStringLiteral("a character device");
+    if (S_ISBLK(mode))
+        return QStringLiteral("a block device");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("a socket");
+    return QStringLiteral("no regular file");
 }
 
-// The .conf file in the module's library that holds its section. libsword
-// keeps no note of it; the file is usually named for the module.
-QString conf_file(const SWModule *m)
+// No module's .conf file comes near this; a larger one is no .conf file.
+constexpr qint64 conf_limit = 1024 * 1024;
+
+// Opens a .conf file of the library for reading when it is one: a regular
+// file (also behind a link) of at most conf_limit bytes. Anything else is
+// not opened for reading at all, or closed at once, and gives -1 and why:
+// a FIFO would keep the importer waiting for ever, a link to /dev/zero would
+// be read for ever.
+int open_conf(const QString &path, QString *why)
 {
-    const QString name = text(m->getName());
-    const QString prefix = text(m->getConfigEntry("PrefixPath"));
-    const QDir mods(prefix + QStringLiteral("/mods.d"));
-    if (prefix.isEmpty() || !mods.exists())
-        return QString();
-    QStringList candidates{name.toLower() + QStringLiteral(".conf")};
-    candidates += mods.entryList({QStringLiteral("*.conf")}, QDir::Files, QDir::Name);
-    for (const QString &candidate : candidates) {
-        const QString path = mods.filePath(candidate);
-        if (QFileInfo(path).isFile() && section_name(path).compare(name, Qt::CaseInsensitive) == 0)
-            return QDir::cleanPath(path);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        *why = QStringLiteral("it cannot be read (%1)").arg(text(std::strerror(errno)));
+        return -1;
     }
-    return QString();
+    struct stat st;
+    if (::fstat(fd, &st) != 0)
+        *why = QStringLiteral("it cannot be read (%1)").arg(text(std::strerror(errno)));
+    else if (!S_ISREG(st.st_mode))
+        *why = QStringLiteral("it is %1, not a module's .conf file").arg(kind_of(st.st_mode));
+    else if (st.st_size > conf_limit)
+        *why = QStringLiteral("it is larger than a module's .conf file can be (%1 bytes)").arg(qint64(st.st_size));
+    else
+        return fd;
+    ::close(fd);
+    return -1;
 }
 
-ModuleInfo info_of(const SWModule *m)
+// The library as libsword finds it (SWORD_PATH, sword.conf, ~/.sword), but
+// with each .conf file of a mods.d folder looked at before the library
+// reads it, and with a note of which file gave each module.
+class CheckedMgr : public sword::SWMgr {
+public:
+    explicit CheckedMgr(sword::SWFilterMgr *filters) : SWMgr(nullptr, nullptr, false, filters)
+    {
+        load(); // here, where it calls our loadConfigDir
+    }
+
+    // A module's name to the .conf file its section came from; a later
+    // file wins, as its module does in the library.
+    QHash<QString, QString> confs;
+
+protected:
+    // As libsword's own, which every mods.d folder goes through, but the
+    // library reads the file it is given through the descriptor opened and
+    // checked here, so a file put in its place meanwhile is not read.
+    void loadConfigDir(const char *ipath) override
+    {
+        const QString folder = QDir::cleanPath(QFile::decodeName(ipath));
+        const QStringList names =
+            QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+        for (const QString &name : names) {
+            if (!name.endsWith(QLatin1String(".conf")))
+                continue;
+            const QString path = folder + QLatin1Char('/') + name;
+            QString why;
+            const int fd = open_conf(path, &why);
+            if (fd < 0) {
+                // libsword reads each folder more than once; one word is enough.
+                if (!passed_over_.contains(path))
+                    std::fprintf(stderr, "versaloom-import: passed over %s: %s\n", QFile::encodeName(path).constData(),
+                                 why.toLocal8Bit().constData());
+                passed_over_.insert(path);
+                continue;
+            }
+            sword::SWConfig read(("/proc/self/fd/" + QByteArray::number(fd)).constData());
+            ::close(fd);
+            for (const auto &section : read.getSections())
+                confs.insert(text(section.first.c_str()), path);
+            if (!config)
+                config = myconfig = new sword::SWConfig();
+            *config += read;
+        }
+        if (!config)
+            config = myconfig = new sword::SWConfig();
+    }
+
+private:
+    QSet<QString> passed_over_;
+};
+
+ModuleInfo info_of(const SWModule *m, const QHash<QString, QString> &confs)
 {
     ModuleInfo info{text(m->getName()),
                     text(m->getConfigEntry("Abbreviation")),
                     text(m->getDescription()),
                     text(m->getConfigEntry("Lang")),
                     QString(),
-                    conf_file(m),
+                    confs.value(text(m->getName())),
                     QDir::cleanPath(text(m->getConfigEntry("AbsoluteDataPath")))};
     // Without a .conf file of its own, the module's Version entry as libsword read it.
     const QString entry = text(m->getConfigEntry("Version")).trimmed();
@@ -358,7 +427,7 @@ QStringList module_fields(const QList<ModuleInfo> &modules)
 }
 
 SwordLibrary::SwordLibrary()
-    : mgr_(std::make_unique<sword::SWMgr>(new sword::MarkupFilterMgr(sword::FMT_PLAIN, sword::ENC_UTF8)))
+    : mgr_(std::make_unique<CheckedMgr>(new sword::MarkupFilterMgr(sword::FMT_PLAIN, sword::ENC_UTF8)))
 {
     for (const char *option : added_matter)
         mgr_->setGlobalOption(option, "Off");
@@ -366,10 +435,12 @@ SwordLibrary::SwordLibrary()
 
 SwordLibrary::~SwordLibrary() = default;
 
+// Two modules may have names that differ only in letter case ("Twin",
+// "TWIN"): each is its own text, so a name is matched exactly.
 SWModule *SwordLibrary::module(const QString &name) const
 {
     for (const auto &[key, m] : mgr_->getModules()) {
-        if (text(m->getName()).compare(name, Qt::CaseInsensitive) == 0)
+        if (text(m->getName()) == name)
             return m;
     }
     return nullptr;
@@ -380,10 +451,12 @@ QList<ModuleInfo> SwordLibrary::bibles() const
     QList<ModuleInfo> found;
     for (const auto &[key, m] : mgr_->getModules()) {
         if (qstrcmp(m->getType(), sword::SWMgr::MODTYPE_BIBLES) == 0)
-            found << info_of(m);
+            found << info_of(m, static_cast<const CheckedMgr &>(*mgr_).confs);
     }
-    std::sort(found.begin(), found.end(),
-              [](const ModuleInfo &a, const ModuleInfo &b) { return a.name.compare(b.name, Qt::CaseInsensitive) < 0; });
+    std::sort(found.begin(), found.end(), [](const ModuleInfo &a, const ModuleInfo &b) {
+        const int folded = a.name.compare(b.name, Qt::CaseInsensitive);
+        return folded != 0 ? folded < 0 : a.name < b.name;
+    });
     return found;
 }
 
@@ -393,10 +466,29 @@ bool SwordLibrary::find(const QString &name, ModuleInfo *found, QString *error) 
     const QString wanted = name.isEmpty() ? default_abbreviation : name;
 
     const SWModule *m = name.isEmpty() ? nullptr : module(name);
+    if (!m && !name.isEmpty()) {
+        // "whole" finds "Whole"; but where two names differ only in letter
+        // case, only the exact one tells which text is meant.
+        QStringList alike;
+        for (const auto &[key, other] : mgr_->getModules())
+            if (text(other->getName()).compare(name, Qt::CaseInsensitive) == 0)
+                alike << text(other->getName());
+        if (alike.size() > 1) {
+            *error = QStringLiteral("no module is named \"%1\" in this letter case, and the names %2 differ only "
+                                    "in it; give the name as the list shows it\n%3")
+                         .arg(name, alike.join(QStringLiteral(", ")), installed_list(installed));
+            return false;
+        }
+        if (alike.size() == 1)
+            m = module(alike.first());
+    }
     if (!m) {
         QList<ModuleInfo> by_abbreviation;
         for (const ModuleInfo &b : installed)
-            if (b.abbreviation.compare(wanted, Qt::CaseInsensitive) == 0)
+            if (b.abbreviation == wanted)
+                by_abbreviation << b;
+        for (const ModuleInfo &b : installed)
+            if (by_abbreviation.isEmpty() && b.abbreviation.compare(wanted, Qt::CaseInsensitive) == 0)
                 by_abbreviation << b;
         // Several texts may share an abbreviation; only the default picks one.
         if (by_abbreviation.size() > 1 && !name.isEmpty()) {
@@ -424,7 +516,7 @@ bool SwordLibrary::find(const QString &name, ModuleInfo *found, QString *error) 
                      .arg(text(m->getName()), text(m->getDescription()), text(m->getType()), installed_list(installed));
         return false;
     }
-    *found = info_of(m);
+    *found = info_of(m, static_cast<const CheckedMgr &>(*mgr_).confs);
     return true;
 }
 

@@ -41,7 +41,10 @@ class SwordLibrary {
 public:
     // Loads the module list from the usual places (SWORD_PATH, the system's
     // sword.conf, ~/.sword), with the text filters set to plain text: no
-    // footnotes, Strong's numbers, headings or other added matter.
+    // footnotes, Strong's numbers, headings or other added matter. A .conf
+    // file of a mods.d folder that is no regular file of a .conf file's size
+    // (a FIFO, a device, a link to one) is passed over with a warning on
+    // stderr.
     SwordLibrary();
     ~SwordLibrary();
     SwordLibrary(const SwordLibrary &) = delete;
@@ -50,10 +53,12 @@ public:
     // The installed Bible text modules, ordered by name.
     QList<ModuleInfo> bibles() const;
 
-    // The module named `name` (its name, or else its abbreviation, either in
-    // any letter case), or with an empty `name` the one abbreviated "KJV".
-    // Fails, with a message that lists the installed Bible texts, when there
-    // is no such module, and when the module is no Bible text.
+    // The module named `name` (its name, or else its abbreviation, as
+    // written; another letter case finds one only where it fits no other),
+    // or with an empty `name` the one abbreviated "KJV". Fails, with a
+    // message that lists the installed Bible texts, when there is no such
+    // module, when the name fits several alike but for letter case, and when
+    // the module is no Bible text.
     bool find(const QString &name, ModuleInfo *found, QString *error) const;
 
     // Reads the 66 books of the catalogue from the module `find` gave, each

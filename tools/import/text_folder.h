@@ -25,12 +25,18 @@ bool check_target(const QString &dir, bool force, Target *target, QString *error
 // text_home::Record) into a new hidden folder beside the target, syncs them,
 // and only then moves that folder into place (making missing parent folders
 // first). That folder, ".NAME.import-XXXXXX", is locked while the import
-// runs; such folders of earlier imports in the same place, which were killed
-// before they could remove theirs, are removed first. An existing folder is exchanged with the new
-// one in one step where the file system allows it, else moved aside for the
-// moment of the rename and put back if the rename fails; the old one is then
-// removed. On failure, or when `interrupted` turns true between files,
-// everything it made is removed again and the target is as it was.
+// runs and bears the importer's mark, which names the folder and every file
+// the import wrote in it. Such folders of earlier imports in the same place,
+// which were killed before they could remove theirs, are removed first, and
+// of them only what their mark names. An existing folder is exchanged with
+// the new one in one step where the file system allows it, else moved aside
+// for the moment of the rename; out of the way, it is looked at again, and
+// when it now holds anything else than a text folder's files (put there
+// while the import ran), it goes back into place and the import fails,
+// naming them. Otherwise its text-folder files are removed, and it with them.
+// On failure, or when `interrupted` turns true between files, everything it
+// made is removed again (never a file it did not write) and the target is
+// as it was.
 bool write_folder(const Target &target, const QList<Book> &books, const QByteArray &record,
                   const std::function<bool()> &interrupted, QString *error);
 

@@ -1,5 +1,6 @@
 #include "launch.h"
 
+#include "platform/core/folder_claim.h"
 #include "scripture/core/text_folder.h"
 #include "text_home.h"
 
@@ -14,10 +15,12 @@
 #include <QTimer>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -160,8 +163,9 @@ QString title_of(const Entry &e)
 }
 
 // Imports the module of `e` into its folder, with a window that says so;
-// gives an empty text on success, else what to tell the user.
-QString import_text(const Entry &e, const QString &importer)
+// gives an empty text on success, else what to tell the user. `lock` is the
+// launcher's exclusive lock on the folder of all texts.
+QString import_text(const Entry &e, const QString &importer, const TextsLock &lock)
 {
     const bool update = real_folder(e.folder);
     QProgressDialog dialog;
@@ -196,6 +200,20 @@ QString import_text(const Entry &e, const QString &importer)
     // only when it is complete, and never replaces a folder holding other files.
     if (update)
         args << QStringLiteral("--force");
+    // The importer ends with this launcher, however the launcher ends (a
+    // kill -9 too): it is told by the signal that stops an import, cleanly.
+    // And it holds the lock with us, on the descriptor it inherits, so that
+    // even while it finishes, the next start waits for it rather than import
+    // beside it.
+    const pid_t launcher = ::getpid();
+    const int held = lock.descriptor();
+    process.setChildProcessModifier([launcher, held] {
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (::getppid() != launcher) // gone before the signal was asked for
+            ::_exit(1);
+        if (held >= 0)
+            ::fcntl(held, F_SETFD, 0);
+    });
     process.start(importer, args);
     if (process.waitForStarted(-1))
         loop.exec();
@@ -307,6 +325,10 @@ int hold_in_use(const QString &folder)
 
 bool in_use(const QString &folder)
 {
+    // Every program holds the claim on its folder, however it was started;
+    // the lock above is held from the exec on, before that claim is made.
+    if (platform::folder_claim::held(folder))
+        return true;
     const int fd =
         ::open(native(whole_text_of(folder)).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
@@ -324,9 +346,23 @@ bool list_entries(const QString &importer, QList<Entry> *entries, QString *error
         *error = QStringLiteral("The importer %1 cannot be started: %2.").arg(importer, list.errorString());
         return false;
     }
-    if (!list.waitForFinished(60 * 1000) || list.exitStatus() != QProcess::NormalExit || list.exitCode() != 0) {
-        *error = QStringLiteral("The installed Bible texts cannot be listed.\n\n%1")
-                     .arg(QString::fromLocal8Bit(list.readAllStandardError()).trimmed());
+    const bool finished = list.waitForFinished(60 * 1000);
+    if (!finished || list.exitStatus() != QProcess::NormalExit || list.exitCode() != 0) {
+        QString reason = QString::fromLocal8Bit(list.readAllStandardError()).trimmed();
+        if (!finished) {
+            list.kill();
+            list.waitForFinished(-1);
+            reason = QStringLiteral("The importer %1 gave no list within a minute, and was stopped.\n%2")
+                         .arg(importer, reason)
+                         .trimmed();
+        } else if (reason.isEmpty()) {
+            reason = list.exitStatus() == QProcess::NormalExit
+                         ? QStringLiteral("The importer %1 ended with status %2 and said nothing.")
+                               .arg(importer)
+                               .arg(list.exitCode())
+                         : QStringLiteral("The importer %1 was ended by a signal.").arg(importer);
+        }
+        *error = QStringLiteral("The installed Bible texts cannot be listed.\n\n%1").arg(reason);
         return false;
     }
 
@@ -452,12 +488,22 @@ Outcome launch(const Programs &programs, bool choose)
     Entry e = entries[index];
     if (e.legacy)
         take_over_legacy(&e);
+    // A folder is named as its module, so on a file system that does not
+    // tell letter case apart the folder of "Twin" is that of "TWIN": the one
+    // text is never imported over the other's.
+    if (text_home::Record r; e.installed && text_home::read_record(e.folder, &r) && r.module != e.name
+                             && r.module.compare(e.name, Qt::CaseInsensitive) == 0) {
+        return quit(failed(QStringLiteral("The folder %1 holds the text of the module %2, whose name differs from %3 "
+                                          "only in letter case, which this file system does not tell apart. That "
+                                          "text is left as it is; choose another with versaloom-start --choose.")
+                               .arg(e.folder, r.module, e.name)));
+    }
     const bool current = e.imported && !e.imported_version.isEmpty() && e.imported_version == e.version;
     if (e.installed && !current) {
         if (e.imported && in_use(e.folder)) {
             say(QStringLiteral("%1 is open in a running Versaloom; its update is imported at a later start")
                     .arg(e.folder));
-        } else if (const QString problem = import_text(e, programs.importer); !problem.isEmpty()) {
+        } else if (const QString problem = import_text(e, programs.importer, *lock); !problem.isEmpty()) {
             if (!holds_text(e.folder))
                 return quit(failed(problem));
             tell(QStringLiteral("Versaloom: the text is not updated"),

@@ -29,6 +29,8 @@ public:
     // Takes the lock without waiting; false when another start holds it or
     // the folder cannot be opened.
     bool try_take(const QString &folder, bool exclusive);
+    // The descriptor that holds it, or -1.
+    int descriptor() const { return fd_; }
 
 private:
     int fd_ = -1;
@@ -62,6 +64,8 @@ bool list_entries(const QString &importer, QList<Entry> *entries, QString *error
 // Bible.txt (a descriptor it inherits at exec), so that no update swaps the
 // folder from under it. Gives the descriptor, or -1.
 int hold_in_use(const QString &folder);
+// Whether a program reads the folder: that lock, or the claim every program
+// holds on its folder however it was started (by hand too).
 bool in_use(const QString &folder);
 
 } // namespace launcher

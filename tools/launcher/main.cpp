@@ -10,6 +10,8 @@
 // installed beside this one, found through the kernel's link to our own
 // executable, so neither file names nor the environment choose them.
 #include "launch.h"
+#include "platform/core/folder_claim.h"
+#include "std_descriptors.h"
 
 #include <QApplication>
 #include <QFile>
@@ -87,6 +89,9 @@ int start_program(const QString &folder, const QString &program)
 
 int main(int argc, char **argv)
 {
+    // Before anything is opened: the program inherits them at exec.
+    std_descriptors::make_valid();
+    platform::folder_claim::pass_over_unusable_runtime_folder();
     bool choose = false;
     for (int i = 1; i < argc; ++i) {
         const QByteArray arg = argv[i];

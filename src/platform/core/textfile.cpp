@@ -2,11 +2,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
+#include <QSet>
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -232,32 +236,155 @@ QString where(const QString &name)
     return QStringLiteral("\"%1\" in the folder %2").arg(name, folder_named());
 }
 
+namespace {
+
+std::atomic<qint64> g_listings{0};
+
+// The case-insensitive match of the names of the working directory: for
+// each folded name, the first entry in name order (the order of QString's
+// comparison, as QDir's name sort has it). With `wanted` (folded names),
+// only the entries that match one of them are kept, and a name of plain
+// ASCII, as most are, is folded without being decoded: a folder of many
+// files then costs little more than the system's listing of it. Listed
+// with readdir rather than QDir, which would sort the whole folder first.
+QHash<QString, QString> list_folder(const QSet<QString> *wanted = nullptr)
+{
+    ++g_listings;
+    QHash<QString, QString> first_of;
+    DIR *folder = ::opendir(".");
+    if (!folder)
+        return first_of;
+    QString folded;
+    while (const dirent *entry = ::readdir(folder)) {
+        const char *raw = entry->d_name;
+        if (raw[0] == '.' && (raw[1] == 0 || (raw[1] == '.' && raw[2] == 0)))
+            continue;
+        if (wanted) {
+            const qsizetype size = qsizetype(std::strlen(raw));
+            bool ascii = true;
+            folded.resize(size);
+            QChar *out = folded.data();
+            for (qsizetype i = 0; i < size && ascii; ++i) {
+                const auto byte = static_cast<unsigned char>(raw[i]);
+                ascii = byte < 0x80;
+                out[i] = QChar(byte >= 'A' && byte <= 'Z' ? byte + ('a' - 'A') : byte);
+            }
+            if (!ascii)
+                folded = QFile::decodeName(raw).toCaseFolded();
+            if (!wanted->contains(folded))
+                continue;
+        } else {
+            folded = QFile::decodeName(raw).toCaseFolded();
+        }
+        const QString name = QFile::decodeName(raw);
+        QString &first = first_of[folded];
+        if (first.isNull() || name < first)
+            first = name;
+    }
+    ::closedir(folder);
+    return first_of;
+}
+
+// The exact name when an entry of that name exists, or else nothing.
+bool exists_exactly(const QString &name)
+{
+    // Any entry counts, a link, folder or FIFO too: the name means that
+    // entry, and the reader or writer then says what is wrong with it,
+    // rather than a file of another case being taken in its place.
+    struct stat st;
+    return ::lstat(QFile::encodeName(name).constData(), &st) == 0;
+}
+
+QString found_in(const QHash<QString, QString> &listing, const QString &name)
+{
+    const auto at = listing.constFind(name.toCaseFolded());
+    // Folding maps a few characters of other lengths together; the match
+    // is the one compare() makes.
+    if (at != listing.cend() && at->compare(name, Qt::CaseInsensitive) == 0)
+        return *at;
+    return name;
+}
+
+} // namespace
+
+qint64 folder_listings()
+{
+    return g_listings.load();
+}
+
 QString resolve(const QString &name)
 {
     if (!is_plain_name(name))
         return {};
     // A plain name is relative to the working directory as it stands; the
-    // exact name is the common case and costs one look-up. Any entry counts,
-    // a link, folder or FIFO too: the name means that entry, and the reader
-    // or writer then says what is wrong with it, rather than a file of
-    // another case being taken in its place.
-    struct stat st;
-    if (::lstat(QFile::encodeName(name).constData(), &st) == 0)
+    // exact name is the common case and costs one look-up.
+    if (exists_exactly(name))
         return name;
-    const QStringList entries =
-        QDir::current().entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-    for (const QString &entry : entries) {
-        if (entry.compare(name, Qt::CaseInsensitive) == 0)
-            return entry;
-    }
-    return name;
+    return found_in(list_folder(), name);
 }
+
+bool absent(const QString &name)
+{
+    const QString path = resolve(name);
+    if (path.isEmpty())
+        return false;
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR);
+}
+
+struct folder_names::listing {
+    QHash<QString, QString> first_of;
+};
+
+folder_names::folder_names(const QStringList &names)
+{
+    for (const QString &name : names)
+        wanted_.insert(name.toCaseFolded());
+}
+
+folder_names::~folder_names()
+{
+    delete listed_;
+}
+
+QString folder_names::resolve(const QString &name)
+{
+    if (!is_plain_name(name))
+        return {};
+    if (exists_exactly(name))
+        return name;
+    std::lock_guard<std::mutex> hold(mutex_);
+    if (!tried_) {
+        tried_ = true;
+        listed_ = new listing{list_folder(wanted_.isEmpty() ? nullptr : &wanted_)};
+    }
+    if (!wanted_.isEmpty() && !wanted_.contains(name.toCaseFolded()))
+        return found_in(list_folder(), name);
+    return found_in(listed_->first_of, name);
+}
+
+namespace {
+
+bool read_resolved(const QString &name, const QString &path, QString &text, QString *why);
+
+} // namespace
 
 bool read_all_into(const QString &name, QString &text, QString *why)
 {
     text.resize(0); // keeps its memory, unlike clear()
+    return read_resolved(name, resolve(name), text, why);
+}
 
-    const QString path = resolve(name);
+bool read_all_into(folder_names &names, const QString &name, QString &text, QString *why)
+{
+    text.resize(0);
+    return read_resolved(name, names.resolve(name), text, why);
+}
+
+namespace {
+
+bool read_resolved(const QString &name, const QString &path, QString &text, QString *why)
+{
     if (path.isEmpty()) {
         refuse_name(name, why);
         return false;
@@ -359,6 +486,8 @@ bool read_all_into(const QString &name, QString &text, QString *why)
     }
     return true;
 }
+
+} // namespace
 
 std::optional<QString> read_all(const QString &name, QString *why)
 {

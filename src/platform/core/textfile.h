@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
+#include <mutex>
 #include <optional>
 
 // The one way into the text files of the working directory. Every reader and
@@ -38,6 +40,42 @@ inline constexpr qint64 max_text_bytes = 64 * 1024 * 1024;
 // a plain file name.
 QString resolve(const QString &name);
 
+// True only when the system says the working directory holds no entry that
+// `name` opens (resolve()'s rule): an entry of any kind, a dangling link
+// too, counts as there, and so does one the system cannot tell of (a folder
+// that may not be searched), whose reader then says what is wrong.
+bool absent(const QString &name);
+
+// The working directory's names, listed at most once for many look-ups. A
+// search resolves every book of its range, and in a folder of many files a
+// listing for each name not found exactly (book files named in upper case)
+// costs far more than the search. The listing is made on the first name
+// that needs it and serves the rest, from any thread; a lister lives for
+// one search, so a file renamed later is found by the next.
+class folder_names {
+public:
+    // The names to be asked (all of them, when none is given): the listing
+    // keeps only their entries.
+    explicit folder_names(const QStringList &names = {});
+    folder_names(const folder_names &) = delete;
+    folder_names &operator=(const folder_names &) = delete;
+    ~folder_names();
+
+    // As resolve(name).
+    QString resolve(const QString &name);
+
+private:
+    struct listing;
+    QSet<QString> wanted_;
+    listing *listed_ = nullptr;
+    std::mutex mutex_;
+    bool tried_ = false;
+};
+
+// How many times the working directory has been listed to find a name, by
+// resolve() and folder_names together: for the tests of the sharing.
+qint64 folder_listings();
+
 // The whole text of the file, line ends made "\n".
 std::optional<QString> read_all(const QString &name, QString *why = nullptr);
 
@@ -46,6 +84,9 @@ std::optional<QString> read_all(const QString &name, QString *why = nullptr);
 // costs no fresh memory for each (fresh pages cost more than the reading).
 // False on failure, and `text` is then left empty.
 bool read_all_into(const QString &name, QString &text, QString *why = nullptr);
+
+// read_all_into, the name resolved through `names`.
+bool read_all_into(folder_names &names, const QString &name, QString &text, QString *why = nullptr);
 
 // How a file is named to the user: its name and the working directory, as
 // every "why" sentence begins. A working directory that has been removed

@@ -21,4 +21,8 @@ inline const QString results_file = QStringLiteral("bibleSearchResult.txt");
 // some books were read), so a missing book file there is still a fault.
 inline const QString books_record = QStringLiteral(".versaloom-books");
 
+// How every hidden file the folder keeps of its own begins (the books
+// record, the importer's record of where the text came from).
+inline const QString hidden_prefix = QStringLiteral(".versaloom");
+
 } // namespace scripture::text_folder
