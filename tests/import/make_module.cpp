@@ -4,14 +4,27 @@
 //   Whole    a Bible text with verse 1:1 of every book, in OSIS markup that
 //            carries everything the importer must strip (Strong's numbers, a
 //            footnote, a heading, a paragraph mark, ragged white space), plus
-//            two more verses of Genesis and one left empty;
+//            two more verses of Genesis and one left empty, and a psalm title
+//            in the heading entry of Psalm 1;
 //   Partial  a Bible text that holds Genesis alone;
 //   Notes    a commentary, which is no Bible text.
+//   Empty    a Bible text without a verse;
 // or, given modules to make,
 //   make_module DIR --bible NAME:ABBREVIATION:LANGUAGE:VERSION:DESCRIPTION...
 // makes (or makes anew) only those: Bible texts with verse 1:1 of every book,
 // "Text of NAME, version VERSION.". A VERSION of "-" leaves the Version entry
 // out (and the verse says "version -"); an empty field is left out too.
+//   make_module DIR --osis
+// makes, with osis2mod from OSIS documents as a module's makers make them,
+//   GreekNT    the 27 books of the New Testament in Greek, 1:1 of each and a
+//              few more verses with words that end in final sigma;
+//   HebrewOT   the 39 books of the Old Testament in Hebrew, 1:1 of each and
+//              psalms with their titles;
+//   Apocrypha  John 1:1, Tobit 1:1 and Sirach 1:1 (KJVA versification);
+//   TobitOnly  Tobit 1:1 alone.
+// Their verses are in markup the importer must render (notes between words,
+// Strong's numbers in both forms, titles, the divine name); the tests state
+// the lines they must give.
 #include <rawcom.h>
 #include <rawtext.h>
 #include <swbuf.h>
@@ -19,10 +32,13 @@
 #include <versificationmgr.h>
 
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <spawn.h>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
 #include <vector>
 
 using namespace sword;
@@ -87,17 +103,177 @@ bool make_bible(const fs::path &root, const std::string &recipe)
     return true;
 }
 
+const char *const new_testament[] = {
+    "Matt", "Mark", "Luke", "John",   "Acts",   "Rom",   "1Cor",  "2Cor",  "Gal",
+    "Eph",  "Phil", "Col",  "1Thess", "2Thess", "1Tim",  "2Tim",  "Titus", "Phlm",
+    "Heb",  "Jas",  "1Pet", "2Pet",   "1John",  "2John", "3John", "Jude",  "Rev",
+};
+const char *const old_testament[] = {
+    "Gen",  "Exod", "Lev",  "Num",  "Deut", "Josh",  "Judg", "Ruth", "1Sam", "2Sam", "1Kgs", "2Kgs", "1Chr",
+    "2Chr", "Ezra", "Neh",  "Esth", "Job",  "Ps",    "Prov", "Eccl", "Song", "Isa",  "Jer",  "Lam",  "Ezek",
+    "Dan",  "Hos",  "Joel", "Amos", "Obad", "Jonah", "Mic",  "Nah",  "Hab",  "Zeph", "Hag",  "Zech", "Mal",
+};
+
+struct Verse {
+    const char *ref;
+    const char *markup;
+};
+
+// The special verses; every other book gets the module's plain first verse.
+// "ἀρχῇ" in John 1:1 is written decomposed (alpha, psili, rho, chi, eta,
+// perispomeni, ypogegrammeni), which the line must give composed.
+const Verse greek_verses[] = {
+    {"Matt.2.23",
+     "<w lemma=\"strong:G2532\">καὶ</w> ἐλθὼν κατῴκησεν εἰς πόλιν λεγομένην Ναζαρέτ<note type=\"crossReference\">"
+     "<reference osisRef=\"Mark.1.24\">Mark 1:24</reference></note>· ὅπως πληρωθῇ τὸ ῥηθὲν διὰ τῶν προφητῶν ὅτι "
+     "<w lemma=\"G3480\" morph=\"robinson:N-NSM\">Ναζωραῖος</w><note placement=\"foot\">or, Nazarene</note>"
+     "<w lemma=\"strong:G2564\">κληθήσεται</w>."},
+    {"John.1.1",
+     "<w lemma=\"strong:G1722\">Ἐν</w> <w lemma=\"G746\">\xE1\xBC\x80\xCF\x81\xCF\x87\xCE\xB7\xCD\x82\xCD\x85</w> ἦν ὁ "
+     "<w lemma=\"strong:G3056\">λόγος</w><note placement=\"foot\">the Word</note>, καὶ ὁ λόγος ἦν πρὸς τὸν θεόν,"
+     "<note placement=\"foot\">with God</note><w lemma=\"strong:G2532\">καὶ</w> θεὸς ἦν ὁ λόγος."},
+    {"John.1.14", "Καὶ ὁ <w lemma=\"strong:G3056\">Λόγος</w> σὰρξ ἐγένετο καὶ ἐσκήνωσεν ἐν ἡμῖν"},
+    {"John.19.19", "ἔγραψεν δὲ καὶ τίτλον ὁ Πιλᾶτος· ἦν δὲ γεγραμμένον· <inscription>ΙΗΣΟΥΣ Ο ΝΑΖΩΡΑΙΟΣ Ο ΒΑΣΙΛΕΥΣ "
+                   "ΤΩΝ ΙΟΥΔΑΙΩΝ</inscription>."},
+    {"Rev.19.13", "καὶ κέκληται τὸ ὄνομα αὐτοῦ ὁ <hi type=\"bold\">ΛΌΓΟΣ</hi> τοῦ θεοῦ."},
+};
+const char greek_first_verse[] = "<w lemma=\"strong:G746\">Ἀρχὴ</w> τοῦ βιβλίου.";
+
+const Verse hebrew_verses[] = {
+    {"Gen.1.1", "<title type=\"section\">The creation</title><w lemma=\"strong:H7225\">בְּרֵאשִׁית</w> "
+                "<w lemma=\"H1254\">בָּרָא</w> <w lemma=\"strong:H430\">אֱלֹהִים</w><note type=\"crossReference\">"
+                "<reference osisRef=\"John.1.1\">John 1:1</reference></note><w>אֵת</w> הַשָּׁמַיִם וְאֵת "
+                "הָאָרֶץ<seg type=\"x-sof-pasuq\">׃</seg>"},
+    {"Ps.3.1", "<title type=\"psalm\" canonical=\"true\">מִזְמוֹר לְדָוִד</title> <lg><l><divineName>יְהוָה</divineName> "
+               "מָה<seg type=\"x-maqqef\">־</seg>רַבּוּ צָרָי</l></lg>"},
+    {"Ps.3.2", "<lg><l>רַבִּים אֹמְרִים לְנַפְשִׁי</l><l>אֵין יְשׁוּעָתָה לּוֹ</l></lg>"},
+};
+// Psalm 4's title stands before its first verse, where osis2mod keeps it in
+// the chapter's heading.
+const char hebrew_psalm_four[] =
+    "<chapter osisID=\"Ps.4\"><title type=\"psalm\" canonical=\"true\">לַמְנַצֵּחַ בִּנְגִינוֹת מִזְמוֹר "
+    "לְדָוִד</title><verse osisID=\"Ps.4.1\">בְּקָרְאִי עֲנֵנִי</verse></chapter>";
+const char hebrew_first_verse[] = "<w lemma=\"strong:H1961\">וַיְהִי</w> דָבָר.";
+
+std::string osis_document(const std::string &work, const std::string &language, const std::string &body)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<osis xmlns=\"http://www.bibletechnologies.net/2003/OSIS/namespace\">\n"
+           "<osisText osisIDWork=\""
+           + work + "\" osisRefWork=\"Bible\" xml:lang=\"" + language
+           + "\">\n"
+             "<header><work osisWork=\""
+           + work + "\"><title>" + work + "</title></work></header>\n" + body + "</osisText>\n</osis>\n";
+}
+
+// A book of chapters; `verses` are the special ones, the rest of the book is
+// its first verse.
+std::string osis_book(const std::string &book, const Verse *verses, size_t count, const std::string &first,
+                      const std::string &extra_chapter = std::string())
+{
+    std::vector<std::pair<std::string, std::string>> own;
+    for (size_t i = 0; i < count; ++i)
+        if (std::string(verses[i].ref).rfind(book + ".", 0) == 0)
+            own.emplace_back(verses[i].ref, verses[i].markup);
+    if (own.empty() || own.front().first.rfind(book + ".1.", 0) != 0)
+        own.insert(own.begin(), {book + ".1.1", first});
+    std::string out = "<div type=\"book\" osisID=\"" + book + "\">\n";
+    std::string chapter;
+    for (const auto &[ref, markup] : own) {
+        const std::string c = ref.substr(0, ref.rfind('.'));
+        if (c != chapter) {
+            if (!chapter.empty())
+                out += "</chapter>\n";
+            chapter = c;
+            out += "<chapter osisID=\"" + c + "\">\n";
+        }
+        out += "<verse osisID=\"" + ref + "\">" + markup + "</verse>\n";
+    }
+    out += "</chapter>\n" + extra_chapter + "</div>\n";
+    return out;
+}
+
+bool run_osis2mod(const fs::path &data, const fs::path &document, const char *versification)
+{
+    const std::string out = data.string(), doc = document.string();
+    const char *args[] = {"osis2mod", out.c_str(), doc.c_str(), "-N", "-v", versification, nullptr};
+    // Its report is no part of the tests' output unless it fails.
+    const std::string log = doc + ".log";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    pid_t pid = -1;
+    const int spawned = posix_spawnp(&pid, "osis2mod", &actions, nullptr, const_cast<char *const *>(args), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    if (spawned != 0) {
+        std::fprintf(stderr, "make_module: osis2mod cannot be run (Debian's libsword-utils has it)\n");
+        return false;
+    }
+    const bool made = ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (!made)
+        std::fprintf(stderr, "make_module: osis2mod failed on %s:\n%s", doc.c_str(),
+                     (std::stringstream() << std::ifstream(log).rdbuf()).str().c_str());
+    fs::remove(log);
+    return made;
+}
+
+bool make_osis(const fs::path &root, const std::string &name, const std::string &conf, const std::string &language,
+               const char *versification, const std::string &body)
+{
+    const std::string folder = "./modules/texts/rawtext/" + name + "/";
+    write_conf(root, name,
+               "DataPath=" + folder + "\nModDrv=RawText\nSourceType=OSIS\nEncoding=UTF-8\nVersification="
+                   + versification + "\nLang=" + language + "\n" + conf);
+    const fs::path data = root / folder;
+    fs::remove_all(data);
+    fs::create_directories(data);
+    const fs::path document = root / (name + ".osis.xml");
+    std::ofstream(document) << osis_document(name, language, body);
+    const bool made = run_osis2mod(data, document, versification);
+    fs::remove(document);
+    return made;
+}
+
+bool make_osis_modules(const fs::path &root)
+{
+    std::string greek, hebrew;
+    for (const char *book : new_testament)
+        greek += osis_book(book, greek_verses, std::size(greek_verses), greek_first_verse);
+    for (const char *book : old_testament)
+        hebrew += osis_book(book, hebrew_verses, std::size(hebrew_verses), hebrew_first_verse,
+                            std::string(book) == "Ps" ? hebrew_psalm_four : "");
+    const Verse tobit[] = {{"Tob.1.1", "Βίβλος λόγων Τωβιθ."}};
+    const Verse sirach[] = {{"Sir.1.1", "Πᾶσα σοφία παρὰ κυρίου."}};
+    return make_osis(root, "GreekNT", "Abbreviation=GNT\nDescription=Greek New Testament\n", "grc", "KJV", greek)
+           && make_osis(root, "HebrewOT", "Abbreviation=HOT\nDescription=Hebrew Old Testament\n", "he", "KJV", hebrew)
+           && make_osis(root, "Apocrypha", "Description=John with two books more\n", "grc", "KJVA",
+                        osis_book("John", greek_verses, std::size(greek_verses), greek_first_verse)
+                            + osis_book("Tob", tobit, 1, "") + osis_book("Sir", sirach, 1, ""))
+           && make_osis(root, "TobitOnly", "Description=Tobit alone\n", "grc", "KJVA", osis_book("Tob", tobit, 1, ""));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     const bool bibles = argc > 3 && std::string(argv[2]) == "--bible";
-    if (argc != 2 && !bibles) {
-        std::fprintf(stderr, "usage: make_module DIR [--bible NAME:ABBREVIATION:LANGUAGE:VERSION:DESCRIPTION...]\n");
+    const bool osis = argc == 3 && std::string(argv[2]) == "--osis";
+    if (argc != 2 && !bibles && !osis) {
+        std::fprintf(stderr, "usage: make_module DIR [--bible NAME:ABBREVIATION:LANGUAGE:VERSION:DESCRIPTION...]\n"
+                             "       make_module DIR --osis\n");
         return 2;
     }
     const fs::path root = argv[1];
     fs::create_directories(root / "mods.d");
+    if (osis) {
+        if (!make_osis_modules(root)) {
+            std::fprintf(stderr, "make_module: cannot make the OSIS modules in %s\n", root.c_str());
+            return 1;
+        }
+        return 0;
+    }
     if (bibles) {
         for (int i = 3; i < argc; ++i) {
             if (!make_bible(root, argv[i])) {
@@ -111,7 +287,8 @@ int main(int argc, char **argv)
     const fs::path whole = root / "modules/texts/rawtext/whole";
     const fs::path partial = root / "modules/texts/rawtext/partial";
     const fs::path notes = root / "modules/comments/rawcom/notes";
-    for (const fs::path &dir : {whole, partial, notes})
+    const fs::path empty = root / "modules/texts/rawtext/empty";
+    for (const fs::path &dir : {whole, partial, notes, empty})
         fs::create_directories(dir);
 
     write_conf(root, "Whole",
@@ -126,8 +303,12 @@ int main(int argc, char **argv)
                "DataPath=./modules/comments/rawcom/notes/\nModDrv=RawCom\nSourceType=Plain\n"
                "Encoding=UTF-8\nDescription=A commentary\n");
 
+    write_conf(root, "Empty",
+               "DataPath=./modules/texts/rawtext/empty/\nModDrv=RawText\nSourceType=OSIS\n"
+               "Encoding=UTF-8\nDescription=No verse at all\n");
+
     if (RawText::createModule(whole.c_str()) || RawText::createModule(partial.c_str())
-        || RawCom::createModule(notes.c_str())) {
+        || RawCom::createModule(notes.c_str()) || RawText::createModule(empty.c_str())) {
         std::fprintf(stderr, "make_module: cannot create the modules in %s\n", root.c_str());
         return 1;
     }
@@ -139,6 +320,13 @@ int main(int argc, char **argv)
         set_verse(module, key, "Gen.1.2", "  <note placement=\"foot\">only a note</note> ");
         set_verse(module, key, "Gen.1.3", "And there was light.");
         set_verse(module, key, "Gen.2.1", "Thus <w lemma=\"strong:H3615\">the heavens</w> were finished.");
+        // The heading entry of Psalm 1 (its verse 0) holds a title of the
+        // text, and a heading that is none.
+        VerseKey heading;
+        heading.setIntros(true);
+        set_verse(module, heading, "Ps.1.0",
+                  "<chapter osisID=\"Ps.1\" sID=\"Ps.1\"/> <title>BOOK 1</title> <title canonical=\"true\" "
+                  "type=\"psalm\">A <divineName>Lord</divineName>'s song.</title> <lg sID=\"a\"/>");
     }
     {
         RawText module(partial.c_str());

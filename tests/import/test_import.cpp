@@ -14,10 +14,15 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <swmgr.h>
+#include <swmodule.h>
+#include <versekey.h>
+
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
 #include <functional>
+#include <memory>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -151,12 +156,21 @@ QStringList entries(const QString &dir)
     return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
-QStringList text_folder_names()
+// The files of a text folder of `books` (by default the whole catalogue).
+QStringList text_folder_names(QStringList books = BibleFileNames::files())
 {
-    QStringList names = BibleFileNames::files();
-    names << scripture::text_folder::whole_text << text_home::record_name;
-    names.sort();
-    return names;
+    books << scripture::text_folder::whole_text << scripture::text_folder::books_record << text_home::record_name;
+    books.sort();
+    return books;
+}
+
+// What the folder's record of its books must hold for `books`.
+QByteArray books_record_of(const QStringList &books)
+{
+    QByteArray bytes;
+    for (const QString &book : books)
+        bytes += book.toUtf8() + '\n';
+    return bytes;
 }
 
 // The chapter field of a book file's last line, as the program reads it.
@@ -164,6 +178,71 @@ int chapter_count(const QByteArray &book)
 {
     const QByteArray last = book.chopped(1).split('\n').last();
     return last.left(last.indexOf(':')).toInt();
+}
+
+// The OSIS names of the catalogue's books, in its order.
+const char *const osis_books[] = {
+    "Gen",   "Exod", "Lev",  "Num",  "Deut", "Josh", "Judg",  "Ruth",   "1Sam",   "2Sam",  "1Kgs",
+    "2Kgs",  "1Chr", "2Chr", "Ezra", "Neh",  "Esth", "Job",   "Ps",     "Prov",   "Eccl",  "Song",
+    "Isa",   "Jer",  "Lam",  "Ezek", "Dan",  "Hos",  "Joel",  "Amos",   "Obad",   "Jonah", "Mic",
+    "Nah",   "Hab",  "Zeph", "Hag",  "Zech", "Mal",  "Matt",  "Mark",   "Luke",   "John",  "Acts",
+    "Rom",   "1Cor", "2Cor", "Gal",  "Eph",  "Phil", "Col",   "1Thess", "2Thess", "1Tim",  "2Tim",
+    "Titus", "Phlm", "Heb",  "Jas",  "1Pet", "2Pet", "1John", "2John",  "3John",  "Jude",  "Rev",
+};
+
+// One stored entry of a module: a verse, or (verse 0) a chapter's heading.
+struct Entry {
+    int book; // in the catalogue
+    int chapter;
+    int verse;
+    QString markup;
+};
+
+// Every entry of the catalogue's books in the installed module `name`, as
+// stored; false when there is no such module.
+bool stored_entries(const QString &name, QList<Entry> *entries)
+{
+    qunsetenv("SWORD_PATH");
+    sword::SWMgr library;
+    sword::SWModule *module = library.getModule(name.toUtf8().constData());
+    if (!module)
+        return false;
+    std::unique_ptr<sword::SWKey> owned(module->createKey());
+    auto *key = dynamic_cast<sword::VerseKey *>(owned.get());
+    if (!key)
+        return false;
+    key->setIntros(true);
+    QHash<QString, int> books;
+    for (int i = 0; i < int(std::size(osis_books)); ++i)
+        books.insert(QLatin1String(osis_books[i]), i);
+    for (key->setPosition(sword::TOP); !key->popError(); key->increment()) {
+        if (key->getTestament() < 1 || key->getBook() < 1)
+            continue; // the module's and the testaments' headings
+        const int book = books.value(QString::fromUtf8(key->getOSISBookName()), -1);
+        if (book < 0 || key->getChapter() < 1)
+            continue;
+        module->setKey(key);
+        const QString markup = QString::fromUtf8(module->getRawEntry());
+        if (!markup.isEmpty())
+            entries->append({book, key->getChapter(), key->getVerse(), markup});
+    }
+    return true;
+}
+
+// The markup taken away: a note (with what it holds) parts the words around
+// it, other tags go without a trace.
+QString without_markup(QString markup)
+{
+    static const QRegularExpression note(QStringLiteral("<note\\b[^>]*/>|<note\\b.*?</note>"),
+                                         QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
+    return markup.replace(note, QStringLiteral(" ")).remove(tag);
+}
+
+QString without_space(QString text)
+{
+    static const QRegularExpression space(QStringLiteral("\\s+"));
+    return text.remove(space);
 }
 
 // Prepares a folder for one case: the names are what the rows ask for.
@@ -186,7 +265,11 @@ void lay_out(const QString &scene, const QString &setup)
     }
 }
 
+using SpecialFiles = QMap<QString, QByteArray>;
+
 const QByteArray fixture_verse = "1:1 In the beginning God created.\n";
+// Psalm 1's heading entry holds its title.
+const QByteArray fixture_psalm = "1:1 A LORD's song. In the beginning God created.\n";
 const QByteArray fixture_genesis = fixture_verse + "1:3 And there was light.\n2:1 Thus the heavens were finished.\n";
 
 } // namespace
@@ -205,6 +288,11 @@ private slots:
     void kjv_whole_text();
 
     void markup_is_stripped();
+    void text_of_some_books_data();
+    void text_of_some_books();
+    void only_further_books();
+    void debian_module_data();
+    void debian_module();
     void puts_folder_in_place_data();
     void puts_folder_in_place();
     void failures_data();
@@ -223,6 +311,7 @@ private:
     QTemporaryDir tmp_;
     QString kjv_;
     QString library_;
+    QString osis_library_;
 };
 
 void TestImport::initTestCase()
@@ -230,6 +319,8 @@ void TestImport::initTestCase()
     QVERIFY(tmp_.isValid());
     library_ = tmp_.filePath(QStringLiteral("library"));
     QCOMPARE(QProcess::execute(QStringLiteral(VL_MAKE_MODULE), {library_}), 0);
+    osis_library_ = tmp_.filePath(QStringLiteral("osis"));
+    QCOMPARE(QProcess::execute(QStringLiteral(VL_MAKE_MODULE), {osis_library_, QStringLiteral("--osis")}), 0);
 
     kjv_ = tmp_.filePath(QStringLiteral("kjv"));
     const Run run = import({QStringLiteral("--out"), kjv_});
@@ -256,6 +347,9 @@ void TestImport::kjv_counts()
     QCOMPARE(chapters, 1189);
     QCOMPARE(chapter_count(read(kjv_ + "/psalms.txt")), 150);
     QCOMPARE(chapter_count(read(kjv_ + "/obadiah.txt")), 1);
+    // The printed King James Bible has 55 psalms "to the chief Musician".
+    QCOMPARE(read(kjv_ + "/psalms.txt").count("chief Musician"), 55);
+    QCOMPARE(read(kjv_ + '/' + scripture::text_folder::books_record), books_record_of(BibleFileNames::files()));
 }
 
 void TestImport::kjv_lines_data()
@@ -276,11 +370,28 @@ void TestImport::kjv_lines_data()
         << "any"
         << "1:6 And God said, Let there be a firmament in the midst of the waters, and let it "
            "divide the waters from the waters.";
-    // ... a psalm title before this one ...
+    // A psalm's title leads the line of its first verse ...
+    QTest::newRow("psalm title") << "psalms.txt"
+                                 << "any"
+                                 << "3:1 A Psalm of David, when he fled from Absalom his son. LORD, how are they "
+                                    "increased that trouble me! many are they that rise up against me.";
+    QTest::newRow("psalm title with the divine name")
+        << "psalms.txt"
+        << "any"
+        << "18:1 To the chief Musician, A Psalm of David, the servant of the LORD, who spake unto the LORD "
+           "the words of this song in the day that the LORD delivered him from the hand of all his enemies, "
+           "and from the hand of Saul: And he said, I will love thee, O LORD, my strength.";
+    // ... while the letters of Psalm 119, headings of the module's makers,
+    // stay out.
     QTest::newRow("no heading") << "psalms.txt"
                                 << "any"
-                                << "3:1 LORD, how are they increased that trouble me! many are "
-                                   "they that rise up against me.";
+                                << "119:9 Wherewithal shall a young man cleanse his way? by taking heed thereto "
+                                   "according to thy word.";
+    // The divine name as printed.
+    QTest::newRow("divine name") << "psalms.txt"
+                                 << "any"
+                                 << "68:4 Sing unto God, sing praises to his name: extol him that rideth upon the "
+                                    "heavens by his name JAH, and rejoice before him.";
     // ... and a closing note after this one.
     QTest::newRow("no colophon") << "romans.txt"
                                  << "last"
@@ -360,8 +471,187 @@ void TestImport::markup_is_stripped()
     // Genesis 1:2 holds nothing but a footnote, so it is left out.
     QCOMPARE(read(out + "/genesis.txt"), fixture_genesis);
     for (const QString &name : BibleFileNames::files().mid(1))
-        QCOMPARE(read(out + '/' + name), fixture_verse);
+        QCOMPARE(read(out + '/' + name), name == QLatin1String("psalms.txt") ? fixture_psalm : fixture_verse);
     QVERIFY(read(out + "/Bible.txt").startsWith("Genesis\n" + fixture_genesis + "\nExodus\n"));
+}
+
+void TestImport::text_of_some_books_data()
+{
+    QTest::addColumn<QString>("library"); // "osis" for the modules osis2mod made, else make_module's own
+    QTest::addColumn<QString>("module");
+    QTest::addColumn<QStringList>("books");
+    QTest::addColumn<SpecialFiles>("special"); // book files that are not the module's plain 1:1
+    QTest::addColumn<QByteArray>("first_verse");
+    QTest::addColumn<QString>("said");
+
+    const QStringList catalogue = BibleFileNames::files();
+    // The lines as the rules make them from the markup make_module wrote;
+    // "ἀρχῇ" comes decomposed from the module and goes composed to the line.
+    const QByteArray greek_first = "1:1 Ἀρχὴ τοῦ βιβλίου.\n";
+    const QByteArray john = QStringLiteral("1:1 Ἐν \u1F00\u03C1\u03C7\u1FC7 ἦν ὁ λόγος, καὶ ὁ λόγος ἦν πρὸς τὸν θεόν, "
+                                           "καὶ θεὸς ἦν ὁ λόγος.\n"
+                                           "1:14 Καὶ ὁ Λόγος σὰρξ ἐγένετο καὶ ἐσκήνωσεν ἐν ἡμῖν\n"
+                                           "19:19 ἔγραψεν δὲ καὶ τίτλον ὁ Πιλᾶτος· ἦν δὲ γεγραμμένον· ΙΗΣΟΥΣ Ο "
+                                           "ΝΑΖΩΡΑΙΟΣ Ο ΒΑΣΙΛΕΥΣ ΤΩΝ ΙΟΥΔΑΙΩΝ.\n")
+                                .toUtf8();
+    QTest::newRow("Greek New Testament")
+        << "osis"
+        << "GreekNT" << catalogue.mid(39)
+        << SpecialFiles{{"matthew.txt", greek_first
+                                            + "2:23 καὶ ἐλθὼν κατῴκησεν εἰς πόλιν λεγομένην Ναζαρέτ· ὅπως πληρωθῇ τὸ "
+                                              "ῥηθὲν διὰ τῶν προφητῶν ὅτι Ναζωραῖος κληθήσεται.\n"},
+                        {"john.txt", john},
+                        {"revelation.txt", greek_first + "19:13 καὶ κέκληται τὸ ὄνομα αὐτοῦ ὁ ΛΌΓΟΣ τοῦ θεοῦ.\n"}}
+        << greek_first << "27 books, 31 verses";
+    const QByteArray hebrew_first = "1:1 וַיְהִי דָבָר.\n";
+    QTest::newRow("Hebrew Old Testament")
+        << "osis"
+        << "HebrewOT" << catalogue.mid(0, 39)
+        << SpecialFiles{{"genesis.txt", "1:1 בְּרֵאשִׁית בָּרָא אֱלֹהִים אֵת הַשָּׁמַיִם וְאֵת הָאָרֶץ׃\n"},
+                        {"psalms.txt", hebrew_first
+                                           + "3:1 מִזְמוֹר לְדָוִד יְהוָה מָה־רַבּוּ צָרָי\n"
+                                             "3:2 רַבִּים אֹמְרִים לְנַפְשִׁי אֵין יְשׁוּעָתָה לּוֹ\n"
+                                             "4:1 לַמְנַצֵּחַ בִּנְגִינוֹת מִזְמוֹר לְדָוִד בְּקָרְאִי עֲנֵנִי\n"}}
+        << hebrew_first << "39 books, 42 verses";
+    QTest::newRow("one book and two beyond the catalogue")
+        << "osis"
+        << "Apocrypha" << QStringList{"john.txt"} << SpecialFiles{{"john.txt", john}} << QByteArray()
+        << "1 book, 3 verses, into @ in ; its 2 deuterocanonical books are not shown: Tobit, Sirach";
+    QTest::newRow("Genesis alone") << ""
+                                   << "Partial" << QStringList{"genesis.txt"}
+                                   << SpecialFiles{{"genesis.txt", "1:1 In the beginning.\n"}} << QByteArray()
+                                   << "1 book, 1 verse,";
+}
+
+void TestImport::text_of_some_books()
+{
+    QFETCH(QString, library);
+    QFETCH(QString, module);
+    QFETCH(QStringList, books);
+    QFETCH(SpecialFiles, special);
+    QFETCH(QByteArray, first_verse);
+    QFETCH(QString, said);
+    QTemporaryDir scene;
+    const QString out = scene.filePath("out");
+    const Run run = import({"--out", out, "--module", module}, library == "osis" ? osis_library_ : library_);
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    // "into @ in " stands for the folder and the time it took.
+    const QStringList parts = said.split(QStringLiteral("into @ in "));
+    QVERIFY2(run.out.contains(parts[0]), qPrintable(run.out));
+    if (parts.size() > 1)
+        QVERIFY2(run.out.contains(QRegularExpression(" s" + QRegularExpression::escape(parts[1]) + "\n$")),
+                 qPrintable(run.out));
+    else
+        QVERIFY2(!run.out.contains("deuterocanonical"), qPrintable(run.out));
+
+    // Only the books the text has, the record of them, and the whole text.
+    QCOMPARE(entries(out), text_folder_names(books));
+    QCOMPARE(read(out + '/' + scripture::text_folder::books_record), books_record_of(books));
+    QByteArray whole;
+    for (const QString &book : books) {
+        const QByteArray expected = special.contains(book) ? special.value(book) : first_verse;
+        const QByteArray file = read(out + '/' + book);
+        QCOMPARE(QString::fromUtf8(file), QString::fromUtf8(expected).normalized(QString::NormalizationForm_C));
+        // Every line is in the composed form, whatever the module stored.
+        QCOMPARE(QString::fromUtf8(file), QString::fromUtf8(file).normalized(QString::NormalizationForm_C));
+        if (!whole.isEmpty())
+            whole += '\n';
+        whole += scripture::clean(book).toUtf8() + '\n' + file;
+    }
+    QCOMPARE(read(out + '/' + scripture::text_folder::whole_text), whole);
+}
+
+void TestImport::only_further_books()
+{
+    const Run run = import({"--out", tmp_.filePath("tobit"), "--module", "TobitOnly"}, osis_library_);
+    QCOMPARE(run.status, 1);
+    QVERIFY2(run.err.contains("TobitOnly holds none of the 66 books of the catalogue (its 1 deuterocanonical book "
+                              "is not shown: Tobit)"),
+             qPrintable(run.err));
+    QVERIFY(!QFileInfo::exists(tmp_.filePath("tobit")));
+}
+
+void TestImport::debian_module_data()
+{
+    QTest::addColumn<QString>("module");
+    // Debian's three Bible texts, whichever of them are installed.
+    QTest::newRow("King James Version") << "engKJV2006eb";
+    QTest::newRow("World English Bible") << "engWEB2015eb";
+    QTest::newRow("Reina-Valera 1909") << "spaRV1909eb";
+}
+
+void TestImport::debian_module()
+{
+    QFETCH(QString, module);
+    QList<Entry> stored;
+    if (!stored_entries(module, &stored))
+        QSKIP(qPrintable(module + " is not installed (a sword-text-* package of Debian holds it)"));
+    QString out = kjv_;
+    if (module != QLatin1String("engKJV2006eb")) {
+        out = tmp_.filePath(module);
+        const Run run = import({"--out", out, "--module", module});
+        QVERIFY2(run.status == 0, qPrintable(run.err));
+    }
+
+    // The lines of every book file, by chapter and verse.
+    QList<QHash<QString, QString>> lines(int(std::size(osis_books)));
+    QList<QHash<int, QString>> first_of_chapter(int(std::size(osis_books)));
+    static const QRegularExpression markup_left(QStringLiteral("<[A-Za-z/]"));
+    QStringList faults;
+    const QStringList catalogue = BibleFileNames::files();
+    for (int b = 0; b < catalogue.size(); ++b) {
+        for (const QString &line : QString::fromUtf8(read(out + '/' + catalogue[b])).split('\n', Qt::SkipEmptyParts)) {
+            if (line.contains(markup_left))
+                faults << catalogue[b] + ": markup left: " + line;
+            const QString where = line.section(' ', 0, 0);
+            lines[b].insert(where, line);
+            const int chapter = where.section(':', 0, 0).toInt();
+            if (!first_of_chapter[b].contains(chapter))
+                first_of_chapter[b].insert(chapter, line);
+        }
+    }
+
+    // Where a note stands right after a word (or the punctuation that ends
+    // one) and right before the next word, the line has the two with a space
+    // between them.
+    static const QRegularExpression note_in_a_word(
+        QStringLiteral("[^\\s>\\p{Ps}\\p{Pi}\\p{Pd}](?:</[A-Za-z]+>)*(<note\\b(?:[^>]*/>|(?:(?!</note>).)*</note>))"
+                       "(?:<[A-Za-z][^>]*>)*\\p{L}"),
+        QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression last_word(QStringLiteral("\\S+$"));
+    static const QRegularExpression first_word(QStringLiteral("^[\\p{L}\\p{M}]+"));
+    // A canonical title's words are in the line of its verse, or of its
+    // chapter's first verse when the chapter's heading holds it.
+    static const QRegularExpression title(QStringLiteral("<title\\b([^>]*)>(.*?)</title>"),
+                                          QRegularExpression::DotMatchesEverythingOption);
+    int notes = 0, titles = 0;
+    for (const Entry &e : stored) {
+        const QString where = QStringLiteral("%1:%2").arg(e.chapter).arg(e.verse);
+        const QString line = e.verse > 0 ? lines[e.book].value(where) : first_of_chapter[e.book].value(e.chapter);
+        const QString place = QStringLiteral("%1 %2: ").arg(QLatin1String(osis_books[e.book]), where);
+        if (e.verse > 0 && e.markup.contains(QLatin1String("<note"))) {
+            for (auto it = note_in_a_word.globalMatch(e.markup); it.hasNext();) {
+                const QRegularExpressionMatch m = it.next();
+                const QString before = last_word.match(without_markup(e.markup.left(m.capturedStart(1)))).captured();
+                const QString after = first_word.match(without_markup(e.markup.mid(m.capturedEnd(1)))).captured();
+                ++notes;
+                if (!line.contains(before + ' ' + after, Qt::CaseInsensitive))
+                    faults << place + "\"" + before + ' ' + after + "\" not in: " + line;
+            }
+        }
+        for (auto it = title.globalMatch(e.markup); e.markup.contains(QLatin1String("<title")) && it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            if (!m.captured(1).contains(QLatin1String("canonical=\"true\"")))
+                continue;
+            ++titles;
+            const QString words = without_space(without_markup(m.captured(2)));
+            if (line.isEmpty() || !without_space(line).contains(words, Qt::CaseInsensitive))
+                faults << place + "title \"" + without_markup(m.captured(2)) + "\" not in: " + line;
+        }
+    }
+    qInfo("%s: %d notes between two letters, %d canonical titles", qPrintable(module), notes, titles);
+    QVERIFY2(faults.isEmpty(),
+             qPrintable(QString::number(faults.size()) + " faults:\n" + faults.mid(0, 10).join('\n')));
 }
 
 void TestImport::puts_folder_in_place_data()
@@ -413,8 +703,8 @@ void TestImport::failures_data()
                                                << QStringList{"no Bible text abbreviated KJV", "Whole"};
     QTest::newRow("not a Bible text") << "nothing" << QStringList{"--out", "@/out", "--module", "Notes"} << true << 1
                                       << QStringList{"Notes (A commentary) is not a Bible text", "Whole"};
-    QTest::newRow("not all 66 books") << "nothing" << QStringList{"--out", "@/out", "--module", "Partial"} << true << 1
-                                      << QStringList{"Partial does not hold the 66 books", "Exodus"};
+    QTest::newRow("no book of the catalogue") << "nothing" << QStringList{"--out", "@/out", "--module", "Empty"} << true
+                                              << 1 << QStringList{"Empty holds none of the 66 books of the catalogue"};
     QTest::newRow("text folder there, no --force") << "old import" << QStringList{"--out", "@/out"} << false << 1
                                                    << QStringList{"already holds a text folder", "--force"};
     QTest::newRow("other files there, even with --force")
@@ -467,7 +757,8 @@ void TestImport::failed_write_keeps_old_folder()
     const Run run =
         import({"--out", scene.filePath("out"), "--force", "--module", "Whole"}, library_, scene.path(), 100);
     QCOMPARE(run.status, 1);
-    QVERIFY2(run.err.contains(QStringLiteral("cannot write ")) && run.err.contains(scripture::text_folder::whole_text), qPrintable(run.err));
+    QVERIFY2(run.err.contains(QStringLiteral("cannot write ")) && run.err.contains(scripture::text_folder::whole_text),
+             qPrintable(run.err));
     QCOMPARE(snapshot(scene.path()), before);
 }
 
@@ -487,6 +778,8 @@ void TestImport::records_its_module()
     // Without a Version entry, the version is the time of its files.
     QVERIFY2(record.version.startsWith("files of "), qPrintable(record.version));
     QCOMPARE(record.version, text_home::module_version(record.conf, record.data));
+    QCOMPARE(record.rules, text_home::rendering_rules);
+    QCOMPARE(record.further, 0);
 }
 
 void TestImport::removes_leftovers_of_killed_imports()
@@ -616,7 +909,7 @@ void TestImport::modules_told_apart_by_letter_case()
     }
     const Run list = import({"--list", "--tab-separated"}, library);
     QCOMPARE(list.status, 0);
-    QCOMPARE(list.out, QStringLiteral("TWIN\tTW2\ten\t2.0\tTWIN text\nTwin\tTW\ten\t1.0\tTwin text\n"));
+    QCOMPARE(list.out, QStringLiteral("TWIN\tTW2\ten\t2.0\tTWIN text\t39\t27\t0\nTwin\tTW\ten\t1.0\tTwin text\t39\t27\t0\n"));
     // Another letter case names neither.
     const Run neither = import({"--out", scene.filePath("neither"), "--module", "twin"}, library);
     QCOMPARE(neither.status, 1);
@@ -656,7 +949,8 @@ void TestImport::passes_over_confs_that_are_no_files()
                                mods + "large.conf: it is larger than", mods + "zero.conf: it is a character device"};
     const Run list = run({"--list"});
     QCOMPARE(list.status, 0);
-    QCOMPARE(list.out, QStringLiteral("Partial       Genesis alone\n"
+    QCOMPARE(list.out, QStringLiteral("Empty         No verse at all\n"
+                                      "Partial       Genesis alone\n"
                                       "Whole    WHL  Every book in one verse\n"));
     const QStringList said = list.err.split('\n', Qt::SkipEmptyParts);
     QCOMPARE(said.size(), warnings.size());
@@ -729,17 +1023,32 @@ void TestImport::lists_bible_modules()
     const Run run = import({QStringLiteral("--list")}, library_);
     QCOMPARE(run.status, 0);
     QCOMPARE(run.err, QString());
-    QCOMPARE(run.out, QStringLiteral("Partial       Genesis alone\n"
+    QCOMPARE(run.out, QStringLiteral("Empty         No verse at all\n"
+                                     "Partial       Genesis alone\n"
                                      "Whole    WHL  Every book in one verse\n"));
 
+    // With the books each holds of the Old and the New Testament, and the
+    // further books.
     const Run fields = import({QStringLiteral("--list"), QStringLiteral("--tab-separated")}, library_);
     QCOMPARE(fields.status, 0);
     const QStringList lines = fields.out.split('\n', Qt::SkipEmptyParts);
-    QCOMPARE(lines.size(), 2);
-    QVERIFY2(lines[0].startsWith("Partial\t\t\tfiles of ") && lines[0].endsWith("\tGenesis alone"),
+    QCOMPARE(lines.size(), 3);
+    QVERIFY2(lines[0].startsWith("Empty\t\t\tfiles of ") && lines[0].endsWith("\tNo verse at all\t0\t0\t0"),
              qPrintable(lines[0]));
-    QVERIFY2(lines[1].startsWith("Whole\tWHL\t\tfiles of ") && lines[1].endsWith("\tEvery book in one verse"),
+    QVERIFY2(lines[1].startsWith("Partial\t\t\tfiles of ") && lines[1].endsWith("\tGenesis alone\t1\t0\t0"),
              qPrintable(lines[1]));
+    QVERIFY2(lines[2].startsWith("Whole\tWHL\t\tfiles of ")
+                 && lines[2].endsWith("\tEvery book in one verse\t39\t27\t0"),
+             qPrintable(lines[2]));
+    const Run osis = import({QStringLiteral("--list"), QStringLiteral("--tab-separated")}, osis_library_);
+    QCOMPARE(osis.status, 0);
+    QStringList extents;
+    for (const QString &line : osis.out.split('\n', Qt::SkipEmptyParts)) {
+        const QStringList f = line.split('\t');
+        QCOMPARE(f.size(), 8);
+        extents << f[0] + ' ' + f.mid(5).join(' ');
+    }
+    QCOMPARE(extents, (QStringList{"Apocrypha 0 1 2", "GreekNT 0 27 0", "HebrewOT 39 0 0", "TobitOnly 0 0 1"}));
 
     // The system's modules are whatever is installed; the King James text
     // is everywhere these tests run, its columns as wide as the others make them.
@@ -750,8 +1059,9 @@ void TestImport::lists_bible_modules()
     QVERIFY2(kjv.match(system.out).hasMatch(), qPrintable(system.out));
     const Run system_fields = import({QStringLiteral("--list"), QStringLiteral("--tab-separated")});
     QCOMPARE(system_fields.status, 0);
-    static const QRegularExpression kjv_fields(QStringLiteral("^engKJV2006eb\tKJV\ten\t[^\t\n]+\tKing James Version$"),
-                                               QRegularExpression::MultilineOption);
+    static const QRegularExpression kjv_fields(
+        QStringLiteral("^engKJV2006eb\tKJV\ten\t[^\t\n]+\tKing James Version\t39\t27\t0$"),
+        QRegularExpression::MultilineOption);
     QVERIFY2(kjv_fields.match(system_fields.out).hasMatch(), qPrintable(system_fields.out));
 }
 

@@ -73,7 +73,7 @@ struct Shown {
     QStringList rows; // a row's columns joined by " | "
     int current = -1;
     bool list_has_focus = false;
-    QString text; // of a message box
+    QString text; // of a message box, or the label of the import's window
 };
 
 // Watches for the launcher's windows while it runs (they are modal, so the
@@ -132,7 +132,10 @@ private:
                 shown << s;
                 box->buttons().first()->click();
             } else {
-                shown << s; // the import's or the wait's window: nothing to answer
+                // The import's or the wait's window: nothing to answer.
+                if (auto *label = w->findChild<QLabel *>())
+                    s.text = label->text();
+                shown << s;
             }
         }
     }
@@ -158,6 +161,9 @@ private slots:
     void cancel_changes_nothing();
     void module_updated_data();
     void module_updated();
+    void older_rules_imported_again_data();
+    void older_rules_imported_again();
+    void choice_window_names_extent();
     void failed_update_keeps_old_text();
     void update_waits_while_text_is_open();
     void update_waits_for_a_program_started_by_hand();
@@ -256,8 +262,9 @@ void TestLauncher::several_modules_ask_kjv_first()
     const Shown *window = watcher_->find(launcher::choice_window_title);
     QVERIFY(window);
     // By module name, as the importer lists them.
-    QCOMPARE(window->rows, (QStringList{"King James Version | KJV | en | Kay | ",
-                                        "Segundo texto | SEC | es | Second | ", "Dritter Text | THD | de | Third | "}));
+    QCOMPARE(window->rows, (QStringList{"King James Version | KJV | en | Kay | whole Bible",
+                                        "Segundo texto | SEC | es | Second | whole Bible",
+                                        "Dritter Text | THD | de | Third | whole Bible"}));
     QCOMPARE(window->current, 0);
     QVERIFY(window->list_has_focus);
     QCOMPARE(read(folder("Second") + genesis), QByteArray("1:1 Text of Second, version 2.0.\n"));
@@ -291,8 +298,8 @@ void TestLauncher::choose_again()
     QCOMPARE(watcher_->titles(), (QStringList{launcher::choice_window_title, "Versaloom: first start",
                                               launcher::choice_window_title, "Versaloom: first start"}));
     const Shown *window = &watcher_->shown[2];
-    QCOMPARE(window->rows,
-             (QStringList{"King James Version | KJV | en | Kay | imported", "Segundo texto | SEC | es | Second | "}));
+    QCOMPARE(window->rows, (QStringList{"King James Version | KJV | en | Kay | whole Bible; imported",
+                                        "Segundo texto | SEC | es | Second | whole Bible"}));
     QCOMPARE(window->current, 0); // the text chosen before
     QCOMPARE(choice(), QStringLiteral("Second\n"));
 
@@ -306,7 +313,7 @@ void TestLauncher::choose_again()
     }
     QCOMPARE(watcher_->titles(), QStringList{launcher::choice_window_title});
     QCOMPARE(watcher_->shown[0].current, 1);
-    QVERIFY(watcher_->shown[0].rows[1].endsWith(" | imported"));
+    QVERIFY(watcher_->shown[0].rows[1].endsWith(" | whole Bible; imported"));
     QCOMPARE(inode(folder("Kay")), kay);
     QCOMPARE(choice(), QStringLiteral("Kay\n"));
 }
@@ -370,6 +377,84 @@ void TestLauncher::module_updated()
     QCOMPARE(launcher::quick_open().folder, folder("Second"));
 }
 
+void TestLauncher::older_rules_imported_again_data()
+{
+    QTest::addColumn<QByteArray>("rules"); // the record's line for them
+    QTest::newRow("older rules") << QByteArray("Rules=1\n");
+    QTest::newRow("a record from before the rules were noted") << QByteArray();
+}
+
+void TestLauncher::older_rules_imported_again()
+{
+    QFETCH(QByteArray, rules);
+    modules({second_spec});
+    {
+        const launcher::Outcome o = launch();
+        QCOMPARE(o.folder, folder("Second"));
+    }
+    const QString record = folder("Second") + '/' + text_home::record_name;
+    QByteArray bytes = read(record);
+    const QByteArray now = "Rules=" + QByteArray::number(text_home::rendering_rules) + '\n';
+    QVERIFY(bytes.contains(now));
+    QVERIFY(write(record, bytes.replace(now, rules)));
+    const ino_t before = inode(folder("Second"));
+
+    // The module is as it was; the folder is imported again all the same.
+    QCOMPARE(launcher::quick_open().kind, launcher::Outcome::quit);
+    watcher_->shown.clear();
+    {
+        const launcher::Outcome o = launch();
+        QCOMPARE(o.folder, folder("Second"));
+    }
+    QCOMPARE(watcher_->titles(), QStringList{"Versaloom: updating a Bible text"});
+    QVERIFY2(watcher_->shown[0].text.startsWith(
+                 "Versaloom now reads Segundo texto (Second) more faithfully than when it was imported.\n"),
+             qPrintable(watcher_->shown[0].text));
+    QVERIFY(inode(folder("Second")) != before);
+    text_home::Record r;
+    QVERIFY(text_home::read_record(folder("Second"), &r));
+    QCOMPARE(r.rules, text_home::rendering_rules);
+    QCOMPARE(launcher::quick_open().folder, folder("Second"));
+}
+
+void TestLauncher::choice_window_names_extent()
+{
+    // Greek and Hebrew texts of one testament, one of a book and two books
+    // beyond the catalogue, and one of such books alone, which has nothing
+    // to read and is not offered.
+    QCOMPARE(QProcess::execute(QStringLiteral(VL_MAKE_MODULE), {library_, QStringLiteral("--osis")}), 0);
+    watcher_->keys = {Qt::Key_Return};
+    {
+        const launcher::Outcome o = launch(true);
+        QCOMPARE(o.folder, folder("Apocrypha"));
+    }
+    QCOMPARE(watcher_->shown.value(0).rows,
+             (QStringList{"John with two books more |  | grc | Apocrypha | 1 book; its 2 deuterocanonical books are "
+                          "not shown",
+                          "Greek New Testament | GNT | grc | GreekNT | New Testament",
+                          "Hebrew Old Testament | HOT | he | HebrewOT | Old Testament"}));
+    QCOMPARE(read(folder("Apocrypha") + '/' + scripture::text_folder::books_record), QByteArray("john.txt\n"));
+
+    // Imported and then removed, a text still says what it holds.
+    watcher_->shown.clear();
+    watcher_->keys = {Qt::Key_Down, Qt::Key_Return};
+    {
+        const launcher::Outcome o = launch(true);
+        QCOMPARE(o.folder, folder("GreekNT"));
+    }
+    for (const QString name : {"Apocrypha", "GreekNT"})
+        QVERIFY(QFile::remove(library_ + "/mods.d/" + name + ".conf"));
+    watcher_->shown.clear();
+    watcher_->keys = {Qt::Key_Escape};
+    QCOMPARE(launch(true).kind, launcher::Outcome::quit);
+    QCOMPARE(watcher_->shown.value(0).rows,
+             (QStringList{"Hebrew Old Testament | HOT | he | HebrewOT | Old Testament",
+                          "John with two books more |  | grc | Apocrypha | 1 book; its 2 deuterocanonical books are "
+                          "not shown; imported; module no longer installed",
+                          "Greek New Testament | GNT | grc | GreekNT | New Testament; imported; module no longer "
+                          "installed"}));
+}
+
 void TestLauncher::failed_update_keeps_old_text()
 {
     modules({second_spec});
@@ -390,7 +475,8 @@ void TestLauncher::failed_update_keeps_old_text()
     }
     const Shown *message = watcher_->find("Versaloom: the text is not updated");
     QVERIFY(message);
-    QVERIFY2(message->text.contains("does not hold the 66 books") && message->text.contains("imported before"),
+    QVERIFY2(message->text.contains("Second holds none of the 66 books of the catalogue")
+                 && message->text.contains("imported before"),
              qPrintable(message->text));
     QCOMPARE(snapshot(folder("Second")), before);
 }
@@ -496,9 +582,9 @@ void TestLauncher::removed_module_still_opens()
     watcher_->keys = {Qt::Key_Escape};
     const launcher::Outcome o = launch(true);
     QCOMPARE(o.kind, launcher::Outcome::quit);
-    QCOMPARE(watcher_->shown.value(0).rows, (QStringList{"King James Version | KJV | en | Kay | ",
-                                                         "Segundo texto | SEC | es | Second | imported; module no "
-                                                         "longer installed"}));
+    QCOMPARE(watcher_->shown.value(0).rows, (QStringList{"King James Version | KJV | en | Kay | whole Bible",
+                                                         "Segundo texto | SEC | es | Second | whole Bible; imported; "
+                                                         "module no longer installed"}));
 }
 
 void TestLauncher::bad_remembered_choice_data()
@@ -624,9 +710,9 @@ void TestLauncher::legacy_folder_taken_over()
         QCOMPARE(o.folder, legacy);
     }
     QCOMPARE(watcher_->shown.value(0).rows,
-             (QStringList{"Segundo texto | SEC | es | Second | ",
-                          "King James Version | KJV | en | Kay | imported; module no longer installed",
-                          "King James Version |  |  | kjv | imported; module no longer installed"}));
+             (QStringList{"Segundo texto | SEC | es | Second | whole Bible",
+                          "King James Version | KJV | en | Kay | whole Bible; imported; module no longer installed",
+                          "King James Version |  |  | kjv | whole Bible; imported; module no longer installed"}));
     QCOMPARE(read(legacy + whole_text), QByteArray("Genesis\n1:1 old\n"));
 }
 
@@ -727,7 +813,7 @@ void TestLauncher::modules_told_apart_by_letter_case()
         QCOMPARE(o.folder, folder("Twin"));
     }
     QCOMPARE(watcher_->shown.value(0).rows,
-             (QStringList{"TWIN text | TW2 | en | TWIN | ", "Twin text | TW | en | Twin | "}));
+             (QStringList{"TWIN text | TW2 | en | TWIN | whole Bible", "Twin text | TW | en | Twin | whole Bible"}));
     QCOMPARE(read(folder("Twin") + genesis), QByteArray("1:1 Text of Twin, version 1.0.\n"));
     watcher_->keys = {Qt::Key_Up, Qt::Key_Return};
     {

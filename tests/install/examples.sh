@@ -124,8 +124,8 @@ run_example() {
         # One line a module, every installed Bible text once.
         local listed
         if [[ $tab == yes ]]; then
-            awk -F'\t' 'NF != 5 { exit 1 }' "$work/out" ||
-                fail "$where: \"$command\" gives a line without 5 tab-separated fields: $(cat "$work/out")"
+            awk -F'\t' 'NF != 8 { exit 1 }' "$work/out" ||
+                fail "$where: \"$command\" gives a line without 8 tab-separated fields: $(cat "$work/out")"
             listed=$(awk -F'\t' '{ print $1 "\t" $2 }' "$work/out" | LC_ALL=C sort)
             [[ "$listed" == "$texts" ]] ||
                 fail "$where: \"$command\" lists other names and abbreviations than the .conf files:

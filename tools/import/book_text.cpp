@@ -4,15 +4,6 @@
 
 namespace importer {
 
-QString plain_verse(const QString &text)
-{
-    // Dropping the mark first and merging spaces after takes the space that
-    // followed it too, wherever the mark stands.
-    QString t = text;
-    t.remove(QChar(0x00B6));
-    return t.simplified();
-}
-
 QString verse_line(int chapter, int verse, const QString &text)
 {
     return QString::number(chapter) + ':' + QString::number(verse) + ' ' + text;
@@ -38,6 +29,14 @@ QByteArray whole_text(const QList<Book> &books)
         out += '\n';
         out += book_file(book);
     }
+    return out;
+}
+
+QByteArray books_list(const QList<Book> &books)
+{
+    QByteArray out;
+    for (const Book &book : books)
+        out += book.file_name.toUtf8() + '\n';
     return out;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "markup.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -14,11 +16,6 @@ struct Book {
     QStringList verses; // "C:V text" lines, in canonical order, without "\n"
 };
 
-// A verse's text as the book files carry it: every run of white space becomes
-// one space, the ends are trimmed, and the paragraph mark "¶" goes with the
-// space after it. Markup must already be gone.
-QString plain_verse(const QString &text);
-
 // One verse line, "C:V text", without its terminator.
 QString verse_line(int chapter, int verse, const QString &text);
 
@@ -29,5 +26,10 @@ QByteArray book_file(const Book &book);
 // "Bible.txt": for each book its display name on a line of its own, then its
 // verse lines as in the book file; one blank line between books.
 QByteArray whole_text(const QList<Book> &books);
+
+// The folder's record of the books it holds
+// (scripture::text_folder::books_record): each book's file name on a line
+// of its own, in the order of `books`, which is the catalogue's.
+QByteArray books_list(const QList<Book> &books);
 
 } // namespace importer

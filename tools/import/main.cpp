@@ -1,4 +1,4 @@
-// versaloom-import: writes a text folder (the 66 book files and Bible.txt)
+// versaloom-import: writes a text folder (the book files and Bible.txt)
 // from an installed SWORD Bible text module.
 #include "book_text.h"
 #include "std_descriptors.h"
@@ -21,8 +21,9 @@ const char usage[] = "Usage: versaloom-import --out DIR [--module NAME] [--force
                      "       versaloom-import --help\n"
                      "\n"
                      "Writes a text folder for Versaloom from an installed SWORD Bible text\n"
-                     "module: the 66 book files (genesis.txt ... revelation.txt), one verse a\n"
-                     "line as \"C:V text\", and Bible.txt, the whole text for reading.\n"
+                     "module: a book file for each book of the 66 it holds (genesis.txt ...\n"
+                     "revelation.txt), one verse a line as \"C:V text\", and Bible.txt, the\n"
+                     "whole text for reading.\n"
                      "\n"
                      "  --out DIR      the folder to write; missing parent folders are made.\n"
                      "                 The folder is written beside DIR first and moved into\n"
@@ -36,7 +37,9 @@ const char usage[] = "Usage: versaloom-import --out DIR [--module NAME] [--force
                      "                 abbreviation, description.\n"
                      "  --tab-separated  with --list: one line a module for programs to\n"
                      "                 read, its name, abbreviation, language, version and\n"
-                     "                 description separated by tabs.\n"
+                     "                 description, then how many books of the Old and of\n"
+                     "                 the New Testament it holds and how many beyond them,\n"
+                     "                 separated by tabs.\n"
                      "  --help         show this text.\n"
                      "\n"
                      "Modules are looked for where SWORD keeps them: $SWORD_PATH, the folders\n"
@@ -128,7 +131,7 @@ QString parse(const QStringList &args, Options *o)
 int list_modules(bool tab_separated)
 {
     const importer::SwordLibrary library;
-    const QList<importer::ModuleInfo> bibles = library.bibles();
+    const QList<importer::ModuleInfo> bibles = library.bibles(tab_separated);
     if (bibles.isEmpty() && !tab_separated)
         say(QStringLiteral("no Bible text module is installed "
                            "(Debian's sword-text-kjv holds the King James Version)"));
@@ -186,16 +189,18 @@ int main(int argc, char **argv)
         module.abbreviation.isEmpty() ? module.name.toLocal8Bit() : module.abbreviation.toLocal8Bit();
     const auto progress = [&](int done) {
         if (terminal)
-            std::fprintf(stderr, "\rReading %s: %d of 66 books", label.constData(), done);
+            std::fprintf(stderr, "\rReading %s: %d books", label.constData(), done);
     };
     progress(0);
     g_making = 1;
     QList<importer::Book> books;
-    const bool read = library.read_books(module, progress, interrupted, &books, &error);
+    QStringList further;
+    const bool read = library.read_books(module, progress, interrupted, &books, &further, &error);
     if (terminal)
         std::fputs("\n", stderr);
-    const text_home::Record record{module.name,    module.abbreviation, module.description, module.language,
-                                   module.version, module.conf,         module.data};
+    const text_home::Record record{
+        module.name, module.abbreviation, module.description,         module.language,    module.version,
+        module.conf, module.data,         text_home::rendering_rules, int(further.size())};
     if (!read || !importer::write_folder(target, books, text_home::format_record(record), interrupted, &error)) {
         say(error);
         return g_interrupted ? 130 : 1;
@@ -204,8 +209,19 @@ int main(int argc, char **argv)
     qsizetype verses = 0;
     for (const importer::Book &b : books)
         verses += b.verses.size();
-    std::printf("Imported %s (%s): 66 books, %lld verses, into %s in %.1f s\n", module.name.toLocal8Bit().constData(),
-                module.description.toLocal8Bit().constData(), static_cast<long long>(verses),
-                target.path.toLocal8Bit().constData(), double(timer.elapsed()) / 1000.0);
+    // Books the program does not show yet are named, so that none goes
+    // missing without a word.
+    const QString left_out = further.isEmpty() ? QString()
+                                               : QStringLiteral("; %1: %2")
+                                                     .arg(text_home::further_books_note(int(further.size())),
+                                                          further.join(QStringLiteral(", ")));
+    const auto count = [](qsizetype n, const char *one, const char *many) {
+        return QString::number(n) + QLatin1Char(' ') + QLatin1String(n == 1 ? one : many);
+    };
+    std::printf("Imported %s (%s): %s, %s, into %s in %.1f s%s\n", module.name.toLocal8Bit().constData(),
+                module.description.toLocal8Bit().constData(),
+                count(books.size(), "book", "books").toLocal8Bit().constData(),
+                count(verses, "verse", "verses").toLocal8Bit().constData(), target.path.toLocal8Bit().constData(),
+                double(timer.elapsed()) / 1000.0, left_out.toLocal8Bit().constData());
     return 0;
 }

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <filemgr.h>
@@ -172,7 +173,8 @@ ModuleInfo info_of(const SWModule *m, const QHash<QString, QString> &confs)
                     text(m->getConfigEntry("Lang")),
                     QString(),
                     confs.value(text(m->getName())),
-                    QDir::cleanPath(text(m->getConfigEntry("AbsoluteDataPath")))};
+                    QDir::cleanPath(text(m->getConfigEntry("AbsoluteDataPath"))),
+                    {}};
     // Without a .conf file of its own, the module's Version entry as libsword read it.
     const QString entry = text(m->getConfigEntry("Version")).trimmed();
     info.version = info.conf.isEmpty() && !entry.isEmpty() ? entry : text_home::module_version(info.conf, info.data);
@@ -186,24 +188,161 @@ struct Plan {
     long verses;   // verses the versification gives it
 };
 
-QStringList read_book(SWModule *module, VerseKey *key, const System *system, int number)
+// How a module's entries become verse text.
+struct Reading {
+    enum Markup { osis, plain, other };
+    Markup markup = other;
+    bool utf8 = true;
+};
+
+Reading reading_of(const SWModule *m)
+{
+    const QString source = text(m->getConfigEntry("SourceType")).trimmed();
+    const QString encoding = text(m->getConfigEntry("Encoding")).trimmed();
+    Reading r;
+    if (source.compare(QLatin1String("OSIS"), Qt::CaseInsensitive) == 0)
+        r.markup = Reading::osis;
+    else if (source.isEmpty() || source.compare(QLatin1String("Plain"), Qt::CaseInsensitive) == 0)
+        r.markup = Reading::plain;
+    // The library's own default is Latin-1; UTF-16 is left to its rendering.
+    r.utf8 = encoding.compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) == 0
+             || encoding.compare(QLatin1String("UTF8"), Qt::CaseInsensitive) == 0;
+    if (encoding.startsWith(QLatin1String("UTF-16"), Qt::CaseInsensitive))
+        r.markup = Reading::other;
+    return r;
+}
+
+// The entry the module is set to, as `part` of a verse line. Our rules read
+// the stored entry; only markup they do not know goes through the library.
+QString entry_text(SWModule *module, const Reading &r, Part part)
+{
+    if (r.markup == Reading::other)
+        return part == Part::text ? plain_verse(QString::fromUtf8(module->stripText())) : QString();
+    const char *raw = module->getRawEntry();
+    if (!raw || !*raw)
+        return QString();
+    const QString entry = r.utf8 ? QString::fromUtf8(raw) : QString::fromLatin1(raw);
+    if (r.markup == Reading::plain)
+        return part == Part::text ? plain_verse(entry) : QString();
+    return render_osis(entry, part);
+}
+
+// Sets `key` to the book `number` (counted from 0 in the versification's list).
+void set_book(VerseKey *key, const System *system, int number)
 {
     const int old_testament = system->getBMAX()[0];
-    const sword::VersificationMgr::Book *book = system->getBook(number);
     key->setTestament(number < old_testament ? 1 : 2);
     key->setBook(char(number < old_testament ? number + 1 : number - old_testament + 1));
+}
+
+QStringList read_book(SWModule *module, VerseKey *key, const System *system, int number, const Reading &r)
+{
+    const sword::VersificationMgr::Book *book = system->getBook(number);
+    set_book(key, system, number);
     QStringList lines;
+    for (int c = 1; c <= book->getChapterMax(); ++c) {
+        key->setChapter(c);
+        // A chapter's heading entry may hold its canonical title; it leads
+        // the first verse's line, where the chapter's view shows it.
+        key->setVerse(0);
+        module->setKey(key);
+        QString titles = entry_text(module, r, Part::canonical_titles);
+        for (int v = 1; v <= book->getVerseMax(c); ++v) {
+            key->setVerse(v);
+            module->setKey(key);
+            QString verse = entry_text(module, r, Part::text);
+            if (verse.isEmpty())
+                continue;
+            if (!titles.isEmpty()) {
+                verse = titles + QLatin1Char(' ') + verse;
+                titles.clear();
+            }
+            lines << verse_line(c, v, verse);
+        }
+    }
+    return lines;
+}
+
+// Whether any verse of the book `number` has text; without `rendered`,
+// whether any is stored, which the index tells without reading the entries.
+bool has_text(SWModule *module, VerseKey *key, const System *system, int number, const Reading &r, bool rendered)
+{
+    const sword::VersificationMgr::Book *book = system->getBook(number);
+    set_book(key, system, number);
     for (int c = 1; c <= book->getChapterMax(); ++c) {
         key->setChapter(c);
         for (int v = 1; v <= book->getVerseMax(c); ++v) {
             key->setVerse(v);
+            // The index says what is stored without reading (for a
+            // compressed module, unpacking) the entry.
+            if (!module->hasEntry(key))
+                continue;
             module->setKey(key);
-            const QString verse = plain_verse(QString::fromUtf8(module->stripText()));
-            if (!verse.isEmpty())
-                lines << verse_line(c, v, verse);
+            if (!rendered || !entry_text(module, r, Part::text).isEmpty())
+                return true;
         }
     }
-    return lines;
+    return false;
+}
+
+// The versification's number of each catalogue book, -1 where it has none.
+QList<int> catalogue_numbers(const System *system)
+{
+    QList<int> numbers;
+    for (const char *osis : osis_names)
+        // The lookup counts books from 1; getBook counts them from 0.
+        numbers << (system ? system->getBookNumberByOSISName(osis) - 1 : -1);
+    return numbers;
+}
+
+// The books beyond the catalogue that the module holds: those of its
+// versification with text, and those that begin in a book's introduction
+// without a place in the versification (the World English Bible keeps
+// Greek Daniel in Hosea's), in the order the module has them.
+QStringList further_books(SWModule *module, VerseKey *key, const System *system, const Reading &r)
+{
+    static const QRegularExpression book_start(QStringLiteral("<div\\s[^>]*\\btype=\"book\"[^>]*>"));
+    static const QRegularExpression osis_id(QStringLiteral("\\bosisID=\"([^\"]+)\""));
+    static const QRegularExpression short_name(QStringLiteral("<milestone\\s[^>]*\\btype=\"x-usfm-h\"[^>]*>"));
+    static const QRegularExpression n_value(QStringLiteral("\\bn=\"([^\"]*)\""));
+    const QList<int> catalogue = catalogue_numbers(system);
+    const QStringList catalogue_osis = [] {
+        QStringList names;
+        for (const char *osis : osis_names)
+            names << QLatin1String(osis);
+        return names;
+    }();
+    QStringList names;
+    QStringList seen;
+    for (int b = 0; b < system->getBookCount(); ++b) {
+        set_book(key, system, b);
+        key->setChapter(0);
+        key->setVerse(0);
+        if (r.markup == Reading::osis && module->hasEntry(key)) {
+            module->setKey(key);
+            const QString intro = QString::fromUtf8(module->getRawEntry());
+            for (auto it = book_start.globalMatch(intro); it.hasNext();) {
+                const QRegularExpressionMatch start = it.next();
+                const QString id = osis_id.match(start.captured()).captured(1);
+                if (id.isEmpty() || catalogue_osis.contains(id) || seen.contains(id)
+                    || system->getBookNumberByOSISName(id.toUtf8().constData()) > 0)
+                    continue;
+                seen << id;
+                QString name = id;
+                const qsizetype next = intro.indexOf(QLatin1String("<div"), start.capturedEnd());
+                const QRegularExpressionMatch label = short_name.match(intro, start.capturedEnd());
+                if (label.hasMatch() && (next < 0 || label.capturedStart() < next)) {
+                    const QString n = n_value.match(label.captured()).captured(1).trimmed();
+                    if (!n.isEmpty())
+                        name = n;
+                }
+                names << name;
+            }
+        }
+        if (!catalogue.contains(b) && has_text(module, key, system, b, r, true))
+            names << text(system->getBook(b)->getLongName());
+    }
+    return names;
 }
 
 bool write_all(int fd, const char *data, size_t size)
@@ -245,13 +384,13 @@ void stop_workers(QList<Worker> &workers)
     }
 }
 
-// Filtering the markup is the slow part of an import (a quarter of a
-// millisecond a verse for the KJV), and libsword is no library to share
-// between threads; so the books are read by forked copies of this process,
-// each with its own file handles, and sent back through pipes.
-bool read_forked(SWModule *module, VerseKey *key, const System *system, const QList<Plan> &plans, int count,
-                 const std::function<void(int)> &progress, const std::function<bool()> &interrupted,
-                 QList<QStringList> *lines, QString *error)
+// Reading and rendering the entries is the slow part of an import, and
+// libsword is no library to share between threads; so the books are read by
+// forked copies of this process, each with its own file handles, and sent
+// back through pipes.
+bool read_forked(SWModule *module, VerseKey *key, const System *system, const Reading &reading,
+                 const QList<Plan> &plans, int count, const std::function<void(int)> &progress,
+                 const std::function<bool()> &interrupted, QList<QStringList> *lines, QString *error)
 {
     // Longest book first to the least loaded worker keeps the last one from
     // finishing long after the others.
@@ -295,7 +434,7 @@ bool read_forked(SWModule *module, VerseKey *key, const System *system, const QL
             // offsets with the other readers would mix up the reads.
             sword::FileMgr::getSystemFileMgr()->flush();
             for (int i : shares[w]) {
-                const QByteArray payload = read_book(module, key, system, plans[i].number).join('\n').toUtf8();
+                const QByteArray payload = read_book(module, key, system, plans[i].number, reading).join('\n').toUtf8();
                 const Frame frame{std::uint32_t(i), std::uint32_t(payload.size())};
                 if (!write_all(ends[1], reinterpret_cast<const char *>(&frame), sizeof frame)
                     || !write_all(ends[1], payload.constData(), size_t(payload.size())))
@@ -392,6 +531,26 @@ int reader_count()
     return int(std::clamp(cores, 1L, most));
 }
 
+Holdings holdings_of(SWModule *m)
+{
+    Holdings h;
+    std::unique_ptr<sword::SWKey> owned_key(m->createKey());
+    auto *key = dynamic_cast<VerseKey *>(owned_key.get());
+    const System *system = key ? sword::VersificationMgr::getSystemVersificationMgr()->getVersificationSystem(
+                               key->getVersificationSystem())
+                               : nullptr;
+    if (!system)
+        return h;
+    key->setIntros(true);
+    const Reading reading = reading_of(m);
+    const QList<int> numbers = catalogue_numbers(system);
+    for (int i = 0; i < book_count; ++i)
+        if (numbers[i] >= 0 && has_text(m, key, system, numbers[i], reading, false))
+            h.books << i;
+    h.further = further_books(m, key, system, reading);
+    return h;
+}
+
 } // namespace
 
 QStringList module_table(const QList<ModuleInfo> &modules)
@@ -419,10 +578,19 @@ QStringList module_fields(const QList<ModuleInfo> &modules)
         return value;
     };
     QStringList lines;
-    for (const ModuleInfo &m : modules)
-        lines << QStringList{field(m.name), field(m.abbreviation), field(m.language), field(m.version),
-                             field(m.description)}
+    for (const ModuleInfo &m : modules) {
+        const auto old_testament = std::count_if(m.holdings.books.cbegin(), m.holdings.books.cend(),
+                                                 [](int i) { return i < text_home::old_testament_books; });
+        lines << QStringList{field(m.name),
+                             field(m.abbreviation),
+                             field(m.language),
+                             field(m.version),
+                             field(m.description),
+                             QString::number(old_testament),
+                             QString::number(m.holdings.books.size() - old_testament),
+                             QString::number(m.holdings.further.size())}
                      .join(QLatin1Char('\t'));
+    }
     return lines;
 }
 
@@ -446,12 +614,15 @@ SWModule *SwordLibrary::module(const QString &name) const
     return nullptr;
 }
 
-QList<ModuleInfo> SwordLibrary::bibles() const
+QList<ModuleInfo> SwordLibrary::bibles(bool holdings) const
 {
     QList<ModuleInfo> found;
     for (const auto &[key, m] : mgr_->getModules()) {
-        if (qstrcmp(m->getType(), sword::SWMgr::MODTYPE_BIBLES) == 0)
-            found << info_of(m, static_cast<const CheckedMgr &>(*mgr_).confs);
+        if (qstrcmp(m->getType(), sword::SWMgr::MODTYPE_BIBLES) != 0)
+            continue;
+        found << info_of(m, static_cast<const CheckedMgr &>(*mgr_).confs);
+        if (holdings)
+            found.last().holdings = holdings_of(m);
     }
     std::sort(found.begin(), found.end(), [](const ModuleInfo &a, const ModuleInfo &b) {
         const int folded = a.name.compare(b.name, Qt::CaseInsensitive);
@@ -521,29 +692,31 @@ bool SwordLibrary::find(const QString &name, ModuleInfo *found, QString *error) 
 }
 
 bool SwordLibrary::read_books(const ModuleInfo &info, const std::function<void(int)> &progress,
-                              const std::function<bool()> &interrupted, QList<Book> *books, QString *error) const
+                              const std::function<bool()> &interrupted, QList<Book> *books, QStringList *further,
+                              QString *error) const
 {
     SWModule *m = module(info.name);
     std::unique_ptr<sword::SWKey> owned_key(m ? m->createKey() : nullptr);
     auto *key = dynamic_cast<VerseKey *>(owned_key.get());
-    if (!key) {
+    const System *system = key ? sword::VersificationMgr::getSystemVersificationMgr()->getVersificationSystem(
+                               key->getVersificationSystem())
+                               : nullptr;
+    if (!key || !system) {
         *error = QStringLiteral("%1 is not a Bible text").arg(info.name);
         return false;
     }
-    key->setIntros(false);
-    const System *system =
-        sword::VersificationMgr::getSystemVersificationMgr()->getVersificationSystem(key->getVersificationSystem());
+    // The chapters' heading entries (verse 0) hold titles of the text.
+    key->setIntros(true);
+    const Reading reading = reading_of(m);
     const QStringList catalogue = BibleFileNames::files();
+    const QList<int> numbers = catalogue_numbers(system);
+    *further = further_books(m, key, system, reading);
 
     QList<Plan> plans;
-    QStringList missing;
     for (int i = 0; i < book_count; ++i) {
-        // The lookup counts books from 1; getBook counts them from 0.
-        const int number = system ? system->getBookNumberByOSISName(osis_names[i]) - 1 : -1;
-        if (number < 0) {
-            missing << scripture::clean(catalogue[i]);
+        const int number = numbers[i];
+        if (number < 0)
             continue;
-        }
         long verses = 0;
         const auto *book = system->getBook(number);
         for (int c = 1; c <= book->getChapterMax(); ++c)
@@ -552,38 +725,34 @@ bool SwordLibrary::read_books(const ModuleInfo &info, const std::function<void(i
     }
 
     QList<QStringList> lines(book_count);
-    if (missing.isEmpty()) {
-        const int readers = std::min<int>(reader_count(), plans.size());
-        if (readers > 1) {
-            if (!read_forked(m, key, system, plans, readers, progress, interrupted, &lines, error))
+    const int readers = std::min<int>(reader_count(), plans.size());
+    if (readers > 1) {
+        if (!read_forked(m, key, system, reading, plans, readers, progress, interrupted, &lines, error))
+            return false;
+    } else {
+        int done = 0;
+        for (const Plan &plan : plans) {
+            if (interrupted()) {
+                *error = QStringLiteral("interrupted; nothing was written");
                 return false;
-        } else {
-            int done = 0;
-            for (const Plan &plan : plans) {
-                if (interrupted()) {
-                    *error = QStringLiteral("interrupted; nothing was written");
-                    return false;
-                }
-                lines[plan.catalogue] = read_book(m, key, system, plan.number);
-                progress(++done);
             }
+            lines[plan.catalogue] = read_book(m, key, system, plan.number, reading);
+            progress(++done);
         }
-        for (int i = 0; i < book_count; ++i)
-            if (lines[i].isEmpty())
-                missing << scripture::clean(catalogue[i]);
-    }
-    if (!missing.isEmpty()) {
-        const int shown = 5;
-        QString names = missing.mid(0, shown).join(QStringLiteral(", "));
-        if (missing.size() > shown)
-            names += QStringLiteral(" and %1 more").arg(missing.size() - shown);
-        *error = QStringLiteral("%1 does not hold the 66 books of the catalogue: no text for %2").arg(info.name, names);
-        return false;
     }
 
     books->clear();
     for (int i = 0; i < book_count; ++i)
-        books->append({catalogue[i], lines[i]});
+        if (!lines[i].isEmpty())
+            books->append({catalogue[i], lines[i]});
+    if (books->isEmpty()) {
+        *error = QStringLiteral("%1 holds none of the 66 books of the catalogue").arg(info.name);
+        if (!further->isEmpty())
+            *error +=
+                QStringLiteral(" (%1: %2)")
+                    .arg(text_home::further_books_note(int(further->size())), further->join(QStringLiteral(", ")));
+        return false;
+    }
     return true;
 }
 

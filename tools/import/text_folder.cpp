@@ -40,7 +40,8 @@ QByteArray native(const QString &path)
 // "Genesis.txt" is as much a book file as "genesis.txt".
 bool is_text_file_name(const QString &name)
 {
-    if (name.compare(whole_text_name, Qt::CaseInsensitive) == 0 || name == text_home::record_name)
+    if (name.compare(whole_text_name, Qt::CaseInsensitive) == 0 || name == text_home::record_name
+        || name == scripture::text_folder::books_record)
         return true;
     return BibleFileNames::files().contains(name, Qt::CaseInsensitive);
 }
@@ -618,7 +619,8 @@ bool write_folder(const Target &target, const QList<Book> &books, const QByteArr
         if (!write(book.file_name, book_file(book)))
             return false;
     }
-    if (!write(whole_text_name, whole_text(books)) || !write(text_home::record_name, record))
+    if (!write(whole_text_name, whole_text(books)) || !write(scripture::text_folder::books_record, books_list(books))
+        || !write(text_home::record_name, record))
         return false;
     sync_folder(made.temporary);
     if (stopped())

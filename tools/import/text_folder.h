@@ -21,8 +21,9 @@ struct Target {
 // the replacement would throw that away. On failure gives the reason.
 bool check_target(const QString &dir, bool force, Target *target, QString *error);
 
-// Writes the 66 book files, "Bible.txt" and the import's `record` (see
-// text_home::Record) into a new hidden folder beside the target, syncs them,
+// Writes the book files of `books`, "Bible.txt", the record of the books
+// the folder holds (scripture::text_folder::books_record) and the import's
+// `record` (see text_home::Record) into a new hidden folder beside the target, syncs them,
 // and only then moves that folder into place (making missing parent folders
 // first). That folder, ".NAME.import-XXXXXX", is locked while the import
 // runs and bears the importer's mark, which names the folder and every file

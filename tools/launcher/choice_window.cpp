@@ -1,5 +1,8 @@
 #include "choice_window.h"
 
+#include "scripture/core/bible_file_names.h"
+#include "text_home.h"
+
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QGuiApplication>
@@ -14,11 +17,34 @@
 
 namespace launcher {
 
+QString extent_of(const Entry &e)
+{
+    const int whole_old = text_home::old_testament_books;
+    const int whole_new = int(BibleFileNames::files().size()) - whole_old;
+    if (e.old_books < 0 || e.new_books < 0)
+        return QString();
+    if (e.old_books == whole_old && e.new_books == whole_new)
+        return QStringLiteral("whole Bible");
+    if (e.old_books == 0 && e.new_books == whole_new)
+        return QStringLiteral("New Testament");
+    if (e.old_books == whole_old && e.new_books == 0)
+        return QStringLiteral("Old Testament");
+    const int books = e.old_books + e.new_books;
+    return books == 1 ? QStringLiteral("1 book") : QStringLiteral("%1 books").arg(books);
+}
+
 QString status_of(const Entry &entry)
 {
+    QStringList parts;
+    if (const QString extent = extent_of(entry); !extent.isEmpty())
+        parts << extent;
+    if (entry.further > 0)
+        parts << text_home::further_books_note(entry.further);
     if (!entry.installed)
-        return QStringLiteral("imported; module no longer installed");
-    return entry.imported ? QStringLiteral("imported") : QString();
+        parts << QStringLiteral("imported; module no longer installed");
+    else if (entry.imported)
+        parts << QStringLiteral("imported");
+    return parts.join(QStringLiteral("; "));
 }
 
 int ask(const QList<Entry> &entries, int chosen)
@@ -43,13 +69,14 @@ int ask(const QList<Entry> &entries, int chosen)
         auto *item = new QTreeWidgetItem(
             list, {e.description.isEmpty() ? e.name : e.description, e.abbreviation, e.language, e.name, status_of(e)});
         item->setToolTip(0, item->text(0));
+        item->setToolTip(4, item->text(4));
     }
     // Long descriptions are cut short in the list (the tool tip holds them
     // whole), so that the window fits a small screen.
     for (int c = 0; c < list->columnCount(); ++c)
         list->resizeColumnToContents(c);
     list->setColumnWidth(0, std::min(list->columnWidth(0), 320));
-    list->setColumnWidth(4, std::min(list->columnWidth(4), 260));
+    list->setColumnWidth(4, std::min(list->columnWidth(4), 300));
     layout->addWidget(list, 1);
 
     auto *buttons = new QDialogButtonBox;

@@ -1,6 +1,7 @@
 #include "launch.h"
 
 #include "platform/core/folder_claim.h"
+#include "scripture/core/bible_file_names.h"
 #include "scripture/core/text_folder.h"
 #include "text_home.h"
 
@@ -173,10 +174,16 @@ QString import_text(const Entry &e, const QString &importer, const TextsLock &lo
                                      : QStringLiteral("Versaloom: first start"));
     auto *label = new QLabel;
     label->setTextFormat(Qt::PlainText);
-    label->setText(e.imported ? QStringLiteral("The module of %1 has changed since it was imported.\n"
-                                               "Importing it again into\n%2\n\n"
-                                               "The text imported before stays until the new one is complete.")
-                                    .arg(title_of(e), e.folder)
+    // Imported before from the same version of the module: then by an
+    // importer of older rules.
+    const bool same_module = e.imported_version == e.version;
+    const QString why = same_module
+                            ? QStringLiteral("Versaloom now reads %1 more faithfully than when it was imported.")
+                            : QStringLiteral("The module of %1 has changed since it was imported.");
+    label->setText(e.imported ? why.arg(title_of(e))
+                                    + QStringLiteral("\nImporting it again into\n%1\n\n"
+                                                     "The text imported before stays until the new one is complete.")
+                                          .arg(e.folder)
                               : QStringLiteral("Importing %1 into\n%2\n\nThis is done once for each Bible text.")
                                     .arg(title_of(e), e.folder));
     dialog.setLabel(label);
@@ -373,7 +380,7 @@ bool list_entries(const QString &importer, QList<Entry> *entries, QString *error
     for (const QString &line : lines) {
         const QStringList f = line.split(QLatin1Char('\t'));
         // A module whose name can be no folder name cannot be opened here.
-        if (f.size() != 5 || !text_home::usable_name(f[0]))
+        if (f.size() != 8 || !text_home::usable_name(f[0]))
             continue;
         Entry e;
         e.name = f[0];
@@ -381,11 +388,20 @@ bool list_entries(const QString &importer, QList<Entry> *entries, QString *error
         e.language = f[2];
         e.version = f[3];
         e.description = f[4];
+        e.old_books = f[5].toInt();
+        e.new_books = f[6].toInt();
+        e.further = f[7].toInt();
         e.installed = true;
         e.folder = text_home::text_folder(e.name);
         e.imported = holds_text(e.folder);
-        if (text_home::Record r; e.imported && text_home::read_record(e.folder, &r) && r.module == e.name)
+        if (text_home::Record r; e.imported && text_home::read_record(e.folder, &r) && r.module == e.name) {
             e.imported_version = r.version;
+            e.imported_rules = r.rules;
+        }
+        // A module with none of the catalogue's books gives no text to
+        // read; only what was imported of it before is offered.
+        if (e.old_books + e.new_books <= 0 && !e.imported)
+            continue;
         if (kjv < 0 && e.abbreviation.compare(default_abbreviation, Qt::CaseInsensitive) == 0)
             kjv = int(entries->size());
         entries->append(e);
@@ -394,8 +410,10 @@ bool list_entries(const QString &importer, QList<Entry> *entries, QString *error
     if (kjv >= 0 && legacy && !QFileInfo((*entries)[kjv].folder).isSymLink() && !real_folder((*entries)[kjv].folder)) {
         Entry &e = (*entries)[kjv];
         e.imported = e.legacy = true;
-        if (text_home::Record r; text_home::read_record(text_home::legacy_folder(), &r) && r.module == e.name)
+        if (text_home::Record r; text_home::read_record(text_home::legacy_folder(), &r) && r.module == e.name) {
             e.imported_version = r.version;
+            e.imported_rules = r.rules;
+        }
     }
 
     // Texts of modules that are gone still open.
@@ -416,8 +434,20 @@ bool list_entries(const QString &importer, QList<Entry> *entries, QString *error
             e.language = r.language;
             e.description = r.description;
             e.imported_version = r.version;
+            e.imported_rules = r.rules;
+            e.further = r.further;
         } else if (folder == text_home::legacy_folder()) {
             e.description = QStringLiteral("King James Version");
+        }
+        // The books the folder holds: its record of them, else every one.
+        QStringList books = BibleFileNames::files();
+        text_home::read_books_record(folder, &books);
+        const QStringList catalogue = BibleFileNames::files();
+        e.old_books = e.new_books = 0;
+        for (const QString &book : books) {
+            const qsizetype at = catalogue.indexOf(book);
+            if (at >= 0)
+                ++(at < text_home::old_testament_books ? e.old_books : e.new_books);
         }
         entries->append(e);
     }
@@ -433,7 +463,7 @@ Outcome quick_open()
     auto lock = std::make_unique<TextsLock>();
     text_home::Record r;
     if (!lock->try_take(text_home::texts_folder(), false) || !text_home::read_record(folder, &r)
-        || r.module != choice.module || r.conf.isEmpty() || !holds_text(folder)
+        || r.module != choice.module || r.conf.isEmpty() || !holds_text(folder) || r.rules != text_home::rendering_rules
         || text_home::module_version(r.conf, r.data) != r.version)
         return {};
     return open(folder, std::move(lock));
@@ -498,7 +528,10 @@ Outcome launch(const Programs &programs, bool choose)
                                           "text is left as it is; choose another with versaloom-start --choose.")
                                .arg(e.folder, r.module, e.name)));
     }
-    const bool current = e.imported && !e.imported_version.isEmpty() && e.imported_version == e.version;
+    // Imported from this version of the module, by the rules this importer
+    // renders with.
+    const bool current = e.imported && !e.imported_version.isEmpty() && e.imported_version == e.version
+                         && e.imported_rules == text_home::rendering_rules;
     if (e.installed && !current) {
         if (e.imported && in_use(e.folder)) {
             say(QStringLiteral("%1 is open in a running Versaloom; its update is imported at a later start")

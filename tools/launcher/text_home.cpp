@@ -211,12 +211,34 @@ QString king_james_folder()
     return is_text_folder(legacy_folder()) ? legacy_folder() : QString();
 }
 
+bool read_books_record(const QString &folder, QStringList *books)
+{
+    QByteArray bytes;
+    if (!read_small_file(folder + QLatin1Char('/') + scripture::text_folder::books_record, 64 * 1024, false, &bytes))
+        return false;
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8(bytes);
+    if (utf8.hasError())
+        return false;
+    *books = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return true;
+}
+
+QString further_books_note(int count)
+{
+    return count == 1 ? QStringLiteral("its 1 deuterocanonical book is not shown")
+                      : QStringLiteral("its %1 deuterocanonical books are not shown").arg(count);
+}
+
 QByteArray format_record(const Record &r)
 {
-    const QString text = QStringLiteral("Module=%1\nAbbreviation=%2\nDescription=%3\nLanguage=%4\n"
-                                        "Version=%5\nConf=%6\nData=%7\n")
-                             .arg(one_line(r.module), one_line(r.abbreviation), one_line(r.description),
-                                  one_line(r.language), one_line(r.version), one_line(r.conf), one_line(r.data));
+    // Joined, not filled in, so that no value is read as a place for another.
+    const QString text =
+        QStringLiteral("Module=") + one_line(r.module) + QStringLiteral("\nAbbreviation=") + one_line(r.abbreviation)
+        + QStringLiteral("\nDescription=") + one_line(r.description) + QStringLiteral("\nLanguage=")
+        + one_line(r.language) + QStringLiteral("\nVersion=") + one_line(r.version) + QStringLiteral("\nConf=")
+        + one_line(r.conf) + QStringLiteral("\nData=") + one_line(r.data) + QStringLiteral("\nRules=")
+        + QString::number(r.rules) + QStringLiteral("\nFurther=") + QString::number(r.further) + QLatin1Char('\n');
     return text.toUtf8();
 }
 
@@ -246,6 +268,10 @@ bool read_record(const QString &folder, Record *record)
             r.conf = value;
         else if (key == QLatin1String("Data"))
             r.data = value;
+        else if (key == QLatin1String("Rules"))
+            r.rules = value.toInt();
+        else if (key == QLatin1String("Further"))
+            r.further = value.toInt();
     }
     if (r.module.isEmpty() || r.version.isEmpty())
         return false;

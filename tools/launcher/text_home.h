@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Where the user's text folders live, which one was chosen, and where each
 // came from. Needs only Qt Core: the launcher, the importer, the benchmarks
@@ -51,8 +52,30 @@ QString default_text_folder();
 // measure on it, whichever text the user has chosen.
 QString king_james_folder();
 
+// The version of the importer's rules for making verse lines from a
+// module's markup (tools/import/markup.h), raised with every change to them. A
+// folder whose record names other rules is imported again, as one of an
+// older version of its module is.
+inline constexpr int rendering_rules = 2;
+
+// The catalogue's first 39 books, Genesis to Malachi, are the Old
+// Testament's; the other 27 the New Testament's.
+inline constexpr int old_testament_books = 39;
+
+// The book file names a text folder's record of its books
+// (scripture::text_folder::books_record) holds, in its order. Gives false
+// when the folder has no such record (a folder that holds every book), or it
+// cannot be read.
+bool read_books_record(const QString &folder, QStringList *books);
+
+// What the choice window and the importer say of the books beyond the
+// catalogue that a text holds and the program does not show yet:
+// "its 15 deuterocanonical books are not shown".
+QString further_books_note(int count);
+
 // What the importer notes in every folder it writes: which module, of which
-// version, from where.
+// version, from where, by which rules, and how many further books it left
+// out.
 struct Record {
     QString module;
     QString abbreviation;
@@ -61,6 +84,8 @@ struct Record {
     QString version; // as module_version gives it
     QString conf;    // the module's .conf file; empty when not known
     QString data;    // the module's data folder
+    int rules = 0;   // rendering_rules of the importer; 0 in records of importers before them
+    int further = 0; // books beyond the catalogue, not read
 };
 
 // The name of that note inside a text folder. Hidden, since it is no text.

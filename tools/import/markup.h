@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+
+// The words of a verse as a reader sees them, made from the markup a module
+// stores. These are the one home of the rules; the library's own plain
+// rendering is not used for OSIS text, since it glues words where a note
+// stood and leaves Strong's numbers as text.
+namespace importer {
+
+// Whenever a rule here changes what a line holds, text_home::rendering_rules
+// is raised, so that folders imported under the old rules are imported again.
+
+// Which part of an entry to keep.
+enum class Part {
+    text,             // a verse entry: all the text a reader sees
+    canonical_titles, // a chapter's heading entry: only its canonical titles
+};
+
+// The verse text of an OSIS entry (markup in, one line out):
+// - every element's text is kept, its attributes never (so no Strong's
+//   number, in whatever form, reaches the text); a quotation's `marker` is
+//   the one attribute that is text;
+// - left out, with all they hold: notes (footnotes, cross references),
+//   headings that are no part of the text (titles without
+//   canonical="true", speakers' names, list heads);
+// - a title with canonical="true" (or of type "psalm") stays where it
+//   stands, so a psalm's title leads the line of its first verse;
+// - where something left out stood between two words, one space stays:
+//   none before punctuation that closes (".", ",", "”", ")", a dash) and
+//   none after one that opens ("(", "“", "¿");
+// - lines, line groups, paragraphs, line breaks and other block elements
+//   part words as a space does;
+// - the divine name in capitals, as it is printed ("LORD");
+// - the XML entities (&amp; &lt; &gt; &quot; &apos; and numeric ones) as
+//   their characters;
+// - then as plain_verse.
+QString render_osis(const QString &entry, Part part = Part::text);
+
+// A verse's text as the book files carry it: every run of white space
+// becomes one space, the ends are trimmed, the paragraph mark "¶" goes with
+// the space after it, and the text is in Unicode's composed form (NFC).
+// Markup must already be gone.
+QString plain_verse(const QString &text);
+
+} // namespace importer
