@@ -96,7 +96,8 @@ void redraw(benchmark::State &state, const QString &key)
     app::dispatch({g_window, main_window::menu_items::hits_by_book, {}});
     QCoreApplication::processEvents();
     for (auto _ : state) {
-        keyword_search::on_search_done(key, app::state().files, app::state().multiple_results, app::state().hits_view);
+        keyword_search::on_search_done(key, app::state().files, app::state().books, app::state().multiple_results,
+                                       app::state().hits_view);
         canvas()->repaint();
     }
     state.counters["bars"] = double(canvas()->chart().bars.size());

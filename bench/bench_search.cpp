@@ -428,7 +428,7 @@ int main(int argc, char **argv)
     harness::Folder folder;
     if (!bench::copy_text_into(folder.path(), "bench_search"))
         return 1;
-    for (const QString &name : BibleFileNames::files()) {
+    for (const QString &name : bench::books_of(QDir(folder.path()))) {
         g_book_paths.append(folder.file_path(name));
         g_books.append(platform::textfile::read_lines(name).value_or(QStringList()));
         g_texts.append(platform::textfile::read_all(name).value_or(QString()));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "scripture/core/bible_file_names.h"
+#include "scripture/core/text_books.h"
 #include "scripture/core/text_folder.h"
 #include "text_home.h"
 
@@ -21,15 +22,29 @@ inline QString text_folder()
     return given.isEmpty() ? text_home::king_james_folder() : given;
 }
 
-// Copies every book file and the whole text of text_folder() into the folder
-// `into`, so that the scratch file the program writes lands in a folder of
-// the bench's own and the text itself is left alone. False, after saying on
-// stderr (as `bench_name`) what is missing, when the text is not all there.
+// The books the text of `folder` holds, as its record says (the whole
+// catalogue without one, or with one that cannot be read).
+inline QStringList books_of(const QDir &folder)
+{
+    QFile record(folder.filePath(scripture::text_folder::books_record));
+    if (!record.open(QIODevice::ReadOnly))
+        return BibleFileNames::files();
+    return scripture::parse_books_record(QString::fromUtf8(record.read(scripture::max_books_record_bytes + 1)))
+        .value_or(BibleFileNames::files());
+}
+
+// Copies every book file of the text, its record of them and the whole text
+// of text_folder() into the folder `into`, so that the scratch file the
+// program writes lands in a folder of the bench's own and the text itself is
+// left alone. False, after saying on stderr (as `bench_name`) what is
+// missing, when the text is not all there.
 inline bool copy_text_into(const QString &into, const char *bench_name)
 {
     const QDir source(text_folder());
-    QStringList needed = BibleFileNames::files();
+    QStringList needed = books_of(source);
     needed.append(scripture::text_folder::whole_text);
+    if (QFile::exists(source.filePath(scripture::text_folder::books_record)))
+        needed.append(scripture::text_folder::books_record);
     for (const QString &name : needed) {
         if (!QFile::exists(source.filePath(name))) {
             std::fprintf(stderr,

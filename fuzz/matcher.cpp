@@ -1,7 +1,7 @@
 // An arbitrary key and text through the search's matcher and the marks'
-// places. The rule is worked out here a second time, plainly: every
-// character of the lines and the key put in lower case on its own by
-// QString::toLower, then a substring test; the fast path must give the same
+// places. The rule is worked out here a second time, plainly: the key put in
+// its composed form (NFC), every character of the lines and the key case
+// folded on its own by QString::toCaseFolded, then a substring test; the fast path must give the same
 // lines for every input. The places the marks go are worked out plainly too
 // (each lowered unit remembering its character, the key looked for from
 // every position) and must be what the matcher gives for every line.
@@ -30,17 +30,15 @@ using fuzz::shown;
 
 namespace {
 
-// Each character lowered on its own; for each lowered unit, where its
-// character starts and ends. (QString::toLower of a whole text gives the same
-// for valid UTF-16; on a lone surrogate it gives U+FFFD once an earlier
-// character has changed. No text file holds one: they are UTF-8.)
+// Each character case folded on its own; for each folded unit, where its
+// character starts and ends.
 QString lowered_by_characters(const QString &text, QList<qsizetype> *starts = nullptr, QList<qsizetype> *ends = nullptr)
 {
     QString lowered;
     for (qsizetype i = 0; i < text.size();) {
         const qsizetype length =
             text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
-        for (QChar unit : text.mid(i, length).toLower()) {
+        for (QChar unit : text.mid(i, length).toCaseFolded()) {
             lowered.append(unit);
             if (starts)
                 starts->append(i);
@@ -52,9 +50,14 @@ QString lowered_by_characters(const QString &text, QList<qsizetype> *starts = nu
     return lowered;
 }
 
+QString folded_key(const QString &key)
+{
+    return lowered_by_characters(key.normalized(QString::NormalizationForm_C));
+}
+
 QList<qsizetype> expected_matches(const QStringList &lines, const QString &key)
 {
-    const QString lower_key = lowered_by_characters(key);
+    const QString lower_key = folded_key(key);
     QList<qsizetype> found;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (lowered_by_characters(lines[i]).contains(lower_key))
@@ -67,7 +70,7 @@ QList<qsizetype> expected_matches(const QStringList &lines, const QString &key)
 // they overlap or touch, in whole characters.
 QList<platform::Span> expected_marks(const QString &line, const QString &key)
 {
-    const QString lower_key = lowered_by_characters(key);
+    const QString lower_key = folded_key(key);
     QList<platform::Span> found;
     if (lower_key.isEmpty())
         return found;
@@ -107,12 +110,12 @@ void check_key(const QString &text, const QStringList &lines, const QString &key
     bool same = spans.size() == expected.size();
     for (qsizetype i = 0; same && i < spans.size(); ++i)
         same = text.sliced(spans[i].start, spans[i].length) == lines[expected[i]];
-    check(same, "matching_spans gives the lines of the per-character lower-case rule", [&] {
+    check(same, "matching_spans gives the lines of the per-character case-folding rule", [&] {
         return QStringLiteral("key ") + shown(key) + QStringLiteral("\ntext ") + shown(text)
                + QStringLiteral("\nexpected ") + positions(expected);
     });
     const QList<qsizetype> got = keyword_search::matching_lines(lines, key);
-    check(got == expected, "matching_lines gives the lines of the per-character lower-case rule", [&] {
+    check(got == expected, "matching_lines gives the lines of the per-character case-folding rule", [&] {
         return QStringLiteral("key ") + shown(key) + QStringLiteral("\nlines ") + shown(lines)
                + QStringLiteral("\ngot ") + positions(got) + QStringLiteral(", expected ") + positions(expected);
     });

@@ -13,6 +13,7 @@
 #include "platform/core/textfile.h"
 #include "scripture/core/book_names.h"
 #include "scripture/core/results_file.h"
+#include "scripture/core/text_books.h"
 #include "scripture/navigation.h"
 #include "windows/hits_window.h"
 #include "windows/main_window.h"
@@ -75,12 +76,14 @@ const auto &table()
         {main_window::keys::verses, staying([](const platform::Event &e) {
              scripture::on_verse_chosen(e, state().fileFromUser, state().chapterFromUser, state().passage);
          })},
-        {main_window::menu_items::next_chapter,
-         staying([](const platform::Event &e) { scripture::on_chapter_step(e, scripture::Step::next, reading()); })},
-        {main_window::menu_items::previous_chapter, staying([](const platform::Event &e) {
-             scripture::on_chapter_step(e, scripture::Step::previous, reading());
+        {main_window::menu_items::next_chapter, staying([](const platform::Event &e) {
+             scripture::on_chapter_step(e, scripture::Step::next, state().books, reading());
          })},
-        {main_window::menu_items::go_to, staying([](const platform::Event &e) { scripture::on_go_to(e, reading()); })},
+        {main_window::menu_items::previous_chapter, staying([](const platform::Event &e) {
+             scripture::on_chapter_step(e, scripture::Step::previous, state().books, reading());
+         })},
+        {main_window::menu_items::go_to,
+         staying([](const platform::Event &e) { scripture::on_go_to(e, state().books, reading()); })},
         {main_window::menu_items::copy, staying([](const platform::Event &e) { on_copy(e); })},
         {main_window::menu_items::paste, staying([](const platform::Event &e) { on_paste(e); })},
         {main_window::menu_items::show_in_chapter, staying([](const platform::Event &e) {
@@ -99,14 +102,14 @@ const auto &table()
          }},
         {range_window::keys::reset,
          [](const platform::Event &) {
-             keyword_search::on_reset_range(state().files);
+             keyword_search::on_reset_range(state().books, state().files);
              return After::window_done;
          }},
         {main_window::keys::search, staying([](const platform::Event &e) {
              const quint64 before = platform::text_version(e.window, main_window::keys::result);
              keyword_search::on_search(e, state().files, state().multiple_results);
              keyword_search::on_search_done(e.value(main_window::keys::search_box).toString(), state().files,
-                                            state().multiple_results, state().hits_view);
+                                            state().books, state().multiple_results, state().hits_view);
              keyword_search::note_search(e, before, state().multiple_results, state().shown_hits);
          })},
         {main_window::menu_items::hits_by_book, staying([](const platform::Event &e) {
@@ -173,9 +176,15 @@ bool prepare()
     return in_text_folder();
 }
 
-// The rest of start-up: the scratch file emptied, the main window.
+// The rest of start-up: the text's books, the scratch file emptied, the main
+// window.
 platform::Window *open_up()
 {
+    // The text's books are the range, the book selector's list and what a
+    // reset gives back, from the first window on.
+    const scripture::TextBooks books = scripture::text_books();
+    state().books = books.files;
+    state().files = books.files;
     QString why;
     if (!empty_and_track(&why)) {
         platform::message(QStringLiteral("Versaloom cannot start, since it needs to write its results file: ") + why);
@@ -184,10 +193,14 @@ platform::Window *open_up()
     keep_text_size();
     platform::Window *main_window = open_main_window();
     state().window2 = nullptr;
+    if (!books.fault.isEmpty())
+        platform::message(QStringLiteral("Which books this text holds cannot be told, so every book of the "
+                                         "catalogue is offered: ")
+                          + books.fault);
     platform::set_menu_rule(main_window, main_window::keys::result, [main_window](const QString &item, qsizetype at) {
         return keyword_search::item_enabled(main_window, item, at, state().multiple_results, state().shown_hits)
                && keyword_search::hits_item_enabled(item, state().multiple_results)
-               && scripture::chapter_item_enabled(main_window, item, state().passage);
+               && scripture::chapter_item_enabled(main_window, item, state().passage, state().books);
     });
     return main_window;
 }

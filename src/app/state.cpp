@@ -13,7 +13,8 @@ State &state()
 void reset_state()
 {
     state() = State{};
-    state().files = BibleFileNames::files();
+    state().books = BibleFileNames::files();
+    state().files = state().books;
 }
 
 } // namespace app

@@ -13,7 +13,8 @@
 namespace app {
 
 struct State {
-    QStringList files;                    // the current range: a contiguous, non-empty run of the catalogue
+    QStringList books;                    // the books the text holds, in catalogue order (text_books.h)
+    QStringList files;                    // the current range: a contiguous, non-empty run of `books`
     std::optional<QString> combo;         // the chosen book's display name, spaces made "_"
     std::optional<QString> fileFromUser;  // the book file of chapter and verse lookups
     std::optional<int> chapterFromUser;   // the chapter last chosen
@@ -28,8 +29,9 @@ struct State {
 // The one set of shared state.
 State &state();
 
-// Puts the start-up values back: the whole catalogue, nothing chosen, no
-// range window, no hits.
+// Puts the start-up values back: the whole catalogue as the text's books and
+// the range, nothing chosen, no range window, no hits. (Start-up then takes
+// the books the folder records.)
 void reset_state();
 
 } // namespace app

@@ -59,7 +59,7 @@ platform::Chart chart_of(const QStringList &hits, const HitsView &view)
                 return chapters_chart(view.key, book, chapters_in(book.file).value_or(0));
         }
     }
-    return books_chart(view.key, view.range, books);
+    return books_chart(view.key, view.range, books, view.books);
 }
 
 void show(const QStringList &hits, const HitsView &view)
@@ -107,7 +107,8 @@ QList<BookHits> hits_per_book(const QStringList &hits, const QStringList &range)
     return books;
 }
 
-platform::Chart books_chart(const QString &key, const QStringList &range, const QList<BookHits> &books)
+platform::Chart books_chart(const QString &key, const QStringList &range, const QList<BookHits> &books,
+                            const QStringList &text_books)
 {
     platform::Chart chart;
     chart.axis = QStringLiteral("hits");
@@ -127,7 +128,7 @@ platform::Chart books_chart(const QString &key, const QStringList &range, const 
     heading +=
         hits_text(total) + QStringLiteral(" in ") + of_many(holding, QStringLiteral("book"), QStringLiteral("books"));
     // An image of a narrowed search says which books it covered.
-    if (range != BibleFileNames::files() && !range.isEmpty()) {
+    if (range != text_books && !range.isEmpty()) {
         heading += range.size() == 1 ? QStringLiteral(", searched in %1").arg(scripture::clean(range.first()))
                                      : QStringLiteral(", searched in %1 to %2")
                                            .arg(scripture::clean(range.first()), scripture::clean(range.last()));
@@ -197,10 +198,12 @@ void on_hits_by_book(const platform::Event &event, const QStringList &multiple_r
     view.window = hits_window::create_hits_window(chart_of(multiple_results, view), event.window);
 }
 
-void on_search_done(const QString &key, const QStringList &files, const QStringList &multiple_results, HitsView &view)
+void on_search_done(const QString &key, const QStringList &files, const QStringList &books,
+                    const QStringList &multiple_results, HitsView &view)
 {
     view.key = key;
     view.range = files;
+    view.books = books;
     view.book.reset();
     show(multiple_results, view);
 }

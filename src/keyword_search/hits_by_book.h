@@ -22,6 +22,7 @@ struct HitsView {
     platform::Window *main = nullptr;   // the main window, where a chapter is shown
     QString key;                        // the key of the latest search
     QStringList range;                  // the book files that search covered, in order
+    QStringList books;                  // the books of the text: a search over them all is not narrowed
     std::optional<QString> book;        // the book file whose chapters are shown; none: every book
 };
 
@@ -46,8 +47,10 @@ struct BookHits {
 QList<BookHits> hits_per_book(const QStringList &hits, const QStringList &range);
 
 // The bars of every book of the range, coloured by testament, with the key
-// and the total above them; no bars at all when there are no hits.
-platform::Chart books_chart(const QString &key, const QStringList &range, const QList<BookHits> &books);
+// and the total above them, and the range when it is narrower than the
+// text's books `text_books`; no bars at all when there are no hits.
+platform::Chart books_chart(const QString &key, const QStringList &range, const QList<BookHits> &books,
+                            const QStringList &text_books);
 
 // The bars of the chapters 1 to `chapter_count` of one book (more, when a hit
 // stands in a chapter past it).
@@ -63,9 +66,11 @@ QString image_name(const HitsView &view);
 // front when it is open already.
 void on_hits_by_book(const platform::Event &event, const QStringList &multiple_results, HitsView &view);
 
-// After every search, with its key and the range it covered: the open window
-// shows its hits (none, for a search that found none or did not run).
-void on_search_done(const QString &key, const QStringList &files, const QStringList &multiple_results, HitsView &view);
+// After every search, with its key, the range it covered and the text's
+// books: the open window shows its hits (none, for a search that found none
+// or did not run).
+void on_search_done(const QString &key, const QStringList &files, const QStringList &books,
+                    const QStringList &multiple_results, HitsView &view);
 
 // The rule of the result area's menu for "hits by book": it can be chosen
 // once a search has found hits. Any other item: always.

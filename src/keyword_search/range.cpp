@@ -1,7 +1,6 @@
 #include "range.h"
 
 #include "helpers/list_and_str_ops.h"
-#include "scripture/core/bible_file_names.h"
 #include "scripture/core/book_names.h"
 #include "windows/range_window.h"
 
@@ -38,9 +37,9 @@ bool on_set_range(const platform::Event &event, QStringList &files)
     return true;
 }
 
-void on_reset_range(QStringList &files)
+void on_reset_range(const QStringList &books, QStringList &files)
 {
-    files = BibleFileNames::files();
+    files = books;
 }
 
 QStringList setsearchrange(const QString &startbook, const QString &endbook, const QStringList &listoffiles)

@@ -17,9 +17,10 @@ namespace keyword_search {
 // `files` as it was.
 bool on_set_range(const platform::Event &event, QStringList &files);
 
-// "reset to defuault": the whole catalogue again; the range window is done
-// and the caller closes it.
-void on_reset_range(QStringList &files);
+// "reset to defuault": every book the text holds again (`books`, the whole
+// catalogue for a text of all 66); the range window is done and the caller
+// closes it.
+void on_reset_range(const QStringList &books, QStringList &files);
 
 // The run of `listoffiles` from the book file of display name `startbook` to
 // that of `endbook` (each found by disclean, at its first occurrence), both

@@ -263,6 +263,8 @@ private:
         AreaStretch stretch = area_stretch(text, next, at_least, shown_size);
         if (!shaped(area) && needs_shaping(stretch.shown))
             shape(area, true);
+        if (stretch.right_to_left)
+            align_right_to_left(area, true);
         if (!stretch.inserted.isEmpty())
             area->setProperty(inserted_property, QVariant::fromValue(inserted_of(area) + stretch.inserted));
         {
@@ -344,7 +346,47 @@ Filling *filling_of(const QPlainTextEdit *area)
 AreaText as_area_text(QString text)
 {
     AreaStretch whole = area_stretch(text, 0, text.size(), 0);
-    return {std::move(whole.shown), std::move(whole.inserted)};
+    return {std::move(whole.shown), std::move(whole.inserted), whole.right_to_left};
+}
+
+Direction direction_of(QStringView line)
+{
+    int isolates = 0;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const char16_t unit = line[i].unicode();
+        // ASCII: letters are the strong ones, and nothing opens an isolate.
+        if (unit < 0x80) {
+            if (isolates == 0 && ((unit | 0x20) >= u'a' && (unit | 0x20) <= u'z'))
+                return Direction::left_to_right;
+            continue;
+        }
+        char32_t code = unit;
+        if (QChar::isHighSurrogate(unit) && i + 1 < line.size() && line[i + 1].isLowSurrogate())
+            code = QChar::surrogateToUcs4(unit, line[++i].unicode());
+        switch (QChar::direction(code)) {
+        case QChar::DirRLI:
+        case QChar::DirLRI:
+        case QChar::DirFSI:
+            ++isolates;
+            break;
+        case QChar::DirPDI:
+            if (isolates > 0)
+                --isolates;
+            break;
+        case QChar::DirL:
+            if (isolates == 0)
+                return Direction::left_to_right;
+            break;
+        case QChar::DirR:
+        case QChar::DirAL:
+            if (isolates == 0)
+                return Direction::right_to_left;
+            break;
+        default:
+            break;
+        }
+    }
+    return Direction::none;
 }
 
 AreaStretch area_stretch(const QString &text, qsizetype from, qsizetype at_least, qsizetype offset,
@@ -353,7 +395,8 @@ AreaStretch area_stretch(const QString &text, qsizetype from, qsizetype at_least
     // Line by line, each line copied whole (a line too long for a block cut
     // into pieces), ended by a line separator or, every so many lines or
     // characters, by a block break; the walk stops at the first block break
-    // past `at_least`, or at one put right after the lines asked for. What it
+    // past `at_least`, or at one put right after the lines asked for. A line
+    // whose direction is not its block's ends the block before it. What it
     // keeps from line to line starts afresh at every block break, so a
     // stretch begun at one goes on as the whole walk would.
     AreaStretch stretch;
@@ -365,12 +408,29 @@ AreaStretch area_stretch(const QString &text, qsizetype from, qsizetype at_least
     int lines_past = 0; // ended in the stretch, a cut piece of a line counted as one
     const bool by_lines = lines_at_least >= 0;
     qsizetype block_start = 0; // in `shown`
+    Direction block_direction = Direction::none; // of the block's first line that has one
     qsizetype i = from;
     while (i < n) {
         qsizetype end = text.indexOf(u'\n', i);
         const bool has_break = end >= 0;
         if (!has_break)
             end = n;
+        if (const Direction direction = direction_of(QStringView(text).sliced(i, end - i));
+            direction != Direction::none) {
+            stretch.right_to_left |= direction == Direction::right_to_left;
+            if (block_direction != Direction::none && direction != block_direction) {
+                // The line separator after the line before becomes the
+                // block break it would have been, had the block ended there.
+                shown.back() = u'\n';
+                lines = 0;
+                block_start = shown.size();
+                if (i >= enough) {
+                    stretch.end = i;
+                    return stretch;
+                }
+            }
+            block_direction = direction;
+        }
         qsizetype line_from = i;
         while (end - line_from > longest_block_line) {
             const qsizetype cut = cut_point(text, line_from, line_from + longest_block_line);
@@ -380,6 +440,8 @@ AreaStretch area_stretch(const QString &text, qsizetype from, qsizetype at_least
             block_start = shown.size();
             lines = 0;
             line_from = cut;
+            // The block the rest of the line begins goes the rest's way.
+            block_direction = direction_of(QStringView(text).sliced(cut, end - cut));
             ++lines_past;
             if (cut >= enough || (by_lines && lines_past >= lines_at_least)) {
                 stretch.end = cut;
@@ -396,6 +458,7 @@ AreaStretch area_stretch(const QString &text, qsizetype from, qsizetype at_least
             } else {
                 shown.append(u'\n');
                 lines = 0;
+                block_direction = Direction::none;
                 block_start = shown.size();
                 if (end + 1 >= enough || lines_done) {
                     stretch.end = end + 1;
@@ -438,6 +501,7 @@ void show_text(QPlainTextEdit *area, QString text, QList<Span> marks)
         area_stretch(text, 0, at_once, 0, lines, in_steps ? lines_per_block : lines_per_block_at_once);
     area->setProperty(inserted_property, QVariant::fromValue(first.inserted));
     shape(area, needs_shaping(first.shown));
+    align_right_to_left(area, first.right_to_left);
     // A long text put into a window that the window manager is still
     // putting up is laid out once, at the size the window is given: until
     // then the area keeps the room of the scroll bar that such a text needs,

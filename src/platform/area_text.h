@@ -11,7 +11,14 @@
 // - a block ends after a number of lines or of characters, at a line break;
 // - a line too long for one block is cut by block breaks of our own, after a
 //   space where there is one near; their positions are kept, and they are
-//   left out of whatever the user copies.
+//   left out of whatever the user copies;
+// - a block holds lines of one direction only: the toolkit lays a block out
+//   in the direction of its first strong character, so a line of the other
+//   direction (a Hebrew verse after a book's name in Latin letters) begins a
+//   block of its own, and each line is laid out, right to left or left to
+//   right, by its own first strong character (a line without one, such as a
+//   blank line, goes with the lines around it). A right-to-left block is set
+//   against the right edge (marks.h), where the area would set it left.
 //
 // A long text is also given to the area in steps: the blocks that fill the
 // first screen at once, so that the window shows at the speed of a short
@@ -26,6 +33,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringView>
 
 class QPlainTextEdit;
 
@@ -38,7 +46,14 @@ namespace platform::internal {
 struct AreaText {
     QString shown;
     QList<qsizetype> inserted;
+    bool right_to_left = false; // some line is laid out right to left
 };
+
+// Which way a line is laid out: by its first strong character, as the
+// toolkit decides for a block (characters inside an isolate left aside);
+// none for a line without one.
+enum class Direction { none, left_to_right, right_to_left };
+Direction direction_of(QStringView line);
 
 // The longest a line runs in one block before a block break of ours cuts it.
 inline constexpr qsizetype longest_block_line = 4096;
@@ -64,6 +79,7 @@ struct AreaStretch {
     QString shown;
     QList<qsizetype> inserted;
     qsizetype end = 0;
+    bool right_to_left = false; // some line is laid out right to left
 };
 AreaStretch area_stretch(const QString &text, qsizetype from, qsizetype at_least, qsizetype offset,
                          int lines_at_least = -1, int block_lines = lines_per_block);

@@ -67,6 +67,8 @@ public:
 
     void hold(bool on) { held = on; }
 
+    void align_right_to_left(bool some) { right_to_left = some; }
+
     // Every road to a block's lines (painting, scrolling, the cursor) asks
     // for its rectangle first, so this is where a block gets its marks.
     QRectF blockBoundingRect(const QTextBlock &block) const override
@@ -80,7 +82,10 @@ public:
             return {};
         if (!marks.isEmpty() && block.isValid() && !settled.contains(block.blockNumber()))
             settle(block);
-        return QPlainTextDocumentLayout::blockBoundingRect(block);
+        const QRectF rect = QPlainTextDocumentLayout::blockBoundingRect(block);
+        if (right_to_left && block.isValid())
+            align(block);
+        return rect;
     }
 
 protected:
@@ -103,6 +108,25 @@ protected:
     }
 
 private:
+    // A block laid out right to left goes against the right edge. The
+    // layout puts every block's lines against the left, whatever their
+    // direction, and sets the alignment anew each time it lays a block out;
+    // every road to the lines asks for the block's rectangle first, so it is
+    // set here, once the lines are there. Painting, the pointer and the text
+    // cursor all place the lines by it.
+    void align(const QTextBlock &block) const
+    {
+        QTextLayout *layout = block.layout();
+        if (!layout || layout->lineCount() == 0 || (layout->textOption().alignment() & Qt::AlignRight))
+            return;
+        // The layout's own rule for a block's direction.
+        if (!block.text().isRightToLeft())
+            return;
+        QTextOption option = layout->textOption();
+        option.setAlignment(Qt::AlignRight);
+        layout->setTextOption(option);
+    }
+
     QList<QTextLayout::FormatRange> ranges_in(const QTextBlock &block) const
     {
         QList<QTextLayout::FormatRange> ranges;
@@ -167,6 +191,7 @@ private:
     };
     std::optional<Expected> expected;
     bool held = false;
+    bool right_to_left = false; // some of the text's lines are
 };
 
 MarkingLayout *marking_layout(const QPlainTextEdit *area)
@@ -213,6 +238,12 @@ void end_expecting(QPlainTextEdit *area)
 {
     if (MarkingLayout *layout = marking_layout(area))
         layout->end_expecting();
+}
+
+void align_right_to_left(QPlainTextEdit *area, bool some)
+{
+    if (MarkingLayout *layout = marking_layout(area))
+        layout->align_right_to_left(some);
 }
 
 void hold_layout(QPlainTextEdit *area, bool held)

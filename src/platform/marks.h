@@ -31,6 +31,12 @@ void end_expecting(QPlainTextEdit *area);
 // out at the size of the moment only to be laid out again at the window's.
 void hold_layout(QPlainTextEdit *area, bool held);
 
+// Whether the area's text has lines laid out right to left: the blocks of
+// them are then set against the right edge, where the plain text layout sets
+// every block against the left. Told before the text goes in (and as more of
+// it comes in); a text without such lines costs nothing for it.
+void align_right_to_left(QPlainTextEdit *area, bool some);
+
 // set_marks on the area itself.
 void mark(QPlainTextEdit *area, QList<Span> spans);
 

@@ -1,7 +1,6 @@
 #include "navigation.h"
 
 #include "platform/core/textfile.h"
-#include "scripture/core/bible_file_names.h"
 #include "scripture/core/book_names.h"
 #include "scripture/core/chapter_verse.h"
 #include "scripture/core/reference.h"
@@ -76,13 +75,6 @@ bool show_lines(platform::Window *window, const QString &file, int chapter, cons
     passage.file = file;
     passage.chapter = chapter;
     return true;
-}
-
-// The books a step from chapter to chapter passes through, in their order:
-// those the text holds, which is the whole catalogue.
-QStringList books_of_the_text()
-{
-    return BibleFileNames::files();
 }
 
 bool shows(platform::Window *window, const Passage &passage)
@@ -216,23 +208,23 @@ std::optional<QStringList> show_chapter(platform::Window *window, const QString 
     return *lines;
 }
 
-bool chapter_item_enabled(platform::Window *window, const QString &item, const Passage &passage)
+bool chapter_item_enabled(platform::Window *window, const QString &item, const Passage &passage,
+                          const QStringList &books)
 {
     const bool next = item == main_window::menu_items::next_chapter;
     if (!next && item != main_window::menu_items::previous_chapter)
         return true;
     return shows(window, passage)
-           && chapter_step(books_of_the_text(), passage.file, passage.chapter, passage.chapters,
-                           next ? Step::next : Step::previous);
+           && chapter_step(books, passage.file, passage.chapter, passage.chapters, next ? Step::next : Step::previous);
 }
 
-void on_chapter_step(const platform::Event &event, Step step, Reading reading)
+void on_chapter_step(const platform::Event &event, Step step, const QStringList &books, Reading reading)
 {
     const Passage &passage = reading.passage;
     if (!shows(event.window, passage))
         return;
     const std::optional<ChapterPlace> to =
-        chapter_step(books_of_the_text(), passage.file, passage.chapter, passage.chapters, step);
+        chapter_step(books, passage.file, passage.chapter, passage.chapters, step);
     if (!to)
         return;
     if (to->chapter) {
@@ -250,7 +242,7 @@ void on_chapter_step(const platform::Event &event, Step step, Reading reading)
     show_chapter(event.window, to->file, read->chapters, reading);
 }
 
-void on_go_to(const platform::Event &event, Reading reading)
+void on_go_to(const platform::Event &event, const QStringList &books, Reading reading)
 {
     QString why;
     const std::optional<Reference> typed = parse_reference(event.value(main_window::keys::search_box).toString(), &why);
@@ -259,6 +251,11 @@ void on_go_to(const platform::Event &event, Reading reading)
         return;
     }
     const Named book = named(typed->file);
+    // A book the text never had is no fault of a file.
+    if (!books.contains(typed->file)) {
+        platform::message(QStringLiteral("This text does not hold %1.").arg(book.shown_name));
+        return;
+    }
     if (!typed->chapter) {
         if (show_book(event.window, book.shown_name, reading.combo, reading.passage))
             platform::set_shown(event.window, main_window::keys::books, book.shown_name);

@@ -48,23 +48,26 @@ void on_verse_chosen(const platform::Event &event, const std::optional<QString> 
 // Whether the result area's menu offers the item: "next chapter" and
 // "previous chapter" while the area shows a book, chapter or verse by the
 // roads here and there is such a chapter (chapter_step, among the books
-// the text holds); any other item always.
-bool chapter_item_enabled(platform::Window *window, const QString &item, const Passage &passage);
+// the text holds, `books`); any other item always.
+bool chapter_item_enabled(platform::Window *window, const QString &item, const Passage &passage,
+                          const QStringList &books);
 
 // "next chapter" or "previous chapter", from the menu or its key: that
 // chapter opened as choosing it in the chapter selector opens it
-// (show_chapter), from the book, chapter or verse the result area shows.
-// Does nothing where the item is disabled.
-void on_chapter_step(const platform::Event &event, Step step, Reading reading);
+// (show_chapter), from the book, chapter or verse the result area shows,
+// through the books the text holds (`books`). Does nothing where the item is
+// disabled.
+void on_chapter_step(const platform::Event &event, Step step, const QStringList &books, Reading reading);
 
 // "go to", from the search box's menu or its key: the reference the search
 // box holds (parse_reference), shown by the book, chapter and verse choices'
 // roads: a book whole; a chapter; a verse as the verse choice shows it,
 // with the verse selector showing it and the line selected; a run of verses
 // as their chapter, with the run selected in the middle of the area. What
-// cannot be read, or is not in the text ("John has 21 chapters"), a message
-// popup names, and nothing changes.
-void on_go_to(const platform::Event &event, Reading reading);
+// cannot be read, or is not in the text ("John has 21 chapters"; a book not
+// among `books`, those the text holds), a message popup names, and nothing
+// changes.
+void on_go_to(const platform::Event &event, const QStringList &books, Reading reading);
 
 // Opens chapter `chapter` of the book file `file` (a catalogue name, such as
 // "first_samuel.txt") in the main window `window`, as choosing that book in

@@ -42,7 +42,7 @@ platform::Window *create_main_window(const QStringList &book_names)
         {.kind = Kind::selector, .key = keys::books, .size = {20, 10}, .background = QStringLiteral("silver"),
          .tooltip = QStringLiteral("choose book of Bible to be displayed"), .name = QStringLiteral("book"),
          .reports_events = true,
-         .choices = platform::as_choices(book_names), .shown = QStringLiteral("Genesis")},
+         .choices = platform::as_choices(book_names), .shown = book_names.value(0)},
         {.kind = Kind::selector, .key = keys::chapters, .size = {3, 7}, .background = QStringLiteral("silver"),
          .tooltip = QStringLiteral("choose chapter from selected book at left to be displayed"),
          .name = QStringLiteral("chapter"), .reports_events = true},

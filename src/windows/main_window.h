@@ -39,7 +39,8 @@ inline const QString go_to = QStringLiteral("go to");
 } // namespace menu_items
 
 // Builds the main window complete, with `book_names` (display names) in the
-// book selector and the result area empty, and leaves it hidden: its caller
+// book selector, the first of them shown ("Genesis" for the whole text), and
+// the result area empty, and leaves it hidden: its caller
 // puts the whole text in, then shows it with platform::show_window, which
 // maximises it. The window comes back to the loop with each event it
 // reports.

@@ -119,6 +119,57 @@ private slots:
         }
     }
 
+    // The toolkit lays a block out in the direction of its first strong
+    // character: each block holds lines of one direction, so that every
+    // line goes its own way; a text of one direction is cut into blocks as
+    // it always was.
+    void each_block_goes_one_way_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("blocks"); // -1: not counted
+        const QString verse = QStringLiteral("1:1 In the beginning God created the heaven and the earth.\n");
+        const QString hebrew = QStringLiteral("1:1 \u05D1\u05E8\u05D0\u05E9\u05D9\u05EA \u05D1\u05E8\u05D0\n");
+        const QString arabic = QStringLiteral("1:1 \u0641\u064A \u0627\u0644\u0628\u062F\u0621\n");
+        QTest::newRow("left to right, 200 lines") << repeated(verse, verse.size() * 200) << 7;
+        QTest::newRow("right to left, 200 lines") << repeated(hebrew, hebrew.size() * 200) << 7;
+        QTest::newRow("a Latin name over Hebrew verses") << QStringLiteral("Genesis\n") + hebrew + hebrew << 2;
+        QTest::newRow("hits: a name and a verse, by turns")
+            << repeated(QStringLiteral("Genesis\n") + hebrew, 10 * (8 + hebrew.size())) << 20;
+        QTest::newRow("blank lines go with the lines around them")
+            << QStringLiteral("\n") + hebrew + QStringLiteral("\n") + hebrew + QStringLiteral("\nExodus\n") << 2;
+        QTest::newRow("Arabic after Latin") << verse + arabic + verse << 3;
+        QTest::newRow("a long Hebrew line among Latin ones")
+            << verse + repeated(QStringLiteral("\u05D0\u05D1\u05D2 "), 3 * longest_block_line) + u'\n' + verse << -1;
+    }
+    void each_block_goes_one_way()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, blocks);
+        const platform::internal::AreaText held = as_area_text(text);
+        QCOMPARE(as_user_text(held.shown, 0, held.inserted), text);
+        QCOMPARE(held.right_to_left, text.contains(QChar(0x05D0)) || text.contains(QChar(0x05D1))
+                                          || text.contains(QChar(0x0641)));
+        QString shown = held.shown;
+        shown.replace(QChar::ParagraphSeparator, u'\n');
+        QStringList parts = shown.split(u'\n');
+        if (parts.last().isEmpty())
+            parts.removeLast();
+        for (const QString &block : std::as_const(parts)) {
+            const bool block_right_to_left = block.isRightToLeft(); // as the toolkit takes it
+            for (const QString &one : block.split(QChar::LineSeparator)) {
+                using platform::internal::Direction;
+                const Direction direction = platform::internal::direction_of(one);
+                if (direction != Direction::none)
+                    QCOMPARE(direction == Direction::right_to_left, block_right_to_left);
+                // The toolkit's own rule for the line on its own agrees.
+                if (direction != Direction::none)
+                    QCOMPARE(one.isRightToLeft(), direction == Direction::right_to_left);
+            }
+        }
+        if (blocks >= 0)
+            QCOMPARE(parts.size(), blocks);
+    }
+
     // A long text comes into the area a stretch at a time; the stretches,
     // one after another, are the text as the area holds it, however small.
     void stretches_make_the_whole_text_data()
@@ -131,6 +182,9 @@ private slots:
         QTest::newRow("a long last line, no line break") << verse + QString(3 * longest_block_line + 5, u'x');
         QTest::newRow("surrogate pairs across every cut")
             << repeated(QStringLiteral("\U0001F600"), 3 * longest_block_line + 7);
+        QTest::newRow("Hebrew verses under Latin names")
+            << repeated(QStringLiteral("Genesis\n1:1 \u05D1\u05E8\u05D0\u05E9\u05D9\u05EA\n1:2 \u05D5\u05D4\u05D0\u05E8\u05E5\n\n"),
+                        20000);
     }
     void stretches_make_the_whole_text()
     {

@@ -3,6 +3,7 @@
 // fields parted by tabs:
 //   file  whole_text    Bible.txt
 //   file  results_file  bibleSearchResult.txt
+//   file  books_record  .versaloom-books
 //   book  Genesis       genesis.txt     (each book of the catalogue, in order)
 
 #include "scripture/core/bible_file_names.h"
@@ -16,6 +17,7 @@ int main()
     QTextStream out(stdout);
     out << "file\twhole_text\t" << scripture::text_folder::whole_text << '\n';
     out << "file\tresults_file\t" << scripture::text_folder::results_file << '\n';
+    out << "file\tbooks_record\t" << scripture::text_folder::books_record << '\n';
     for (const QString &file : BibleFileNames::files())
         out << "book\t" << scripture::clean(file) << '\t' << file << '\n';
     return 0;

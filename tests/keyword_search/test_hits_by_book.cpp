@@ -502,7 +502,7 @@ private slots:
             QList<keyword_search::BookHits> all;
             for (const QString &file : BibleFileNames::files())
                 all.append({file, 3, {{1, 3}}});
-            chart = keyword_search::books_chart("love", BibleFileNames::files(), all);
+            chart = keyword_search::books_chart("love", BibleFileNames::files(), all, BibleFileNames::files());
         }
         platform::internal::BarCanvas canvas;
         canvas.resize(size);

@@ -20,11 +20,9 @@ QString u(const char *utf8)
     return QString::fromUtf8(utf8);
 }
 
-// A text with every character put in lower case on its own by Qt, and for
-// each lowered unit where its character starts and ends. For valid text this
-// is what QString::toLower gives the whole text; on a lone surrogate Qt's
-// whole-text form gives U+FFFD once an earlier character has changed, and
-// keeps it at the end.
+// A text with every character case folded on its own by Qt (simple
+// folding, QString::toCaseFolded of the one character), and for each folded
+// unit where its character starts and ends.
 struct PlainlyLowered {
     QString text;
     QList<qsizetype> starts, ends;
@@ -36,7 +34,7 @@ PlainlyLowered lowered_plainly(const QString &text)
     for (qsizetype i = 0; i < text.size();) {
         const qsizetype length =
             text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
-        for (QChar unit : text.mid(i, length).toLower()) {
+        for (QChar unit : text.mid(i, length).toCaseFolded()) {
             lowered.text.append(unit);
             lowered.starts.append(i);
             lowered.ends.append(i + length);
@@ -46,10 +44,16 @@ PlainlyLowered lowered_plainly(const QString &text)
     return lowered;
 }
 
-// The rule as it reads: both lowered, then a substring test.
+// The key as the rule takes it: composed, then folded.
+QString folded_key(const QString &key)
+{
+    return lowered_plainly(key.normalized(QString::NormalizationForm_C)).text;
+}
+
+// The rule as it reads: both folded, then a substring test.
 bool plain_rule(const QString &line, const QString &key)
 {
-    return lowered_plainly(line).text.contains(lowered_plainly(key).text);
+    return lowered_plainly(line).text.contains(folded_key(key));
 }
 
 // The stretches that occurrences of the lowered key cover, worked out
@@ -71,7 +75,7 @@ QList<Span> plain_occurrences(const PlainlyLowered &lowered, const QString &lowe
 
 QList<Span> plain_occurrences(const QString &text, const QString &key)
 {
-    return plain_occurrences(lowered_plainly(text), lowered_plainly(key).text);
+    return plain_occurrences(lowered_plainly(text), folded_key(key));
 }
 
 // The text with every stretch put between "[" and "]".
@@ -132,7 +136,16 @@ const LongCase long_cases[] = {
      99'999,
      {},
      false},
-    {"capitals that lower to two units", u("1:1 "), u("\u0130"), 500'000, u("\n"), {}, u("\u0130"), 50'000, {}, true},
+    {"dotted capitals, which fold to themselves",
+     u("1:1 "),
+     u("\u0130"),
+     500'000,
+     u("\n"),
+     {},
+     u("\u0130"),
+     50'000,
+     {},
+     true},
     {"surrogate pairs", u("1:1 "), u("\U00010400"), 500'000, u("\n"), {}, u("\U00010428"), 50'000, {}, true},
     // No line holds two line breaks; the marks' places are found all the same.
     {"a key of line breaks over a text of them", {}, u("\n"), 1'000'000, {}, {}, u("\n"), 100'000, {}, false},
@@ -172,29 +185,121 @@ private slots:
         QTest::newRow("the empty key is in every line") << u("abc") << QString() << true;
         QTest::newRow("the empty line holds no key") << QString() << u("a") << false;
 
-        // Characters outside ASCII, each by Qt's mapping of every character.
+        // Characters outside ASCII, each by Unicode's simple case folding.
         QTest::newRow("Kelvin sign in the line, ASCII key") << u("\u212Aing") << u("king") << true;
         QTest::newRow("Kelvin sign as the key, ASCII line") << u("kingdom") << u("\u212A") << true;
-        QTest::newRow("dotted I lowers to i and a dot") << u("\u0130stanbul") << u("i") << true;
-        QTest::newRow("...so the plain word is not in it") << u("\u0130stanbul") << u("istanbul") << false;
-        QTest::newRow("dotted I key, plain line") << u("istanbul") << u("\u0130") << false;
-        QTest::newRow("dotless i is not i") << u("\u0131") << u("i") << false;
-        QTest::newRow("accented capitals") << u("\u00C9LAN") << u("\u00E9lan") << true;
+        QTest::newRow("long s in the line, ASCII key") << u("Chri\u017Ft") << u("CHRIST") << true;
         QTest::newRow("accent is not the plain letter") << u("ELAN") << u("\u00E9") << false;
         QTest::newRow("accented key, ASCII line") << u("Elan") << u("\u00C9") << false;
-        QTest::newRow("sigma lowers to the middle form")
-            << u("\u03A3\u039F\u03A6\u039F\u03A3") << u("\u03C3\u03BF\u03C6\u03BF\u03C3") << true;
-        QTest::newRow("...not to the final form")
-            << u("\u03A3\u039F\u03A6\u039F\u03A3") << u("\u03C3\u03BF\u03C6\u03BF\u03C2") << false;
-        QTest::newRow("capital sharp s") << u("STRA\u1E9EE") << u("stra\u00DFe") << true;
-        QTest::newRow("sharp s is not ss") << u("STRASSE") << u("\u00DF") << false;
         QTest::newRow("Angstrom sign") << u("\u212B") << u("\u00E5") << true;
         QTest::newRow("outside the BMP") << u("\U00010400") << u("\U00010428") << true;
+        QTest::newRow("Cherokee small letters fold to the capitals") << u("\u13A0") << u("\uAB70") << true;
         // No text file holds one (they are UTF-8); a key might. Lowered on its
         // own it stays itself, wherever it stands.
         QTest::newRow("a lone surrogate is itself, after a capital that grows too")
             << u("a\u0130") + QChar(0xD801) + u("x\n") << QChar(0xD801) + u("X") << true;
+        QTest::newRow("a lone surrogate as the key finds half a pair")
+            << u("\U00010400") << QString(QChar(0xD801)) << true;
     }
+    // The letter-case rule in the scripts the texts come in: each row a
+    // line, a key and the line with what the key finds put between "[" and
+    // "]" (the line as it is when nothing is found).
+    void letter_case_by_script_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("marked");
+
+        // Greek: the capital, the small and the final sigma are one letter;
+        // accents and breathings are part of the letter.
+        const QString john = u("1:1 \u1F10\u03BD \u1F00\u03C1\u03C7\u1FC7 \u1F26\u03BD \u1F41 "
+                               "\u03BB\u03CC\u03B3\u03BF\u03C2\n");
+        const QString logos_marked = u("1:1 \u1F10\u03BD \u1F00\u03C1\u03C7\u1FC7 \u1F26\u03BD \u1F41 "
+                                       "[\u03BB\u03CC\u03B3\u03BF\u03C2]\n");
+        QTest::newRow("Greek capitals find final sigma") << john << u("\u039B\u038C\u0393\u039F\u03A3") << logos_marked;
+        QTest::newRow("Greek small letters") << john << u("\u03BB\u03CC\u03B3\u03BF\u03C2") << logos_marked;
+        QTest::newRow("Greek title case") << john << u("\u039B\u03CC\u03B3\u03BF\u03C2") << logos_marked;
+        QTest::newRow("Greek small letters find capitals")
+            << u("\u039B\u038C\u0393\u039F\u03A3\n") << u("\u03BB\u03CC\u03B3\u03BF\u03C2")
+            << u("[\u039B\u038C\u0393\u039F\u03A3]\n");
+        QTest::newRow("Greek middle sigma in the key finds capitals")
+            << u("\u039D\u0391\u0396\u03A9\u03A1\u0391\u0399\u039F\u03A3")
+            << u("\u03BD\u03B1\u03B6\u03C9\u03C1\u03B1\u03B9\u03BF\u03C3")
+            << u("[\u039D\u0391\u0396\u03A9\u03A1\u0391\u0399\u039F\u03A3]");
+        QTest::newRow("Greek final sigma in the key finds capitals")
+            << u("\u039D\u0391\u0396\u03A9\u03A1\u0391\u0399\u039F\u03A3")
+            << u("\u03BD\u03B1\u03B6\u03C9\u03C1\u03B1\u03B9\u03BF\u03C2")
+            << u("[\u039D\u0391\u0396\u03A9\u03A1\u0391\u0399\u039F\u03A3]");
+        QTest::newRow("Greek capitals find a final sigma before a comma")
+            << u("\u1F41 \u03C3\u03BF\u03C6\u1F78\u03C2, \u1F41") << u("\u03A3\u039F\u03A6\u1FF8\u03A3,")
+            << u("\u1F41 [\u03C3\u03BF\u03C6\u1F78\u03C2,] \u1F41");
+        QTest::newRow("Greek accents count")
+            << u("\u1F38\u03B7\u03C3\u03BF\u1FE6\u03C2 \u1F41 \u039D\u03B1\u03B6\u03C9\u03C1\u03B1\u1FD6\u03BF\u03C2")
+            << u("\u03BD\u03B1\u03B6\u03C9\u03C1\u03B1\u03B9\u03BF\u03C2")
+            << u("\u1F38\u03B7\u03C3\u03BF\u1FE6\u03C2 \u1F41 \u039D\u03B1\u03B6\u03C9\u03C1\u03B1\u1FD6\u03BF\u03C2");
+        QTest::newRow("Greek accent typed apart from its letter")
+            << john << u("\u03BB\u03BF\u0301\u03B3\u03BF\u03C2") << logos_marked;
+        QTest::newRow("Greek symbol forms of beta and theta")
+            << u("\u03D0\u03B9\u03D0\u03BB\u03BF\u03C2 \u03D1\u03B5\u03BF\u1FE6")
+            << u("\u0392\u0399\u0392\u039B\u039F\u03A3 \u0398\u0395\u039F\u1FE6")
+            << u("[\u03D0\u03B9\u03D0\u03BB\u03BF\u03C2 \u03D1\u03B5\u03BF\u1FE6]");
+        QTest::newRow("Greek capital with its iota")
+            << u("\u1FB3\u03B4\u03B7") << u("\u1FBC\u0394\u0397") << u("[\u1FB3\u03B4\u03B7]");
+
+        // Latin with accents: the accent is part of the letter.
+        QTest::newRow("Latin accented capitals") << u("\u00E9lan vital") << u("\u00C9LAN") << u("[\u00E9lan] vital");
+        QTest::newRow("Latin plain letters miss accented ones") << u("\u00E9lan") << u("elan") << u("\u00E9lan");
+        QTest::newRow("Latin accent typed apart from its letter")
+            << u("\u00C9lan") << u("e\u0301lan") << u("[\u00C9lan]");
+
+        // German: simple folding keeps the sharp s one letter.
+        QTest::newRow("sharp s is not ss") << u("Stra\u00DFe") << u("strasse") << u("Stra\u00DFe");
+        QTest::newRow("sharp s is not SS") << u("Stra\u00DFe") << u("STRASSE") << u("Stra\u00DFe");
+        QTest::newRow("ss is not sharp s") << u("STRASSE") << u("\u00DF") << u("STRASSE");
+        QTest::newRow("capital sharp s is sharp s") << u("Stra\u00DFe") << u("\u1E9E") << u("Stra[\u00DF]e");
+        QTest::newRow("sharp s finds the capital") << u("STRA\u1E9EE") << u("stra\u00DFe") << u("[STRA\u1E9EE]");
+
+        // Turkish: simple folding leaves the dotted capital I as it is, and
+        // the dotless i is a letter of its own.
+        QTest::newRow("dotted capital I is not i") << u("\u0130stanbul") << u("istanbul") << u("\u0130stanbul");
+        QTest::newRow("dotted capital I finds itself")
+            << u("\u0130stanbul") << u("\u0130STANBUL") << u("[\u0130stanbul]");
+        QTest::newRow("i is not the dotted capital I") << u("istanbul") << u("\u0130") << u("istanbul");
+        QTest::newRow("dotless i is not I") << u("KAPI") << u("\u0131") << u("KAPI");
+        QTest::newRow("I is not the dotless i") << u("kap\u0131") << u("I") << u("kap\u0131");
+
+        // Hebrew has no letter case; points are part of the text, in
+        // composed order whichever order they are typed in.
+        QTest::newRow("Hebrew as it stands")
+            << u("1:1 \u05D1\u05E8\u05D0\u05E9\u05D9\u05EA \u05D1\u05E8\u05D0 \u05D0\u05DC\u05D4\u05D9\u05DD\n")
+            << u("\u05D0\u05DC\u05D4\u05D9\u05DD")
+            << u("1:1 \u05D1\u05E8\u05D0\u05E9\u05D9\u05EA \u05D1\u05E8\u05D0 [\u05D0\u05DC\u05D4\u05D9\u05DD]\n");
+        QTest::newRow("Hebrew unpointed key misses pointed letters")
+            << u("\u05D0\u05B1\u05DC\u05B9\u05D4\u05B4\u05D9\u05DD") << u("\u05D0\u05DC\u05D4\u05D9\u05DD")
+            << u("\u05D0\u05B1\u05DC\u05B9\u05D4\u05B4\u05D9\u05DD");
+        QTest::newRow("Hebrew points typed in another order")
+            << u("\u05D1\u05B0\u05BC\u05E8\u05B5\u05D0\u05E9\u05B4\u05C1\u05D9\u05EA")
+            << u("\u05D1\u05BC\u05B0\u05E8\u05B5")
+            << u("[\u05D1\u05B0\u05BC\u05E8\u05B5]\u05D0\u05E9\u05B4\u05C1\u05D9\u05EA");
+    }
+    void letter_case_by_script()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, key);
+        QFETCH(QString, marked);
+        // The lines are in the composed form the texts come in.
+        QCOMPARE(line.normalized(QString::NormalizationForm_C), line);
+        const bool found = marked != line;
+        QCOMPARE(line_matches(line, key), found);
+        QCOMPARE(plain_rule(line, key), found);
+        QList<Span> spans;
+        keyword_search::Matcher(key).occurrences(line, 0, spans);
+        QCOMPARE(bracketed(line, spans), marked);
+        // The whole-text search finds the line among others.
+        const QString text = u("1:1 -\n") + line + (line.endsWith(u'\n') ? QString() : u("\n")) + u("1:3 -\n");
+        QCOMPARE(keyword_search::matching_spans(text, key).size(), found ? 1 : 0);
+    }
+
     void the_rule()
     {
         QFETCH(QString, line);
@@ -227,8 +332,11 @@ private slots:
             << u("1:1 Jacob\u2019s well\n1:2 well\n") << u("s well") << QStringList{u("1:1 Jacob\u2019s well\n")};
         QTest::newRow("Kelvin sign in a text")
             << u("\u212Aing\nking\nring\n") << u("KING") << QStringList{u("\u212Aing\n"), u("king\n")};
-        QTest::newRow("dotted capital I grows")
-            << u("\u0130stanbul\nistanbul\n") << u("i\u0307s") << QStringList{u("\u0130stanbul\n")};
+        QTest::newRow("final sigma in a text")
+            << u("\u03BB\u03CC\u03B3\u03BF\u03C2\n\u03BB\u03CC\u03B3\u03BF\n") << u("\u039B\u038C\u0393\u039F\u03A3")
+            << QStringList{u("\u03BB\u03CC\u03B3\u03BF\u03C2\n")};
+        QTest::newRow("a key composed before it is looked for")
+            << u("\u00E9lan\nelan\n") << u("E\u0301LAN") << QStringList{u("\u00E9lan\n")};
         QTest::newRow("a unit whose low byte reads as a line break")
             << (u("\U00010428\n\u0001") + QChar(0xDC00) + QChar(0xD80A) + u("\n")) << u("\n")
             << QStringList{u("\U00010428\n"), u("\u0001") + QChar(0xDC00) + QChar(0xD80A) + u("\n")};
@@ -307,7 +415,7 @@ private slots:
             } else {
                 key = text(1 + random.bounded(3), random.bounded(2) != 0);
             }
-            const QString lowered_key = lowered_plainly(key).text;
+            const QString lowered_key = folded_key(key);
             QList<qsizetype> expected;
             keyword_search::Matcher matcher(key);
             for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -356,9 +464,10 @@ private slots:
         QTest::newRow("a line break in the key") << u("end\n") << u("D\n") << u("en[d\n]");
         QTest::newRow("none") << u("abc") << u("abd") << u("abc");
         QTest::newRow("the Kelvin sign by its small letter") << u("\u212Aelvin") << u("kel") << u("[\u212Ael]vin");
-        QTest::newRow("the dotted capital I marked whole for half of it")
-            << u("\u0130STANBUL") << u("i") << u("[\u0130]STANBUL");
-        QTest::newRow("...and for its other half") << u("a\u0130b") << u("\u0307b") << u("a[\u0130b]");
+        QTest::newRow("the sigmas marked each as written") << u("\u03A3\u03BF\u03C6\u03CC\u03C2 \u03C3") << u("\u03C3")
+                                                           << u("[\u03A3]\u03BF\u03C6\u03CC[\u03C2] [\u03C3]");
+        QTest::newRow("a key typed apart marked on the composed letter")
+            << u("\u00E9lan") << u("e\u0301") << u("[\u00E9]lan");
         QTest::newRow("after it, the places still fit")
             << u("\u0130\u0130 king") << u("KING") << u("\u0130\u0130 [king]");
         QTest::newRow("a pair marked whole") << u("x\U00010400y") << u("\U00010428") << u("x[\U00010400]y");

@@ -144,7 +144,7 @@ private slots:
             << "2 results found for 'son'" << true;
         QTest::newRow("a quote in the key, shown as it is")
             << "isn't" << no_results << "no results found for 'isn't'" << false;
-        QTest::newRow("dotted capital I holds i and a dot")
+        QTest::newRow("dotted capital I is a letter of its own")
             << QString::fromUtf8("\xC4\xB0s")
             << QString::fromUtf8("Romans\n1:1 \xC4\xB0STANBUL and \xE2\x84\xAA"
                                  "elvin\n")
@@ -159,9 +159,10 @@ private slots:
             << QString::fromUtf8("\xCF\x83\xCE\xBF\xCF\x86\xCE\xBF\xCF\x83")
             << QString::fromUtf8("Romans\n1:2 \xCE\xA3\xCE\x9F\xCE\xA6\xCE\x9F\xCE\xA3 wise\n")
             << QString::fromUtf8("1 result found for '\xCF\x83\xCE\xBF\xCF\x86\xCE\xBF\xCF\x83'") << true;
-        QTest::newRow("...not by the final form")
-            << QString::fromUtf8("\xCF\x83\xCE\xBF\xCF\x86\xCE\xBF\xCF\x82") << no_results
-            << QString::fromUtf8("no results found for '\xCF\x83\xCE\xBF\xCF\x86\xCE\xBF\xCF\x82'") << false;
+        QTest::newRow("...and by the final form")
+            << QString::fromUtf8("\xCF\x83\xCE\xBF\xCF\x86\xCE\xBF\xCF\x82")
+            << QString::fromUtf8("Romans\n1:2 \xCE\xA3\xCE\x9F\xCE\xA6\xCE\x9F\xCE\xA3 wise\n")
+            << QString::fromUtf8("1 result found for '\xCF\x83\xCE\xBF\xCF\x86\xCE\xBF\xCF\x82'") << false;
         QTest::newRow("accented capitals")
             << QString::fromUtf8("CAF\xC3\x89") << QString::fromUtf8("Romans\n1:3 caf\xC3\x89 au lait\n")
             << QString::fromUtf8("1 result found for 'CAF\xC3\x89'") << false;

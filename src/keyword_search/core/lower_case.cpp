@@ -27,7 +27,7 @@ Unit as_unit(char16_t lowered)
 
 // Lowers up to one block of units by the ASCII rule, and gives the OR of all
 // units: below 0x80 exactly when they all are ASCII, and then what is written
-// is what QString::toLower gives. Sixteen-bit arithmetic and no early exit,
+// is what the folding gives. Sixteen-bit arithmetic and no early exit,
 // so that the compiler vectorises it where SSE2 is not there.
 template <typename Unit>
 char16_t lower_units(const char16_t *__restrict from, Unit *__restrict to, qsizetype size)
@@ -118,30 +118,31 @@ char16_t CaseTable::one_unit(char16_t unit)
         return entry.lowered;
     char16_t code = not_one_unit;
     if (!QChar::isSurrogate(unit)) {
-        const QString lowered = QString(QChar(unit)).toLower();
-        if (lowered.size() == 1)
-            code = lowered[0].unicode();
+        const char32_t folded = QChar::toCaseFolded(char32_t(unit));
+        if (folded <= 0xFFFF && !QChar::isSurrogate(folded))
+            code = char16_t(folded);
     }
     entry = {unit, code};
     return code;
 }
 
-QStringView CaseTable::lowered(QStringView text, platform::Character c)
+QStringView CaseTable::lowered(QStringView, platform::Character c)
 {
     Character &entry = characters[c.code % characters.size()];
     if (entry.length > 0 && entry.code == c.code)
         return QStringView(entry.units.data(), entry.length);
-    // Qt lowers a text one code point at a time, so each character lowered
-    // on its own keeps those that lower to ASCII ("K" to "k") and those that
-    // grow ("İ" to "i" and a combining dot) exactly as the whole text has them.
-    scratch = text.sliced(c.start, c.length).toString().toLower();
-    if (scratch.size() <= qsizetype(entry.units.size())) {
-        entry.code = c.code;
-        entry.length = scratch.size();
-        for (qsizetype i = 0; i < scratch.size(); ++i)
-            entry.units[size_t(i)] = scratch[i].unicode();
+    // A lone surrogate is a code of its own here, and folds to itself.
+    const char32_t folded = QChar::toCaseFolded(c.code);
+    entry.code = c.code;
+    if (QChar::requiresSurrogates(folded)) {
+        entry.length = 2;
+        entry.units[0] = QChar::highSurrogate(folded);
+        entry.units[1] = QChar::lowSurrogate(folded);
+    } else {
+        entry.length = 1;
+        entry.units[0] = char16_t(folded);
     }
-    return scratch;
+    return QStringView(entry.units.data(), entry.length);
 }
 
 template <typename Unit>
@@ -233,7 +234,8 @@ template class LoweredText<char16_t>;
 Key::Key(const QString &key)
 {
     LoweredText<char16_t> lowering;
-    lowering.lower(key);
+    const QString composed = key.normalized(QString::NormalizationForm_C);
+    lowering.lower(composed);
     lowered = lowering.units();
     for (char16_t unit : lowered)
         is_ascii = is_ascii && unit < 0x80;

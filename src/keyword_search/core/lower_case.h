@@ -12,33 +12,38 @@
 #include <vector>
 
 // The letter-case rule of the search, the one place it is written: a text and
-// a key are compared once every character of both is put in lower case on
-// its own by Qt's Unicode mapping (QString::toLower of the one character).
-// Qt's mapping takes no character's neighbours into account, so for any
-// valid text this is what QString::toLower gives the whole text; only on a
-// lone surrogate, which no text file holds (they are UTF-8), does Qt's
-// whole-text form differ, putting U+FFFD for it once an earlier character
-// has changed. ASCII letters are lowered in bulk; the few other characters a
-// text holds are looked up once each and kept in a small table. The matcher
-// finds lines by it and the marks find words by it, through the same lowered
-// text and the same way back from the lowered text to the characters.
+// a key are compared once every character of both is put in its case-folded
+// form on its own, by Unicode's simple case folding (QChar::toCaseFolded): a
+// character to one character, so capital, small and final sigma all fold to
+// the small sigma, the Greek symbol forms to their letters, and the capital
+// sharp s to the sharp s, while the sharp s stays one letter ("strasse" is
+// not "straße") and the dotted capital I stays itself, as simple folding
+// leaves it. The key is first put in Unicode's composed normal form (NFC),
+// the form the importer writes the texts in, so that a letter and its accent
+// typed apart find the letter the text holds; the texts are taken as
+// written, so that what is found is marked on the characters they hold.
+// Below, "lowered" means put in that folded form. ASCII letters are folded in
+// bulk; the few other characters a text holds are looked up once each and
+// kept in a small table. The matcher finds lines by it and the marks find
+// words by it, through the same folded text and the same way back from the
+// folded text to the characters.
 namespace keyword_search {
 
 // Stands for every lowered unit outside ASCII in the byte form of a lowered
 // text, which serves keys whose lowering is ASCII: no such key holds it.
 inline constexpr char outside_ascii = char(0x80);
 
-// What characters outside ASCII lower to, each worked out once.
+// What characters outside ASCII fold to, each worked out once.
 class CaseTable {
 public:
     static constexpr char16_t not_one_unit = 0xFFFF;
 
-    // What `unit` (outside ASCII) lowers to when that is one unit, else
-    // not_one_unit: for a surrogate, and for a unit that lowers to more (the
-    // dotted capital I lowers to "i" and a combining dot).
+    // What `unit` (outside ASCII) folds to when that is one unit, else
+    // not_one_unit: for a surrogate, and for a unit that would fold to a
+    // character outside the Basic Multilingual Plane (Unicode has none now).
     char16_t one_unit(char16_t unit);
 
-    // The lowering of character `c` of `text`, outside ASCII. The view is
+    // The folding of character `c` of `text`, outside ASCII. The view is
     // good until the next call.
     QStringView lowered(QStringView text, platform::Character c);
 
@@ -53,10 +58,9 @@ private:
     struct Character {
         char32_t code = 0;
         qsizetype length = 0; // 0: free
-        std::array<char16_t, 3> units{};
+        std::array<char16_t, 2> units{};
     };
     std::array<Character, 64> characters{};
-    QString scratch;
 };
 
 // A text lowered by the rule, as `Unit`s: char16_t gives the lowered units
@@ -99,9 +103,9 @@ private:
 extern template class LoweredText<char>;
 extern template class LoweredText<char16_t>;
 
-// A search key as the matchers need it: lowered by the rule, and as bytes
-// too when its lowering is ASCII. The lowered key decides, not the key as
-// typed: the Kelvin sign lowers to "k", so a key outside ASCII may still be
+// A search key as the matchers need it: composed (NFC) and folded by the
+// rule, and as bytes too when that is ASCII. The folded key decides, not the
+// key as typed: the long s folds to "s", so a key outside ASCII may still be
 // looked for byte by byte.
 class Key {
 public:

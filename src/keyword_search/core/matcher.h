@@ -18,8 +18,9 @@
 // costs.
 namespace keyword_search {
 
-// The rule: the key occurs in the line once both are put in lower case, every
-// character on its own by Qt's Unicode mapping (lower_case.h). The line is
+// The rule: the key, composed (NFC), occurs in the line once both are case
+// folded, every character on its own by Unicode's simple case folding
+// (lower_case.h). The line is
 // tested whole, its line terminator included; the empty key occurs in every
 // line.
 bool line_matches(QStringView line, const QString &key);
@@ -49,9 +50,9 @@ public:
     // Appends to `out` the stretches of `text` that occurrences of the key
     // cover, shifted by `offset`: every occurrence, overlapping ones too, and
     // stretches that touch joined into one, also with the last one of `out`.
-    // A stretch holds whole characters of `text`: a character whose lowering
-    // the key only partly takes (the dotted capital I lowers to two units) is
-    // marked whole. `out` must end at or before `offset`. For a non-empty key
+    // A stretch holds whole characters of `text`: a character whose folding
+    // the key only partly takes (a surrogate pair's, for a key of a lone
+    // surrogate) is marked whole. `out` must end at or before `offset`. For a non-empty key
     // something is appended exactly when line_matches(text, key) holds.
     void occurrences(QStringView text, qsizetype offset, QList<platform::Span> &out);
 
@@ -62,7 +63,7 @@ private:
     void occurrences_in(LoweredText<Unit> &lowered, QStringView text, qsizetype offset, QList<platform::Span> &out);
 
     Key key;
-    LoweredText<char> bytes;     // for a key that lowers to ASCII
+    LoweredText<char> bytes;     // for a key that folds to ASCII
     LoweredText<char16_t> units; // for any other
 };
 
