@@ -1,5 +1,6 @@
 #include "text_home.h"
 
+#include "scripture/core/text_books.h"
 #include "scripture/core/text_folder.h"
 
 #include <QDir>
@@ -220,7 +221,10 @@ bool read_books_record(const QString &folder, QStringList *books)
     const QString text = utf8(bytes);
     if (utf8.hasError())
         return false;
-    *books = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const std::optional<QStringList> named = scripture::parse_books_record(text);
+    if (!named)
+        return false;
+    *books = *named;
     return true;
 }
 
