@@ -1,6 +1,7 @@
 #include "book_text.h"
 
 #include "scripture/core/book_names.h"
+#include "scripture/core/text_books.h"
 
 namespace importer {
 
@@ -34,10 +35,10 @@ QByteArray whole_text(const QList<Book> &books)
 
 QByteArray books_list(const QList<Book> &books)
 {
-    QByteArray out;
+    QStringList files;
     for (const Book &book : books)
-        out += book.file_name.toUtf8() + '\n';
-    return out;
+        files << book.file_name;
+    return scripture::books_record_text(files).toUtf8();
 }
 
 } // namespace importer

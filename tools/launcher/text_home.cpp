@@ -1,6 +1,7 @@
 #include "text_home.h"
 
 #include "platform/core/settings.h"
+#include "scripture/core/text_books.h"
 #include "scripture/core/text_folder.h"
 
 #include <QDir>
@@ -221,7 +222,10 @@ bool read_books_record(const QString &folder, QStringList *books)
     const QString text = utf8(bytes);
     if (utf8.hasError())
         return false;
-    *books = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const std::optional<QStringList> named = scripture::parse_books_record(text);
+    if (!named)
+        return false;
+    *books = *named;
     return true;
 }
 

@@ -66,7 +66,7 @@ inline constexpr int old_testament_books = 39;
 // The book file names a text folder's record of its books
 // (scripture::text_folder::books_record) holds, in its order. Gives false
 // when the folder has no such record (a folder that holds every book), or it
-// cannot be read.
+// cannot be read, or it breaks the record's rule (scripture::parse_books_record).
 bool read_books_record(const QString &folder, QStringList *books);
 
 // What the choice window and the importer say of the books beyond the
