@@ -14,7 +14,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,22 +22,12 @@ namespace {
 
 const QString choice_name = QStringLiteral("chosen-text");
 
-QString home()
-{
-    QByteArray home = qgetenv("HOME");
-    if (home.isEmpty()) {
-        if (const passwd *pw = ::getpwuid(::getuid()); pw && pw->pw_dir)
-            home = pw->pw_dir;
-    }
-    return QFile::decodeName(home);
-}
-
 QString base(const char *variable, const char *fallback)
 {
     const QByteArray xdg = qgetenv(variable);
     if (xdg.startsWith('/'))
         return QDir::cleanPath(QFile::decodeName(xdg));
-    return QDir::cleanPath(home() + QLatin1Char('/') + QLatin1String(fallback));
+    return QDir::cleanPath(platform::settings::home_folder() + QLatin1Char('/') + QLatin1String(fallback));
 }
 
 QString errno_text(int err)

@@ -15,16 +15,6 @@ namespace platform::settings {
 
 namespace {
 
-QString home()
-{
-    QByteArray home = qgetenv("HOME");
-    if (home.isEmpty()) {
-        if (const passwd *pw = ::getpwuid(::getuid()); pw && pw->pw_dir)
-            home = pw->pw_dir;
-    }
-    return QFile::decodeName(home);
-}
-
 QString errno_text(int err)
 {
     return QString::fromLocal8Bit(std::strerror(err));
@@ -56,10 +46,20 @@ bool make_folder(const QString &folder, QString *why)
 
 } // namespace
 
+QString home_folder()
+{
+    QByteArray home = qgetenv("HOME");
+    if (home.isEmpty()) {
+        if (const passwd *pw = ::getpwuid(::getuid()); pw && pw->pw_dir)
+            home = pw->pw_dir;
+    }
+    return QFile::decodeName(home);
+}
+
 QString config_folder()
 {
     const QByteArray xdg = qgetenv("XDG_CONFIG_HOME");
-    const QString base = xdg.startsWith('/') ? QFile::decodeName(xdg) : home() + QStringLiteral("/.config");
+    const QString base = xdg.startsWith('/') ? QFile::decodeName(xdg) : home_folder() + QStringLiteral("/.config");
     return QDir::cleanPath(base + QStringLiteral("/versaloom"));
 }
 

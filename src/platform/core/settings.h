@@ -11,6 +11,10 @@
 
 namespace platform::settings {
 
+// The user's home folder: $HOME, or the password database's entry when
+// HOME is unset or empty.
+QString home_folder();
+
 // ${XDG_CONFIG_HOME:-~/.config}/versaloom, where every setting of the
 // program and of its launcher lives. A relative XDG_CONFIG_HOME is ignored,
 // as the XDG base directory rules ask.
