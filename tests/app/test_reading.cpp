@@ -71,28 +71,6 @@ QString line_at(const QString &text, qsizetype at)
     return text.mid(start, end < 0 ? -1 : end - start);
 }
 
-// One act of the user while the program waits, which must find the scratch
-// file empty.
-bool act(const Folder &folder, const std::function<void()> &action)
-{
-    QByteArray scratch = "<not read>";
-    const bool going = act_at_wait([&] {
-        scratch = folder.read(name);
-        action();
-    });
-    if (!scratch.isEmpty()) {
-        QTest::qFail(qPrintable("the scratch file held \"" + QString::fromUtf8(scratch) + "\" at the wait"), __FILE__,
-                     __LINE__);
-        return false;
-    }
-    return going;
-}
-
-bool pick(const Folder &folder, platform::Window *w, const QString &key, const QString &text)
-{
-    return act(folder, [&] { choose(selector(w, key), text); });
-}
-
 // The keyboard in the result area, and Ctrl+End: the reader goes to the end
 // of what it shows.
 void to_the_end(platform::Window *w)

@@ -231,28 +231,6 @@ QString snapshot(platform::Window *w)
     return parts.join(u'\n');
 }
 
-// One act of the user while the program waits, which must find the scratch
-// file empty.
-bool act(const Folder &folder, const std::function<void()> &action)
-{
-    QByteArray scratch = "<not read>";
-    const bool going = act_at_wait([&] {
-        scratch = folder.read(name);
-        action();
-    });
-    if (!scratch.isEmpty()) {
-        QTest::qFail(qPrintable("the scratch file held \"" + QString::fromUtf8(scratch) + "\" at the wait"), __FILE__,
-                     __LINE__);
-        return false;
-    }
-    return going;
-}
-
-bool pick(const Folder &folder, platform::Window *w, const QString &key, const QString &text)
-{
-    return act(folder, [&] { choose(selector(w, key), text); });
-}
-
 // A search, typed and started with Return; the scratch file is empty at the
 // wait that takes it.
 void search_for(const Folder &folder, platform::Window *w, const QString &typed = key)

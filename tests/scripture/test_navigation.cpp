@@ -109,24 +109,6 @@ QString snapshot(platform::Window *w, const QString &skip_shown = {}, bool with_
     return parts.join(u'\n');
 }
 
-// The user chooses `text` from a selector while the program waits. The
-// scratch file must be empty at that moment, whatever the turn before did.
-bool pick(const Folder &folder, platform::Window *w, const QString &key, const QString &text)
-{
-    QByteArray scratch = "<not read>";
-    const bool going = act_at_wait([&] {
-        scratch = folder.read(name);
-        choose(selector(w, key), text);
-    });
-    if (!scratch.isEmpty()) {
-        QTest::qFail(
-            qPrintable(QStringLiteral("the scratch file held \"%1\" at the wait").arg(QString::fromUtf8(scratch))),
-            __FILE__, __LINE__);
-        return false;
-    }
-    return going;
-}
-
 bool click_home(platform::Window *w)
 {
     return act_at_wait([w] { QTest::mouseClick(qobject_cast<QToolButton *>(widget(w, main_window::keys::home)), Qt::LeftButton); });

@@ -4,6 +4,7 @@
 #include "app/state.h"
 #include "platform/area_text.h"
 #include "platform/gui_internal.h"
+#include "scripture/core/results_file.h"
 #include "windows/main_window.h"
 #include "windows/range_window.h"
 
@@ -98,6 +99,26 @@ bool act_at_wait(const std::function<void()> &action)
         }
     });
     return app::turn();
+}
+
+bool act(const Folder &folder, const std::function<void()> &action)
+{
+    QByteArray scratch = "<not read>";
+    const bool going = act_at_wait([&] {
+        scratch = folder.read(scripture::results_file::name);
+        action();
+    });
+    if (!scratch.isEmpty()) {
+        QTest::qFail(qPrintable("the scratch file held \"" + QString::fromUtf8(scratch) + "\" at the wait"), __FILE__,
+                     __LINE__);
+        return false;
+    }
+    return going;
+}
+
+bool pick(const Folder &folder, platform::Window *window, const QString &key, const QString &text)
+{
+    return act(folder, [&] { choose(selector(window, key), text); });
 }
 
 QWidget *widget(platform::Window *window, const QString &key)

@@ -61,6 +61,14 @@ int settle();
 // so that the wait ends rather than blocking for ever.
 bool act_at_wait(const std::function<void()> &action);
 
+// act_at_wait(action), where the action must also find the scratch file of
+// `folder` empty at the wait, as it is whenever the program waits; the test
+// fails when it is not.
+bool act(const Folder &folder, const std::function<void()> &action);
+
+// act() of choosing the entry `text` in the main window's selector `key`.
+bool pick(const Folder &folder, platform::Window *window, const QString &key, const QString &text);
+
 // The widget of the main window (or `window`) with that key.
 QWidget *widget(platform::Window *window, const QString &key);
 QLineEdit *line(platform::Window *window, const QString &key);
