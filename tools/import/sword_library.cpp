@@ -178,6 +178,9 @@ ModuleInfo info_of(const SWModule *m, const QHash<QString, QString> &confs)
     // Without a .conf file of its own, the module's Version entry as libsword read it.
     const QString entry = text(m->getConfigEntry("Version")).trimmed();
     info.version = info.conf.isEmpty() && !entry.isEmpty() ? entry : text_home::module_version(info.conf, info.data);
+    const std::unique_ptr<sword::SWKey> key(m->createKey());
+    if (const auto *verse_key = dynamic_cast<const VerseKey *>(key.get()))
+        info.versification = text(verse_key->getVersificationSystem());
     return info;
 }
 

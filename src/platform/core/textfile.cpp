@@ -497,6 +497,24 @@ std::optional<QString> read_all(const QString &name, QString *why)
     return text;
 }
 
+std::optional<QString> read_all_in(const QString &folder, const QString &name, QString *why)
+{
+    if (!is_plain_name(name)) {
+        refuse_name(name, why);
+        return std::nullopt;
+    }
+    const QString path = folder + u'/' + name;
+    QString text, inner;
+    if (!read_resolved(name, path, text, &inner)) {
+        // Named by its whole path, since the folder is not the one the
+        // program works in.
+        inner.replace(named(name, path), QStringLiteral("\"%1\"").arg(path));
+        say(why, inner);
+        return std::nullopt;
+    }
+    return text;
+}
+
 QStringList split_lines(const QString &text)
 {
     QStringList lines;
