@@ -3,6 +3,7 @@
 #include "keyword_search/hit_navigation.h"
 #include "keyword_search/hits_by_book.h"
 #include "platform/gui.h"
+#include "side_by_side/side_view.h"
 
 #include <QString>
 #include <QStringList>
@@ -23,6 +24,8 @@ struct State {
     QStringList multiple_results;         // the hits of the latest search
     keyword_search::HitsView hits_view;   // the "hits by book" window, if open, and what it shows
     keyword_search::ShownHits shown_hits; // how the result area showed them, to show them again
+    side_by_side::SideView side;          // the "texts side by side" window, if open, and what it shows
+    quint64 whole_text_as = 0;            // the result area's text version while it shows the whole text
     bool told_results_file_stuck = false; // the user knows the scratch file cannot be emptied, and it still cannot
 };
 
