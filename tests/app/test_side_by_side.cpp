@@ -226,7 +226,9 @@ platform::Window *SideBySide::open_side(platform::Window *main)
     platform::Window *side = app::state().side.window;
     if (side) {
         // The window manager gives the main window the keyboard back once
-        // the reader goes on there.
+        // the reader goes on there (after the new window's own activation,
+        // which the offscreen platform queues).
+        QApplication::processEvents();
         activate(platform::widget_of(main));
     }
     return side;
@@ -256,8 +258,26 @@ void SideBySide::rows_of_a_chapter_follow_the_main_window()
                                 "John 3:17 | For God sent not his Son. | God sent his Son. | ",
                             }));
 
+    // While it follows, the side window never takes the keyboard: the reader
+    // goes to Romans 16 from the keyboard alone, and the keys typed after go
+    // on into the search box.
+    struct Watcher : QObject {
+        QWidget *side = nullptr;
+        int taken = 0;
+        bool eventFilter(QObject *o, QEvent *e) override
+        {
+            auto *w = qobject_cast<QWidget *>(o);
+            if (w && w->window() == side && (e->type() == QEvent::WindowActivate || e->type() == QEvent::FocusIn))
+                ++taken;
+            return false;
+        }
+    } watcher;
+    watcher.side = platform::widget_of(side);
+    qApp->installEventFilter(&watcher);
     QVERIFY(pick(*folder, main, main_window::keys::books, "Romans"));
     QVERIFY(pick(*folder, main, main_window::keys::chapters, "16"));
+    qApp->removeEventFilter(&watcher);
+    QCOMPARE(watcher.taken, 0);
     QCOMPARE(rows_of(side), (QStringList{
                                 " |  |  | Romans is not in this text.",
                                 "Romans 16:24 | The grace of our Lord. | Grace be with you all. | ",
@@ -271,9 +291,6 @@ void SideBySide::rows_of_a_chapter_follow_the_main_window()
     const Ink present = ink_of(table, 1, 2, QColor());
     QVERIFY(present.from_left >= 0);
     QCOMPARE(missing.from_left, -1);
-    // The keyboard stayed where the reader chose (the chapter selector's list).
-    QVERIFY(QApplication::activeWindow() != platform::widget_of(side));
-    QVERIFY(QApplication::focusWidget() && QApplication::focusWidget()->window() != platform::widget_of(side));
 }
 
 // Malachi 4 in the open text: the Hebrew text's cells are its 3:19 and
