@@ -108,6 +108,14 @@ class Checker:
             return None
         return next(iter(candidates), None)
 
+    def home_of(self, header):
+        """Where an unlisted header belongs: the library of its folder."""
+        folder = os.path.dirname(header)
+        homes = sorted(t.name for t in self.targets.values() if t.folder == folder and self.is_library(t))
+        if not homes:
+            return "the library of its folder"
+        return "%s in %s" % (" or ".join(homes), self.rel(os.path.join(folder, "CMakeLists.txt")))
+
     def closure(self, t):
         seen, todo = set(), list(t.links)
         while todo:
@@ -139,8 +147,8 @@ class Checker:
                 if not owners:
                     if os.path.dirname(header) != os.path.dirname(source):
                         self.faults.append(
-                            '%s includes "%s" (%s), which no target lists: add it to the sources of '
-                            'the library of its folder' % (self.rel(source), name, self.rel(header)))
+                            '%s includes "%s" (%s), which no target lists: add it to the sources of %s'
+                            % (self.rel(source), name, self.rel(header), self.home_of(header)))
                     continue
                 if t.name in owners:
                     continue

@@ -79,7 +79,7 @@ CASES = [
     ("a header no target lists, outside the includer's folder",
      {"src/b/b.cpp": '#include "a/unlisted.h"\n', "src/a/unlisted.h": ""}, [],
      ['src/b/b.cpp includes "a/unlisted.h" (src/a/unlisted.h), which no target lists: add it to '
-      'the sources of the library of its folder']),
+      'the sources of vl_a in src/a/CMakeLists.txt']),
     ("an unlisted header beside the includer, a generated one, a system one and a comment",
      {"src/b/b.cpp": '#include "local.h"\n#include "b.moc"\n#include <QString>\n// #include "c/c.h"\n',
       "src/b/local.h": ""}, [], []),
