@@ -10,6 +10,8 @@ every source, and fails, saying what to change in which CMakeLists.txt, when:
   may have it through what they link;
 - a library or program (src/, tools/) links one of ours that none of its
   sources includes, or links PUBLIC one that none of its headers includes;
+- a source of src/ includes a header of a module of src/ that its module may
+  not use (ARROWS);
 - an include names a header that two files of the tree answer to, or a header
   no target lists outside the includer's own folder.
 
@@ -24,6 +26,27 @@ from collections import defaultdict
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.MULTILINE)
 WALLED = ("src/", "tools/")  # folders whose targets link exactly what they include
 SKIPPED_DIRS = {".git"}
+
+# The arrows between the modules of src/: app uses keyword_search and
+# scripture; keyword_search uses scripture; they use helpers, windows and
+# platform; helpers uses platform's text files; windows uses platform;
+# platform uses nothing of ours; nothing but main() uses app. A core/ part
+# needs Qt Core alone, so it uses core/ parts and helpers only. A module's
+# own core/ part is always in reach.
+ARROWS = {
+    "platform/core": set(),
+    "platform": {"platform/core"},
+    "windows": {"platform", "platform/core"},
+    "helpers": {"platform/core"},
+    "scripture/core": {"platform/core", "helpers"},
+    "scripture": {"scripture/core", "windows", "helpers", "platform", "platform/core"},
+    "keyword_search/core": {"scripture/core", "platform/core", "helpers"},
+    "keyword_search": {"keyword_search/core", "scripture", "scripture/core", "windows", "helpers", "platform",
+                       "platform/core"},
+    "app/core": {"keyword_search/core", "scripture/core", "helpers", "platform/core"},
+    "app": {"app/core", "keyword_search", "keyword_search/core", "scripture", "scripture/core", "windows",
+            "helpers", "platform", "platform/core"},
+}
 
 
 class Target:
@@ -116,6 +139,25 @@ class Checker:
             return "the library of its folder"
         return "%s in %s" % (" or ".join(homes), self.rel(os.path.join(folder, "CMakeLists.txt")))
 
+    def module_of(self, path):
+        """The module of src/ a file belongs to ("scripture/core", "app"), or
+        None outside src/."""
+        parts = self.rel(path).split(os.sep)
+        if len(parts) < 3 or parts[0] != "src":
+            return None
+        return parts[1] + "/core" if len(parts) > 3 and parts[2] == "core" else parts[1]
+
+    def against_arrows(self, source, name, header):
+        """A fault when `source` may not use the module of `header`."""
+        user, used = self.module_of(source), self.module_of(header)
+        if user is None or used is None or user == used or user not in ARROWS or used in ARROWS[user]:
+            return False
+        self.faults.append(
+            '%s includes "%s" of src/%s, which src/%s may not use (it uses %s): move what both need '
+            'where both may reach it' % (self.rel(source), name, used, user,
+                                        ", ".join(sorted(ARROWS[user])) or "nothing of ours"))
+        return True
+
     def closure(self, t):
         seen, todo = set(), list(t.links)
         while todo:
@@ -150,7 +192,7 @@ class Checker:
                             '%s includes "%s" (%s), which no target lists: add it to the sources of %s'
                             % (self.rel(source), name, self.rel(header), self.home_of(header)))
                     continue
-                if t.name in owners:
+                if t.name in owners or (walled and self.against_arrows(source, name, header)):
                     continue
                 have = sorted(owners & reach)
                 if not have:

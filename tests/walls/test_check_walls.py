@@ -21,12 +21,25 @@ FILES = {
     "src/c/c.h": "#pragma once\n",
     "src/c/c.cpp": '#include "c/c.h"\n',
     "tests/b/test_b.cpp": "",
+    "src/scripture/navigation.cpp": "",
+    "src/keyword_search/search.h": "",
+    "src/keyword_search/core/hits.cpp": "",
+    "src/app/loop.h": "",
+    "src/windows/main_window.h": "",
+    "src/helpers/ops.h": "",
 }
 TARGETS = {
     "vl_a": ("STATIC_LIBRARY", "src/a", ["a.h", "a.cpp"]),
     "vl_b": ("STATIC_LIBRARY", "src/b", ["b.h", "b.cpp"]),
     "vl_c": ("STATIC_LIBRARY", "src/c", ["c.h", "c.cpp"]),
     "test_b": ("EXECUTABLE", "tests/b", ["test_b.cpp"]),
+    # Modules of the program, for the arrows between them.
+    "vl_scripture": ("STATIC_LIBRARY", "src/scripture", ["navigation.cpp"]),
+    "vl_search": ("STATIC_LIBRARY", "src/keyword_search", ["search.h"]),
+    "vl_search_core": ("STATIC_LIBRARY", "src/keyword_search/core", ["hits.cpp"]),
+    "vl_app": ("STATIC_LIBRARY", "src/app", ["loop.h"]),
+    "vl_windows": ("STATIC_LIBRARY", "src/windows", ["main_window.h"]),
+    "vl_helpers": ("STATIC_LIBRARY", "src/helpers", ["ops.h"]),
 }
 
 CASES = [
@@ -57,6 +70,22 @@ CASES = [
      [("vl_b", "vl_c", "private"), ("vl_c", "vl_a", "public")],
      ['src/b/b.cpp includes "a/a.h" of vl_a, which vl_b does not link: add vl_a to '
       'target_link_libraries(vl_b PRIVATE ...) in src/b/CMakeLists.txt']),
+    ("a module includes one the arrows do not let it use",
+     {"src/scripture/navigation.cpp": '#include "keyword_search/search.h"\n#include "app/loop.h"\n',
+      "src/keyword_search/core/hits.cpp": '#include "windows/main_window.h"\n#include "helpers/ops.h"\n'},
+     [],
+     ['src/scripture/navigation.cpp includes "keyword_search/search.h" of src/keyword_search, which '
+      'src/scripture may not use (it uses helpers, platform, platform/core, scripture/core, windows): '
+      'move what both need where both may reach it',
+      'src/scripture/navigation.cpp includes "app/loop.h" of src/app, which src/scripture may not use '
+      '(it uses helpers, platform, platform/core, scripture/core, windows): move what both need where '
+      'both may reach it',
+      'src/keyword_search/core/hits.cpp includes "windows/main_window.h" of src/windows, which '
+      'src/keyword_search/core may not use (it uses helpers, platform/core, scripture/core): '
+      'move what both need where both may reach it',
+      'src/keyword_search/core/hits.cpp includes "helpers/ops.h" of vl_helpers, which vl_search_core does not '
+      'link: add vl_helpers to target_link_libraries(vl_search_core PRIVATE ...) in '
+      'src/keyword_search/core/CMakeLists.txt']),
     ("a test may reach a header through what it links",
      {"tests/b/test_b.cpp": '#include "a/a.h"\n#include "b/b.h"\n', "src/b/b.h": '#include "a/a.h"\n'},
      [("test_b", "vl_b", "private"), ("vl_b", "vl_a", "public")], []),
