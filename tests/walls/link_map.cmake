@@ -1,11 +1,11 @@
 # vl_write_link_map(FILE): writes, for every target of the project that
 # compiles sources of the tree, its folder, its sources and the targets of the
-# project it links (PUBLIC or PRIVATE), one fact a line, tab-separated:
+# project it links, one fact a line, tab-separated:
 #   target NAME TYPE SOURCE_DIR
 #   source NAME PATH
-#   link   NAME LIBRARY public|private
-# tests/walls/check_walls.py reads it to hold each source's includes to what
-# its target links. Call it after every target is defined.
+#   link   NAME LIBRARY public|private|interface
+# check_walls.py (beside this file) reads it to hold each source's includes
+# to what its target links. Call it after every target is defined.
 
 function(vl_collect_targets dir out)
     get_property(targets DIRECTORY "${dir}" PROPERTY BUILDSYSTEM_TARGETS)
