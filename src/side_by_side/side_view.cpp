@@ -5,7 +5,7 @@
 #include "scripture/core/bible_file_names.h"
 #include "scripture/core/book_names.h"
 #include "scripture/core/chapter_verse.h"
-#include "scripture/core/text_folder.h"
+#include "scripture/core/text_folder_files.h"
 #include "scripture/core/verse_map.h"
 #include "text_home.h"
 #include "windows/main_window.h"

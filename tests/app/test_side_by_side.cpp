@@ -10,7 +10,7 @@
 #include "platform/gui_internal.h"
 #include "platform/marks.h"
 #include "scripture/core/bible_file_names.h"
-#include "scripture/core/text_folder.h"
+#include "scripture/core/text_folder_files.h"
 #include "support/app_harness.h"
 #include "text_home.h"
 #include "windows/main_window.h"
