@@ -9,6 +9,7 @@
 #include "windows/main_window.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QHash>
 
 namespace app {
@@ -78,7 +79,11 @@ side_by_side::MainView main_view(platform::Window *main)
 
 void prepare_side_view(side_by_side::SideView &view)
 {
+    // Installed, the importer stands beside the program, as the launcher
+    // finds it; in a build folder it is where the build made it.
     view.importer = QCoreApplication::applicationDirPath() + QStringLiteral("/versaloom-import");
+    if (!QFileInfo(view.importer).isExecutable())
+        view.importer = QStringLiteral(VERSALOOM_IMPORTER_FILE);
     view.list = [importer = view.importer](QList<launcher::Entry> *entries, QString *why) {
         return launcher::list_entries(importer, entries, why);
     };

@@ -265,6 +265,9 @@ void on_side_by_side(const platform::Event &event, SideView &view, const MainVie
         labels.append(label_of(*entry));
     view.window = side_window::create_side_window(labels, labels_of(view, view.chosen), view.main);
     platform::report_view_changes(view.main, main_window::keys::result, side_window::main_view_changed);
+    // The reader asked for it: its rows take the keyboard, for the arrows
+    // and copy.
+    platform::give_focus(view.window, side_window::keys::rows);
     choose(view, view.chosen, shown);
 }
 

@@ -67,8 +67,8 @@ bool item_enabled(SideView &view);
 
 // "texts side by side": opens the window beside the main window
 // (`event.window`), with the texts chosen before (the first time, the first
-// other text in the launcher's order), or brings it into view when open,
-// and shows the rows of `shown`.
+// other text in the launcher's order) and its rows holding the keyboard, or
+// brings it into view when open, and shows the rows of `shown`.
 void on_side_by_side(const platform::Event &event, SideView &view, const MainView &shown);
 
 // A change of the texts chosen: remembered, a text not yet imported

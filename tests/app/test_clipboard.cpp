@@ -215,7 +215,8 @@ private slots:
                                     << QStringList{"copy", "paste", "search range", "go to"} << "paste";
         QTest::newRow("result area") << main_window::keys::result
                                      << QStringList{"copy",         "show in chapter", "back to the hits",
-                                                    "hits by book", "next chapter",    "previous chapter", "texts side by side"}
+                                                    "texts side by side", "hits by book", "next chapter",
+                                                    "previous chapter"}
                                      << "copy";
     }
     void shift_f10_opens_the_focused_elements_menu()
