@@ -127,7 +127,7 @@ private slots:
         QVERIFY(!lines.has_value());
         QCOMPARE(why.kind, reason);
         QCOMPARE(why.file, file);
-        QVERIFY(!charEliminator::onlyVerses(file).has_value()); // no `why` asked for
+        QVERIFY(!charEliminator::onlyVerses(file).has_value()); // no fault asked for
     }
 };
 
