@@ -24,9 +24,8 @@ void keep_text_size()
     platform::on_text_size_changed([](int points) {
         static bool told = false;
         platform::Fault fault;
-        const bool written =
-            platform::settings::write_setting(QString::fromLatin1(text_size_file), QByteArray::number(points) + '\n',
-                                              &fault);
+        const bool written = platform::settings::write_setting(QString::fromLatin1(text_size_file),
+                                                               QByteArray::number(points) + '\n', &fault);
         // The size still holds for this run; the next start is the toolkit's.
         // Said once, on stderr: a popup at every key would be worse.
         if (!written && !told) {

@@ -594,8 +594,9 @@ void show_chart(const Window::Entry &entry, const Chart &chart)
 bool save_chart(const Window::Entry &entry, const QString &path, Fault *fault)
 {
     const auto fail = [&](Fault::Kind kind, int error = 0, mode_t mode = 0) {
-        return report(fault, Fault{.kind = kind, .subject = Fault::Subject::chart_image, .file = path,
-                                   .error = error, .mode = mode});
+        return report(
+            fault,
+            Fault{.kind = kind, .subject = Fault::Subject::chart_image, .file = path, .error = error, .mode = mode});
     };
     if (entry.kind != Kind::bar_chart)
         return fail(Fault::Kind::no_chart);

@@ -245,7 +245,8 @@ void on_chapter_step(const platform::Event &event, Step step, const QStringList 
 void on_go_to(const platform::Event &event, const QStringList &books, Reading reading)
 {
     platform::Fault fault;
-    const std::optional<Reference> typed = parse_reference(event.value(main_window::keys::search_box).toString(), &fault);
+    const std::optional<Reference> typed =
+        parse_reference(event.value(main_window::keys::search_box).toString(), &fault);
     if (!typed) {
         platform::message(fault.words());
         return;

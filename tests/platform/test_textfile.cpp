@@ -13,8 +13,8 @@
 #include <QTest>
 
 #include <sched.h>
-#include <sys/stat.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 // The program's two files of its own folder, which the rules below guard.
@@ -256,11 +256,12 @@ private slots:
         QTest::addColumn<Kind>("reason");
         QTest::addColumn<int>("type"); // what the entry is, for not_regular (S_IFMT bits)
         QTest::newRow("symbolic link") << results_file << "symlink" << Kind::link_refused << 0;
-        QTest::newRow("symbolic link, other case")
-            << "BIBLESEARCHRESULT.TXT" << "symlink" << Kind::link_refused << 0;
+        QTest::newRow("symbolic link, other case") << "BIBLESEARCHRESULT.TXT"
+                                                   << "symlink" << Kind::link_refused << 0;
         QTest::newRow("link to nothing") << results_file << "dangling" << Kind::link_refused << 0;
         QTest::newRow("hard link") << results_file << "hard link" << Kind::second_name << 0;
-        QTest::newRow("hard link, other case") << "BibleSearchResult.TXT" << "hard link" << Kind::second_name << 0;
+        QTest::newRow("hard link, other case") << "BibleSearchResult.TXT"
+                                               << "hard link" << Kind::second_name << 0;
         QTest::newRow("FIFO") << results_file << "fifo" << Kind::not_regular << int(S_IFIFO);
         QTest::newRow("folder") << results_file << "folder" << Kind::not_regular << int(S_IFDIR);
     }

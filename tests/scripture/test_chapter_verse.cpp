@@ -112,7 +112,8 @@ private slots:
         QTest::addColumn<qint64>("lines"); // the chapter's, for a fault of a chapter
 
         QTest::newRow("missing") << "missing" << QByteArray() << 1 << 0 << false << Kind::missing << 0ll;
-        QTest::newRow("a folder, not a file") << "folder" << QByteArray() << 1 << 0 << false << Kind::not_regular << 0ll;
+        QTest::newRow("a folder, not a file")
+            << "folder" << QByteArray() << 1 << 0 << false << Kind::not_regular << 0ll;
         QTest::newRow("not UTF-8") << "file" << QByteArray("1:1 caf\xe9\n") << 1 << 0 << false << Kind::not_utf8 << 0ll;
         QTest::newRow("verse of a missing book") << "missing" << QByteArray() << 1 << 1 << true << Kind::missing << 0ll;
         QTest::newRow("verse of a book not UTF-8")

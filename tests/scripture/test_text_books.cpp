@@ -88,15 +88,17 @@ private slots:
             << QByteArray("mark.txt\n\njohn.txt\n") << Kind::record_empty_line << 2 << QString() << QString();
         QTest::newRow("a name not in the catalogue")
             << QByteArray("mark.txt\ntobit.txt\n") << Kind::record_unknown_book << 2 << "tobit.txt" << QString();
-        QTest::newRow("a display name") << QByteArray("Mark\n") << Kind::record_unknown_book << 1 << "Mark" << QString();
+        QTest::newRow("a display name") << QByteArray("Mark\n") << Kind::record_unknown_book << 1 << "Mark"
+                                        << QString();
         QTest::newRow("another letter case")
             << QByteArray("Mark.txt\n") << Kind::record_unknown_book << 1 << "Mark.txt" << QString();
         QTest::newRow("a space after the name")
             << QByteArray("mark.txt \n") << Kind::record_unknown_book << 1 << "mark.txt " << QString();
-        QTest::newRow("out of order")
-            << QByteArray("john.txt\nmark.txt\n") << Kind::record_out_of_order << 2 << "mark.txt" << "john.txt";
-        QTest::newRow("twice")
-            << QByteArray("mark.txt\nmark.txt\n") << Kind::record_book_twice << 2 << "mark.txt" << QString();
+        QTest::newRow("out of order") << QByteArray("john.txt\nmark.txt\n") << Kind::record_out_of_order << 2
+                                      << "mark.txt"
+                                      << "john.txt";
+        QTest::newRow("twice") << QByteArray("mark.txt\nmark.txt\n") << Kind::record_book_twice << 2 << "mark.txt"
+                               << QString();
         QTest::newRow("not UTF-8") << QByteArray("mark\xff.txt\n") << Kind::not_utf8 << 0 << QString() << QString();
         QTest::newRow("too large") << QByteArray(5000, 'x') << Kind::too_large << 0 << QString() << QString();
     }

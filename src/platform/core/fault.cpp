@@ -61,12 +61,9 @@ QString entry_kind(mode_t mode, Fault::Subject subject)
     if (S_ISLNK(mode) && subject == Subject::text_file)
         return QStringLiteral("a symbolic link");
     switch (subject) {
-    case Subject::chart_image:
-        return QStringLiteral("not a regular file");
-    case Subject::module_conf:
-        return QStringLiteral("no regular file");
-    default:
-        return QStringLiteral("no file of text");
+    case Subject::chart_image: return QStringLiteral("not a regular file");
+    case Subject::module_conf: return QStringLiteral("no regular file");
+    default: return QStringLiteral("no file of text");
     }
 }
 
@@ -110,14 +107,10 @@ QString Fault::words() const
     const QString in_quotes = QStringLiteral("\"%1\"").arg(file);
 
     switch (kind) {
-    case Kind::none:
-        return {};
-    case Kind::not_plain_name:
-        return in_quotes + QStringLiteral(" is not a plain file name.");
-    case Kind::missing:
-        return named() + QStringLiteral(" is missing.");
-    case Kind::dangling_link:
-        return named() + QStringLiteral(" is a symbolic link to a file that is missing.");
+    case Kind::none: return {};
+    case Kind::not_plain_name: return in_quotes + QStringLiteral(" is not a plain file name.");
+    case Kind::missing: return named() + QStringLiteral(" is missing.");
+    case Kind::dangling_link: return named() + QStringLiteral(" is a symbolic link to a file that is missing.");
     case Kind::not_regular:
         switch (subject) {
         case Subject::chart_image:
@@ -125,8 +118,7 @@ QString Fault::words() const
                 .arg(file, entry_kind(mode, subject));
         case Subject::module_conf:
             return QStringLiteral("it is %1, not a module's .conf file").arg(entry_kind(mode, subject));
-        default:
-            return named() + QStringLiteral(" is not a regular file: it is %1.").arg(entry_kind(mode, subject));
+        default: return named() + QStringLiteral(" is not a regular file: it is %1.").arg(entry_kind(mode, subject));
         }
     case Kind::unreadable:
         if (subject == Subject::module_conf)
@@ -151,8 +143,7 @@ QString Fault::words() const
                          .arg(size)
                          .arg(limit);
         }
-    case Kind::not_utf8:
-        return named() + QStringLiteral(" is not UTF-8 text.");
+    case Kind::not_utf8: return named() + QStringLiteral(" is not UTF-8 text.");
     case Kind::link_refused:
         if (subject == Subject::chart_image)
             return in_quotes
@@ -168,22 +159,17 @@ QString Fault::words() const
                      .arg(count);
     case Kind::write_failed:
         switch (subject) {
-        case Subject::chart_image:
-            return QStringLiteral("\"%1\" cannot be written: %2").arg(file, system_words(error));
-        case Subject::setting:
-            return QStringLiteral("%1 cannot be written: %2").arg(file, system_words(error));
-        default:
-            return named() + QStringLiteral(" cannot be written (%1).").arg(system_words(error));
+        case Subject::chart_image: return QStringLiteral("\"%1\" cannot be written: %2").arg(file, system_words(error));
+        case Subject::setting: return QStringLiteral("%1 cannot be written: %2").arg(file, system_words(error));
+        default: return named() + QStringLiteral(" cannot be written (%1).").arg(system_words(error));
         }
-    case Kind::not_a_folder:
-        return QStringLiteral("%1 is not a folder").arg(file);
+    case Kind::not_a_folder: return QStringLiteral("%1 is not a folder").arg(file);
     case Kind::folder_not_made:
         return QStringLiteral("the folder %1 cannot be made: %2").arg(file, system_words(error));
     case Kind::changed_meanwhile:
         return where_in(file, folder)
                + QStringLiteral(" did not give back what was written to it: another program wrote to it meanwhile.");
-    case Kind::empty_book:
-        return where_in(file, folder) + QStringLiteral(" is empty.");
+    case Kind::empty_book: return where_in(file, folder) + QStringLiteral(" is empty.");
     case Kind::no_closing_verse:
         return where_in(file, folder)
                + QStringLiteral(" does not end with a verse line: its last line does not begin with a chapter "
@@ -202,41 +188,31 @@ QString Fault::words() const
                      .arg(verse)
                      .arg(chapter)
                      .arg(count);
-    case Kind::record_names_no_book:
-        return of_record(QStringLiteral("names no book."));
+    case Kind::record_names_no_book: return of_record(QStringLiteral("names no book."));
     case Kind::record_empty_line:
         return of_record(QStringLiteral("has an empty line %1, where a book's file name belongs.").arg(line));
     case Kind::record_unknown_book:
         return of_record(QStringLiteral("names \"%1\" on line %2, which is no book file of the catalogue.")
                              .arg(name.left(80))
                              .arg(line));
-    case Kind::record_book_twice:
-        return of_record(QStringLiteral("names \"%1\" twice (line %2).").arg(name).arg(line));
+    case Kind::record_book_twice: return of_record(QStringLiteral("names \"%1\" twice (line %2).").arg(name).arg(line));
     case Kind::record_out_of_order:
-        return of_record(
-            QStringLiteral("names \"%1\" on line %2 after \"%3\", which comes after it in the catalogue.")
-                .arg(name)
-                .arg(line)
-                .arg(other));
-    case Kind::no_reference:
-        return QStringLiteral("there is no reference to go to: the search box is empty");
-    case Kind::no_book_named:
-        return QStringLiteral("no book is named in '%1'").arg(quoted(name));
-    case Kind::no_such_book:
-        return QStringLiteral("no book called '%1'").arg(quoted(name));
+        return of_record(QStringLiteral("names \"%1\" on line %2 after \"%3\", which comes after it in the catalogue.")
+                             .arg(name)
+                             .arg(line)
+                             .arg(other));
+    case Kind::no_reference: return QStringLiteral("there is no reference to go to: the search box is empty");
+    case Kind::no_book_named: return QStringLiteral("no book is named in '%1'").arg(quoted(name));
+    case Kind::no_such_book: return QStringLiteral("no book called '%1'").arg(quoted(name));
     case Kind::unreadable_place:
         return QStringLiteral("cannot read '%1' after '%2' as a chapter and verse, such as 3:16 or 3:16-18")
             .arg(quoted(other), quoted(name));
-    case Kind::verses_backwards:
-        return QStringLiteral("the verses %1 run backwards").arg(name + u'-' + other);
-    case Kind::no_such_chapter:
-        return name + QStringLiteral(" has ") + counted(count, "chapter", "chapters");
+    case Kind::verses_backwards: return QStringLiteral("the verses %1 run backwards").arg(name + u'-' + other);
+    case Kind::no_such_chapter: return name + QStringLiteral(" has ") + counted(count, "chapter", "chapters");
     case Kind::no_such_verse:
         return name + u' ' + QString::number(chapter) + QStringLiteral(" has ") + counted(count, "verse", "verses");
-    case Kind::no_chart:
-        return QStringLiteral("There is no chart to save.");
-    case Kind::image_not_made:
-        return QStringLiteral("The image of the chart could not be made.");
+    case Kind::no_chart: return QStringLiteral("There is no chart to save.");
+    case Kind::image_not_made: return QStringLiteral("The image of the chart could not be made.");
     }
     return {};
 }

@@ -25,23 +25,23 @@ public:
         // writer of a path) find it.
         not_plain_name, // a name holding a path separator (or empty, "." or "..")
         missing,
-        dangling_link,  // a symbolic link to nothing
-        not_regular,    // a folder, FIFO, socket or device: `mode`
-        unreadable,     // the system refused a read: `error`
-        too_large,      // `size` bytes, more than `limit` (a size of 0: not known)
+        dangling_link, // a symbolic link to nothing
+        not_regular,   // a folder, FIFO, socket or device: `mode`
+        unreadable,    // the system refused a read: `error`
+        too_large,     // `size` bytes, more than `limit` (a size of 0: not known)
         not_utf8,
-        link_refused,   // a symbolic link where only a file of our own is written
-        second_name,    // a file of `count` names (hard links), so not ours alone
-        write_failed,   // the system refused a write: `error`
-        not_a_folder,   // a folder is needed at `file`
-        folder_not_made, // `file`, a folder, could not be made: `error`
+        link_refused,      // a symbolic link where only a file of our own is written
+        second_name,       // a file of `count` names (hard links), so not ours alone
+        write_failed,      // the system refused a write: `error`
+        not_a_folder,      // a folder is needed at `file`
+        folder_not_made,   // `file`, a folder, could not be made: `error`
         changed_meanwhile, // the scratch file gave back other than was written
         // A book file not in the expected form.
         empty_book,
-        no_closing_verse,   // its last line is no verse line
-        too_many_chapters,  // its last line claims chapter `name` (digits, of any size)
-        too_many_verses,    // `count` lines in chapter `chapter`
-        no_verse_at,        // no line at position `verse` of chapter `chapter`, of `count` lines
+        no_closing_verse,  // its last line is no verse line
+        too_many_chapters, // its last line claims chapter `name` (digits, of any size)
+        too_many_verses,   // `count` lines in chapter `chapter`
+        no_verse_at,       // no line at position `verse` of chapter `chapter`, of `count` lines
         // The record of the books a text holds, not in the expected form;
         // `line` counts from 1, `name` is the line's text.
         record_names_no_book,
@@ -50,13 +50,13 @@ public:
         record_book_twice,
         record_out_of_order, // after `other`, which comes after it in the catalogue
         // A reference the user typed that names no place of the text.
-        no_reference,       // nothing typed
-        no_book_named,      // `name`: what was typed, with no letter in it
-        no_such_book,       // `name`: the book as typed
-        unreadable_place,   // `other` after the book `name` is no chapter and verse
-        verses_backwards,   // the run from verse `name` to verse `other`
-        no_such_chapter,    // the book `name` (its display name) has `count` chapters
-        no_such_verse,      // chapter `chapter` of the book `name` has `count` verses
+        no_reference,     // nothing typed
+        no_book_named,    // `name`: what was typed, with no letter in it
+        no_such_book,     // `name`: the book as typed
+        unreadable_place, // `other` after the book `name` is no chapter and verse
+        verses_backwards, // the run from verse `name` to verse `other`
+        no_such_chapter,  // the book `name` (its display name) has `count` chapters
+        no_such_verse,    // chapter `chapter` of the book `name` has `count` verses
         // A chart image.
         no_chart,
         image_not_made,
@@ -81,11 +81,11 @@ public:
     // For a plain name: the working directory when the fault was met; empty
     // when the system had no path for it (removed meanwhile).
     QString folder{};
-    int error = 0;      // the system's errno, for a refused read or write
-    quint32 mode = 0;   // the entry's st_mode, for not_regular
-    qint64 size = 0;    // too_large
-    qint64 limit = 0;   // too_large
-    qint64 count = 0;   // second_name, too_many_verses, no_verse_at, no_such_chapter, no_such_verse
+    int error = 0;    // the system's errno, for a refused read or write
+    quint32 mode = 0; // the entry's st_mode, for not_regular
+    qint64 size = 0;  // too_large
+    qint64 limit = 0; // too_large
+    qint64 count = 0; // second_name, too_many_verses, no_verse_at, no_such_chapter, no_such_verse
     int chapter = 0;
     int verse = 0;
     int line = 0;

@@ -27,14 +27,16 @@ bool make_folder(const QString &folder, Fault *fault)
     }
     for (const QString &p : std::as_const(missing)) {
         if (::mkdir(QFile::encodeName(p).constData(), 0700) != 0 && errno != EEXIST) {
-            return report(fault, Fault{.kind = Fault::Kind::folder_not_made, .subject = Fault::Subject::setting,
-                                       .file = p, .error = errno});
+            return report(fault, Fault{.kind = Fault::Kind::folder_not_made,
+                                       .subject = Fault::Subject::setting,
+                                       .file = p,
+                                       .error = errno});
         }
     }
     struct stat st;
     if (::stat(QFile::encodeName(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-        return report(fault, Fault{.kind = Fault::Kind::not_a_folder, .subject = Fault::Subject::setting,
-                                   .file = folder});
+        return report(fault,
+                      Fault{.kind = Fault::Kind::not_a_folder, .subject = Fault::Subject::setting, .file = folder});
     }
     return true;
 }
@@ -92,8 +94,10 @@ bool write_setting(const QString &name, const QByteArray &bytes, Fault *fault)
         return false;
     const QByteArray path = QFile::encodeName(folder + u'/' + name);
     const auto cannot = [&](int error) {
-        return report(fault, Fault{.kind = Fault::Kind::write_failed, .subject = Fault::Subject::setting,
-                                   .file = QFile::decodeName(path), .error = error});
+        return report(fault, Fault{.kind = Fault::Kind::write_failed,
+                                   .subject = Fault::Subject::setting,
+                                   .file = QFile::decodeName(path),
+                                   .error = error});
     };
     QByteArray temporary = QFile::encodeName(folder + QStringLiteral("/.") + name + QStringLiteral(".XXXXXX"));
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);

@@ -100,7 +100,8 @@ std::optional<int> book_chapters(const QString &file, const QStringList &lines, 
     return count;
 }
 
-std::optional<QStringList> capped_chapter(const QString &file, const QStringList &lines, int chap, platform::Fault *fault)
+std::optional<QStringList> capped_chapter(const QString &file, const QStringList &lines, int chap,
+                                          platform::Fault *fault)
 {
     QStringList found = chapter_lines(lines, chap);
     if (found.size() > most_verses)

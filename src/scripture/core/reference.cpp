@@ -223,8 +223,8 @@ std::optional<Reference> within_book(const Reference &reference, int chapters, p
         there.first_verse = there.last_verse = *reference.chapter;
     }
     if (*there.chapter < 1 || *there.chapter > chapters) {
-        platform::report(fault, platform::Fault{.kind = Kind::no_such_chapter, .count = chapters,
-                                                .name = clean(reference.file)});
+        platform::report(
+            fault, platform::Fault{.kind = Kind::no_such_chapter, .count = chapters, .name = clean(reference.file)});
         return std::nullopt;
     }
     return there;
@@ -234,7 +234,8 @@ bool within_chapter(const Reference &reference, int verses, platform::Fault *fau
 {
     if (!reference.first_verse || (*reference.first_verse >= 1 && reference.last_verse <= verses))
         return true;
-    return platform::report(fault, platform::Fault{.kind = Kind::no_such_verse, .count = verses,
+    return platform::report(fault, platform::Fault{.kind = Kind::no_such_verse,
+                                                   .count = verses,
                                                    .chapter = reference.chapter.value_or(0),
                                                    .name = clean(reference.file)});
 }
