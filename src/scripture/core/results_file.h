@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/core/fault.h"
-#include "scripture/core/text_folder.h"
+#include "scripture/core/text_folder_files.h"
 
 #include <QString>
 #include <optional>
