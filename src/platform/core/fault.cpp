@@ -104,11 +104,11 @@ QString Fault::words() const
     const auto of_record = [this](const QString &what) {
         return file.isEmpty() ? what : where_in(file, folder) + u' ' + what;
     };
-    const QString in_quotes = QStringLiteral("\"%1\"").arg(file);
+    const auto in_quotes = [this] { return QStringLiteral("\"%1\"").arg(file); };
 
     switch (kind) {
     case Kind::none: return {};
-    case Kind::not_plain_name: return in_quotes + QStringLiteral(" is not a plain file name.");
+    case Kind::not_plain_name: return in_quotes() + QStringLiteral(" is not a plain file name.");
     case Kind::missing: return named() + QStringLiteral(" is missing.");
     case Kind::dangling_link: return named() + QStringLiteral(" is a symbolic link to a file that is missing.");
     case Kind::not_regular:
@@ -146,7 +146,7 @@ QString Fault::words() const
     case Kind::not_utf8: return named() + QStringLiteral(" is not UTF-8 text.");
     case Kind::link_refused:
         if (subject == Subject::chart_image)
-            return in_quotes
+            return in_quotes()
                    + QStringLiteral(" is a symbolic link. An image is saved only as a file of the name chosen, never "
                                     "through a link, so nothing was saved: choose another name.");
         return named()
