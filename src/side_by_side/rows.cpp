@@ -30,7 +30,7 @@ struct Piece {
 // cannot be read.
 struct Book {
     QHash<quint32, QList<Piece>> by_king_james;
-    QString fault;
+    QString fault; // in words, for its note
 };
 
 qsizetype prefix_of(QStringView line)
@@ -42,10 +42,10 @@ qsizetype prefix_of(QStringView line)
 Book read_book(const Text &text, const QString &file)
 {
     Book book;
-    QString why;
-    const std::optional<QString> whole = platform::textfile::read_all_in(text.folder, file, &why);
+    platform::Fault fault;
+    const std::optional<QString> whole = platform::textfile::read_all_in(text.folder, file, &fault);
     if (!whole) {
-        book.fault = why;
+        book.fault = fault.words();
         return book;
     }
     for (const QString &raw : platform::textfile::split_lines(*whole)) {

@@ -432,19 +432,19 @@ std::optional<QString> read_all(const QString &name, Fault *fault)
     return text;
 }
 
-std::optional<QString> read_all_in(const QString &folder, const QString &name, QString *why)
+std::optional<QString> read_all_in(const QString &folder, const QString &name, Fault *fault)
 {
     if (!is_plain_name(name)) {
-        refuse_name(name, why);
+        refuse_name(name, fault);
         return std::nullopt;
     }
-    const QString path = folder + u'/' + name;
-    QString text, inner;
-    if (!read_resolved(name, path, text, &inner)) {
-        // Named by its whole path, since the folder is not the one the
-        // program works in.
-        inner.replace(named(name, path), QStringLiteral("\"%1\"").arg(path));
-        say(why, inner);
+    QString text;
+    if (!read_resolved(name, folder + u'/' + name, text, fault)) {
+        // Named in its own folder, which is not the one the program works in.
+        if (fault) {
+            fault->folder = folder;
+            fault->found_as.clear();
+        }
         return std::nullopt;
     }
     return text;

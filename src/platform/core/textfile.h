@@ -92,9 +92,9 @@ bool read_all_into(folder_names &names, const QString &name, QString &text, Faul
 
 // read_all of the file `name` of another folder, `folder` (an absolute
 // path), by the same rules: a regular file, up to max_text_bytes, UTF-8,
-// line ends made "\n". The name is taken exactly as written; `why` names
-// the file by its whole path.
-std::optional<QString> read_all_in(const QString &folder, const QString &name, QString *why = nullptr);
+// line ends made "\n". The name is taken exactly as written; a fault names
+// the file in that folder.
+std::optional<QString> read_all_in(const QString &folder, const QString &name, Fault *fault = nullptr);
 
 // How a file is named to the user: its name and the working directory, as
 // the words of every fault of a file of the folder begin. A working directory that has been removed

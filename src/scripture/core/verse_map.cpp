@@ -13,12 +13,6 @@ namespace scripture::verses {
 
 namespace {
 
-void say(QString *why, const QString &what)
-{
-    if (why)
-        *why = what;
-}
-
 quint32 packed(Place place)
 {
     return quint32(place.chapter) << 16 | quint32(place.verse);
@@ -79,24 +73,18 @@ QString record_text(const QString &versification, const QList<Run> &runs)
     return text;
 }
 
-std::optional<Map> parse_record(const QString &text, QString *why)
+std::optional<Map> parse_record(const QString &text)
 {
     QStringList lines = text.split(u'\n');
-    if (!text.endsWith(u'\n')) {
-        say(why, QStringLiteral("does not end with a line end."));
+    if (!text.endsWith(u'\n'))
         return std::nullopt;
-    }
     lines.removeLast();
-    if (lines.isEmpty() || lines[0] != header) {
-        say(why, QStringLiteral("does not begin with \"%1\".").arg(header));
+    if (lines.isEmpty() || lines[0] != header)
         return std::nullopt;
-    }
     static const QRegularExpression name_form(QStringLiteral("^[A-Za-z0-9_]{1,40}$"));
     if (lines.size() < 2 || !lines[1].startsWith(versification_key)
-        || !name_form.match(lines[1].mid(versification_key.size())).hasMatch()) {
-        say(why, QStringLiteral("does not name the text's versification on its second line."));
+        || !name_form.match(lines[1].mid(versification_key.size())).hasMatch())
         return std::nullopt;
-    }
     Map map;
     map.versification = lines[1].mid(versification_key.size());
     const QStringList catalogue = BibleFileNames::files();
@@ -107,10 +95,8 @@ std::optional<Map> parse_record(const QString &text, QString *why)
         const std::optional<Place> from = f.size() == 4 ? parse_place(f[1]) : std::nullopt;
         const std::optional<Place> to = f.size() == 4 ? parse_place(f[2]) : std::nullopt;
         if (f.size() != 4 || !catalogue.contains(f[0]) || !from || !to || !counted || count < 1 || count > 0xffff
-            || f[3] != QString::number(count) || from->verse + count - 1 > 0xffff || to->verse + count - 1 > 0xffff) {
-            say(why, QStringLiteral("has \"%1\" on line %2, where a run of verses belongs.").arg(lines[i].left(80)).arg(i + 1));
+            || f[3] != QString::number(count) || from->verse + count - 1 > 0xffff || to->verse + count - 1 > 0xffff)
             return std::nullopt;
-        }
         QHash<quint32, Place> &book = map.to_king_james[f[0]];
         for (int n = 0; n < count; ++n)
             book.insert(packed({from->chapter, from->verse + n}), {to->chapter, to->verse + n});
@@ -118,28 +104,20 @@ std::optional<Map> parse_record(const QString &text, QString *why)
     return map;
 }
 
-std::optional<Map> read_map(const QString &folder, QString *why)
+std::optional<Map> read_map(const QString &folder)
 {
     const QString &name = text_folder::verses_record;
     const QFileInfo entry(folder + u'/' + name);
     if (!entry.exists() && !entry.isSymLink())
         return Map{};
-    if (entry.isFile() && entry.size() > max_record_bytes) {
-        say(why, QStringLiteral("\"%1\" is %2 bytes, larger than a record of a text's verse numbers can be.")
-                     .arg(entry.filePath())
-                     .arg(entry.size()));
+    // The size is asked first, so that a runaway file is not read whole to
+    // learn it is no record.
+    if (entry.isFile() && entry.size() > max_record_bytes)
         return std::nullopt;
-    }
-    QString inner;
-    const std::optional<QString> text = platform::textfile::read_all_in(folder, name, &inner);
-    if (!text) {
-        say(why, inner);
+    const std::optional<QString> text = platform::textfile::read_all_in(folder, name);
+    if (!text)
         return std::nullopt;
-    }
-    std::optional<Map> map = parse_record(*text, &inner);
-    if (!map)
-        say(why, QStringLiteral("\"%1\" %2").arg(entry.filePath(), inner));
-    return map;
+    return parse_record(*text);
 }
 
 } // namespace scripture::verses

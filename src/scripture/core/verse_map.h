@@ -68,9 +68,8 @@ struct Run {
 // the text's order), as parse_record reads it back.
 QString record_text(const QString &versification, const QList<Run> &runs);
 
-// The rule of a record (above); nothing, with `why` saying what is wrong
-// ("has \"x\" on line 3, where a run of verses belongs."), for any other text.
-std::optional<Map> parse_record(const QString &text, QString *why = nullptr);
+// The rule of a record (above); nothing for any other text.
+std::optional<Map> parse_record(const QString &text);
 
 // The largest record read: even a numbering far from the King James comes
 // to some thousand runs.
@@ -78,8 +77,8 @@ inline constexpr qint64 max_record_bytes = 1024 * 1024;
 
 // Reads the record of the text folder `folder`. A folder without one (made
 // by hand, or by an importer from before the record) is taken as numbered as
-// the King James; a record that cannot be used gives nothing, with `why`
-// naming the file and the fault.
-std::optional<Map> read_map(const QString &folder, QString *why = nullptr);
+// the King James; a record that cannot be used (no regular file, too large,
+// not in the record's form) gives nothing.
+std::optional<Map> read_map(const QString &folder);
 
 } // namespace scripture::verses
