@@ -10,6 +10,8 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 
 namespace platform::internal {
 
@@ -66,7 +68,9 @@ public:
         const bool rtl = right_to_left(index);
         QTextLayout layout;
         const QRectF room = QRectF(option.rect).adjusted(padding, padding / 2, -padding, -padding / 2);
-        lay_out(layout, *cell, rtl, option.font, room.width());
+        const qreal height = lay_out(layout, *cell, rtl, option.font, room.width());
+        if (measured)
+            measured(index.row(), int(std::ceil(height)) + padding);
         painter->save();
         const bool selected = option.state & QStyle::State_Selected;
         QColor ink = option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
@@ -104,6 +108,11 @@ private:
         return index.column() < columns.size() && columns[index.column()].right_to_left;
     }
 
+public:
+    // Told, as a cell is painted, the height its text needs.
+    std::function<void(int row, int height)> measured;
+
+private:
     const TableModel *model;
 };
 
@@ -155,7 +164,26 @@ QVariant TableModel::headerData(int section, Qt::Orientation orientation, int ro
 TableElement::TableElement(Window *window, const QString &key, bool reports)
 {
     setModel(&rows_model);
-    setItemDelegate(new CellDelegate(&rows_model, this));
+    auto *delegate = new CellDelegate(&rows_model, this);
+    setItemDelegate(delegate);
+    // A row is as high as its tallest cell. Laying out every cell of
+    // hundreds of rows to learn it would hold the window for a tenth of a
+    // second, so each row's height is reckoned from its texts' lengths, and
+    // set exactly once its cells are painted.
+    delegate->measured = [this](int row, int height) {
+        int &needed = heights_needed[row];
+        needed = std::max(needed, height);
+        if (!fixing) {
+            fixing = true;
+            QMetaObject::invokeMethod(this, [this] { fix_heights(); }, Qt::QueuedConnection);
+        }
+    };
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this] {
+        if (!estimating) {
+            estimating = true;
+            QMetaObject::invokeMethod(this, [this] { estimate_heights(); }, Qt::QueuedConnection);
+        }
+    });
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -165,7 +193,7 @@ TableElement::TableElement(Window *window, const QString &key, bool reports)
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     verticalHeader()->hide();
-    verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -192,7 +220,37 @@ void TableElement::show_table(const Table &table)
     const QList<Column> &columns = table.columns;
     for (int c = 0; c < columns.size(); ++c)
         horizontalHeader()->setSectionResizeMode(c, c == 0 ? QHeaderView::ResizeToContents : QHeaderView::Stretch);
+    estimate_heights();
     scrollToTop();
+}
+
+void TableElement::estimate_heights()
+{
+    estimating = false;
+    heights_needed.clear();
+    const QFontMetrics metrics(font());
+    const int line = metrics.lineSpacing(), character = std::max(1, metrics.averageCharWidth());
+    const Table &shown = rows_model.table();
+    for (int r = 0; r < shown.rows.size(); ++r) {
+        int lines = 1;
+        const QList<Cell> &cells = shown.rows[r].cells;
+        for (int c = 1; c < cells.size(); ++c) {
+            const int fits = std::max(1, (columnWidth(c) - 2 * padding) / character);
+            lines = std::max(lines, int((cells[c].text.size() * 11 / 10 + fits - 1) / fits));
+        }
+        verticalHeader()->resizeSection(r, lines * line + padding + 2);
+    }
+    viewport()->update();
+}
+
+void TableElement::fix_heights()
+{
+    fixing = false;
+    for (auto it = heights_needed.cbegin(); it != heights_needed.cend(); ++it) {
+        if (it.key() < rows_model.rowCount() && rowHeight(it.key()) != it.value())
+            verticalHeader()->resizeSection(it.key(), it.value());
+    }
+    heights_needed.clear();
 }
 
 QString TableElement::selected_text() const

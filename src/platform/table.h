@@ -7,6 +7,7 @@
 #include "gui_internal.h"
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QToolButton>
@@ -44,8 +45,15 @@ protected:
     bool event(QEvent *event) override;
 
 private:
+    // Each row's height reckoned from its texts, for the widths the columns
+    // have now; and set to what its painted cells needed.
+    void estimate_heights();
+    void fix_heights();
+
     TableModel rows_model;
     qsizetype opened_row = -1;
+    QHash<int, int> heights_needed; // by row: what its cells painted so far needed
+    bool fixing = false, estimating = false;
 };
 
 class CheckList : public QToolButton {

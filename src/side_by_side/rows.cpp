@@ -1,11 +1,15 @@
 #include "rows.h"
 
 #include "platform/core/textfile.h"
+#include "platform/core/workers.h"
 #include "scripture/core/bible_file_names.h"
 #include "scripture/core/book_names.h"
 #include "scripture/core/chapter_verse.h"
 
 #include <QHash>
+#include <QSet>
+
+#include <vector>
 
 namespace side_by_side {
 
@@ -39,7 +43,10 @@ qsizetype prefix_of(QStringView line)
     return space < 0 ? line.size() : space + 1;
 }
 
-Book read_book(const Text &text, const QString &file)
+// The verses of the book `file` of `text` that are the King James verses
+// `wanted`: a search's hits may want a verse of every book, so only those
+// lines are kept of each.
+Book read_book(const Text &text, const QString &file, const QSet<quint32> &wanted)
 {
     Book book;
     platform::Fault fault;
@@ -48,15 +55,19 @@ Book read_book(const Text &text, const QString &file)
         book.fault = fault.words();
         return book;
     }
-    for (const QString &raw : platform::textfile::split_lines(*whole)) {
-        QStringView line(raw);
-        if (line.endsWith(u'\n'))
-            line.chop(1);
+    const QStringView all(*whole);
+    for (qsizetype at = 0; at < all.size();) {
+        qsizetype end = all.indexOf(u'\n', at);
+        if (end < 0)
+            end = all.size();
+        const QStringView line = all.sliced(at, end - at);
+        at = end + 1;
         const std::optional<Place> place = place_of(line);
         if (!place)
             continue;
-        const Place king_james = text.map.king_james_of(file, *place);
-        book.by_king_james[packed(king_james)].append({*place, line.toString(), prefix_of(line)});
+        const quint32 king_james = packed(text.map.king_james_of(file, *place));
+        if (wanted.contains(king_james))
+            book.by_king_james[king_james].append({*place, line.toString(), prefix_of(line)});
     }
     return book;
 }
@@ -120,14 +131,33 @@ platform::Table table(const QList<Text> &texts, const QList<Wanted> &wanted)
     if (texts.isEmpty())
         return table;
 
-    // Each book read once for all its rows.
-    QHash<QString, Book> books;
+    // The King James verses wanted of each book; each book of each text
+    // read once for all its rows, the books side by side on the shared
+    // workers (a search's hits may want most books of three texts).
+    QHash<QString, QSet<quint32>> wanted_of;
+    QStringList files;
+    for (const Wanted &w : wanted) {
+        QSet<quint32> &of_book = wanted_of[w.file];
+        if (of_book.isEmpty())
+            files.append(w.file);
+        of_book.insert(packed(texts[0].map.king_james_of(w.file, w.place)));
+    }
+    QList<std::pair<qsizetype, QString>> reads;
+    for (const QString &file : std::as_const(files)) {
+        for (qsizetype t = 0; t < texts.size(); ++t) {
+            if (texts[t].books.contains(file))
+                reads.append({t, file});
+        }
+    }
+    std::vector<Book> read(size_t(reads.size()));
+    platform::Workers::shared().for_each(reads.size(), [&](qsizetype i, int) {
+        read[size_t(i)] = read_book(texts[reads[i].first], reads[i].second, wanted_of.value(reads[i].second));
+    });
+    QHash<QString, const Book *> books;
+    for (qsizetype i = 0; i < reads.size(); ++i)
+        books.insert(QString::number(reads[i].first) + u'/' + reads[i].second, &read[size_t(i)]);
     const auto book_of = [&](qsizetype t, const QString &file) -> const Book & {
-        const QString key = QString::number(t) + u'/' + file;
-        auto it = books.find(key);
-        if (it == books.end())
-            it = books.insert(key, read_book(texts[t], file));
-        return *it;
+        return *books.value(QString::number(t) + u'/' + file);
     };
 
     QHash<QString, QHash<quint32, QList<platform::Span>>> marks_of; // book file -> open text's place -> marks
