@@ -87,10 +87,10 @@ const auto &table()
         {main_window::menu_items::copy, staying([](const platform::Event &e) { on_copy(e); })},
         {main_window::menu_items::paste, staying([](const platform::Event &e) { on_paste(e); })},
         {main_window::menu_items::show_in_chapter, staying([](const platform::Event &e) {
-             keyword_search::on_show_in_chapter(e, state().multiple_results, state().shown_hits, reading());
+             keyword_search::on_show_in_chapter(e, state().latest, reading());
          })},
         {main_window::menu_items::back_to_the_hits, staying([](const platform::Event &e) {
-             keyword_search::on_back_to_the_hits(e, state().multiple_results, state().shown_hits);
+             keyword_search::on_back_to_the_hits(e, state().latest);
          })},
         {main_window::menu_items::search_range,
          staying([](const platform::Event &) {
@@ -106,21 +106,19 @@ const auto &table()
              return After::window_done;
          }},
         {main_window::keys::search, staying([](const platform::Event &e) {
-             const quint64 before = platform::text_version(e.window, main_window::keys::result);
-             keyword_search::on_search(e, state().files, state().multiple_results);
-             keyword_search::on_search_done(e.value(main_window::keys::search_box).toString(), state().files,
-                                            state().books, state().multiple_results, state().hits_view);
-             keyword_search::note_search(e, before, state().multiple_results, state().shown_hits);
+             keyword_search::on_search(e, state().files, state().latest, state().hits_view);
          })},
         {main_window::menu_items::hits_by_book, staying([](const platform::Event &e) {
-             keyword_search::on_hits_by_book(e, state().multiple_results, state().hits_view);
+             keyword_search::on_hits_by_book(e, state().latest, state().books, state().hits_view);
          })},
         {hits_window::keys::chart, staying([](const platform::Event &e) {
-             keyword_search::on_bar_opened(e, state().multiple_results, state().hits_view, state().shown_hits, reading());
+             keyword_search::on_bar_opened(e, state().latest, state().hits_view, reading());
          })},
         {hits_window::keys::all_books,
-         staying([](const platform::Event &) { keyword_search::on_all_books(state().multiple_results, state().hits_view); })},
-        {hits_window::keys::save, staying([](const platform::Event &) { keyword_search::on_save_image(state().hits_view); })},
+         staying([](const platform::Event &) { keyword_search::on_all_books(state().latest, state().hits_view); })},
+        {hits_window::keys::save, staying([](const platform::Event &) {
+             keyword_search::on_save_image(state().latest, state().hits_view);
+         })},
     });
     return rows;
 }
@@ -197,9 +195,10 @@ platform::Window *open_up()
         platform::message(QStringLiteral("Which books this text holds cannot be told, so every book of the "
                                          "catalogue is offered: ")
                           + books.fault);
+    keyword_search::follow_result_area(main_window, state().latest);
     platform::set_menu_rule(main_window, main_window::keys::result, [main_window](const QString &item, qsizetype at) {
-        return keyword_search::item_enabled(main_window, item, at, state().multiple_results, state().shown_hits)
-               && keyword_search::hits_item_enabled(item, state().multiple_results)
+        return keyword_search::item_enabled(item, at, state().latest)
+               && keyword_search::hits_item_enabled(item, state().latest)
                && scripture::chapter_item_enabled(main_window, item, state().passage, state().books);
     });
     return main_window;
@@ -223,10 +222,6 @@ bool dispatch(const platform::Event &event)
     }
     for (const Row &row : table()) {
         if (row.event == *event.event) {
-            // The range window's and the hits window's events leave the
-            // result area alone, or see to it themselves.
-            if (event.window != state().window2 && event.window != state().hits_view.window)
-                keyword_search::note_view(event.window, state().shown_hits);
             if (row.handler(event) == After::window_done)
                 close(event.window);
             break;

@@ -248,6 +248,12 @@ void give_focus(Window *window, const QString &key);
 // whether the element still shows what it put there.
 quint64 text_version(Window *window, const QString &key);
 
+// Runs `before` each time the element's text is about to be replaced by
+// set_text (in either form), while it still shows the text before: what put
+// a text there learns when it goes. One for an element; a new one takes the
+// place of the one before.
+void on_text_replaced(Window *window, const QString &key, std::function<void()> before);
+
 // Decides, each time an element's right-click menu opens, which of its items
 // can be chosen: those for which the rule gives true; the others are shown
 // disabled. `at` is where in the element's text (as last given to set_text)

@@ -873,7 +873,7 @@ private slots:
         write_small_bible(folder, books);
         platform::Window *w = start();
         QVERIFY(search(w, "wormwood"));
-        const QStringList hits = app::state().multiple_results;
+        const QStringList hits = keyword_search::multiple_results(app::state().latest);
         QCOMPARE(hits.size(), 2);
         platform::Window *hits_window = open_hits(w);
         QVERIFY(hits_window);
@@ -1151,9 +1151,12 @@ private slots:
         QFETCH(QString, hit);
         QFETCH(QString, book);
         QFETCH(int, chapter);
-        const keyword_search::HitPlace place = keyword_search::place_of(hit);
-        QCOMPARE(place.book.toString(), book);
-        QCOMPARE(place.chapter.value_or(0), chapter);
+        const qsizetype name_end = hit.indexOf(u'\n');
+        const keyword_search::FoundLine found{book_file(hit.first(name_end)), 0, hit.sliced(name_end + 1)};
+        const QList<keyword_search::BookHits> counted = keyword_search::hits_per_book({found}, {book_file(book)});
+        QCOMPARE(counted.size(), 1);
+        QCOMPARE(counted.first().hits, 1);
+        QCOMPARE(keyword_search::chart_chapter(found).value_or(0), chapter);
     }
 };
 
