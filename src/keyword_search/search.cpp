@@ -45,22 +45,12 @@ qint64 utf8_bytes(QStringView text)
     return bytes;
 }
 
-// The units a run of hits takes in the scratch file's text.
-qint64 units_of(const QList<FoundLine> &hits)
-{
-    DisplayNames names;
-    qint64 units = 0;
-    for (const FoundLine &hit : hits)
-        units += names.of(hit.file).size() + 1 + hit.line.size();
-    return units;
-}
-
 // The bytes the hits take in the scratch file (UTF-8). Counted exactly only
 // where asked or where a rough bound says it could matter (and otherwise a
 // figure no larger than the limit).
 qint64 file_size_of(const QList<FoundLine> &hits, bool exact = false)
 {
-    const qint64 units = units_of(hits);
+    const qint64 units = joined_size(hits);
     if (!exact && units * 3 <= platform::textfile::max_text_bytes)
         return units; // at most three bytes a unit: well inside the limit
     DisplayNames names;
@@ -144,7 +134,7 @@ private:
             return;
         // Three UTF-8 bytes a unit at most: the exact count is made only
         // once that bound passes the limit.
-        units += units_of(book.hits);
+        units += joined_size(book.hits);
         if (exact || units * 3 > platform::textfile::max_text_bytes) {
             if (!exact) {
                 exact = true;

@@ -20,10 +20,9 @@ QStringList hit_texts(const QList<FoundLine> &hits)
     texts.reserve(hits.size());
     DisplayNames names;
     for (const FoundLine &hit : hits) {
-        const QString &name = names.of(hit.file);
         QString text;
-        text.reserve(name.size() + 1 + hit.line.size());
-        text.append(name);
+        text.reserve(names.size_of(hit));
+        text.append(names.of(hit.file));
         text.append(u'\n');
         text.append(hit.line);
         texts.append(std::move(text));
@@ -31,14 +30,20 @@ QStringList hit_texts(const QList<FoundLine> &hits)
     return texts;
 }
 
-QString joined_hits(const QList<FoundLine> &hits)
+qsizetype joined_size(const QList<FoundLine> &hits)
 {
     DisplayNames names;
     qsizetype size = 0;
     for (const FoundLine &hit : hits)
-        size += names.of(hit.file).size() + 1 + hit.line.size();
+        size += names.size_of(hit);
+    return size;
+}
+
+QString joined_hits(const QList<FoundLine> &hits)
+{
+    DisplayNames names;
     QString text;
-    text.reserve(size);
+    text.reserve(joined_size(hits));
     for (const FoundLine &hit : hits) {
         text.append(names.of(hit.file));
         text.append(u'\n');
@@ -55,7 +60,7 @@ std::optional<qsizetype> hit_at(const QList<FoundLine> &hits, qsizetype position
     qsizetype start = 0;
     for (qsizetype i = 0; i < hits.size(); ++i) {
         const FoundLine &hit = hits[i];
-        const qsizetype end = start + names.of(hit.file).size() + 1 + hit.line.size();
+        const qsizetype end = start + names.size_of(hit);
         if (position < end || (i == hits.size() - 1 && position == end && !hit.line.endsWith(u'\n')))
             return i;
         start = end;
@@ -68,7 +73,7 @@ qsizetype hit_start(const QList<FoundLine> &hits, qsizetype index)
     DisplayNames names;
     qsizetype start = 0;
     for (qsizetype i = 0; i < index && i < hits.size(); ++i)
-        start += names.of(hits[i].file).size() + 1 + hits[i].line.size();
+        start += names.size_of(hits[i]);
     return start;
 }
 

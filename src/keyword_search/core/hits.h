@@ -37,6 +37,8 @@ struct FoundLine {
 class DisplayNames {
 public:
     const QString &of(const QString &file);
+    // The units the hit takes in the shown text.
+    qsizetype size_of(const FoundLine &hit) { return of(hit.file).size() + 1 + hit.line.size(); }
 
 private:
     QString last_file;
@@ -47,6 +49,8 @@ private:
 QStringList hit_texts(const QList<FoundLine> &hits);
 // All of them joined: what the scratch file and the result area hold.
 QString joined_hits(const QList<FoundLine> &hits);
+// joined_hits(hits).size(), without the text made.
+qsizetype joined_size(const QList<FoundLine> &hits);
 
 // The hit (by index) that holds unit `position` of joined_hits(hits). The end
 // of that text belongs to the last hit when its line has no line break, so
