@@ -95,6 +95,10 @@ const auto &table()
         {main_window::menu_items::search_range,
          staying([](const platform::Event &) {
              state().window2 = range_window::create_range_window(scripture::cleanlist(state().files));
+             platform::on_window_gone(state().window2, [gone = state().window2] {
+                 if (state().window2 == gone)
+                     state().window2 = nullptr;
+             });
          })},
         {range_window::keys::set,
          [](const platform::Event &e) {
@@ -123,14 +127,13 @@ const auto &table()
     return rows;
 }
 
-// Every window the program closes goes through here, so that `window2` and
-// the hits window's handle never name a window that is gone.
+// Every window the program closes goes through here. The companions'
+// handles let go of them as they are destroyed (on_window_gone), with the
+// main window too.
 void close(platform::Window *window)
 {
-    if (window && window == state().window2)
-        state().window2 = nullptr;
-    if (window && window == state().hits_view.window)
-        state().hits_view.window = nullptr;
+    if (window && window == state().main_window)
+        state().main_window = nullptr;
     platform::close_window(window);
 }
 
@@ -190,6 +193,7 @@ platform::Window *open_up()
     }
     keep_text_size();
     platform::Window *main_window = open_main_window();
+    state().main_window = main_window;
     state().window2 = nullptr;
     if (!books.fault.isEmpty())
         platform::message(QStringLiteral("Which books this text holds cannot be told, so every book of the "
@@ -214,9 +218,9 @@ platform::Window *start()
 bool dispatch(const platform::Event &event)
 {
     if (event.closed()) {
-        // Closing the range window or the hits window only closes it;
-        // closing the main window closes it and ends the loop.
-        const bool main_window = event.window != state().window2 && event.window != state().hits_view.window;
+        // Closing the main window closes it and ends the loop; closing a
+        // companion (the range window, the hits window) only closes it.
+        const bool main_window = event.window == state().main_window;
         close(event.window);
         return !main_window;
     }

@@ -19,7 +19,8 @@ struct State {
     std::optional<QString> fileFromUser;  // the book file of chapter and verse lookups
     std::optional<int> chapterFromUser;   // the chapter last chosen
     scripture::Passage passage;           // what the result area shows of a book, chapter or verse
-    platform::Window *window2 = nullptr;  // the open range window, if any
+    platform::Window *main_window = nullptr; // the main window, from start-up until it is closed
+    platform::Window *window2 = nullptr;  // the open range window, if any; none once it is destroyed
     keyword_search::LatestSearch latest;  // the latest search: its hits, and how the result area shows them
     keyword_search::HitsView hits_view;   // the "hits by book" window, if open, and what it shows
     bool told_results_file_stuck = false; // the user knows the scratch file cannot be emptied, and it still cannot

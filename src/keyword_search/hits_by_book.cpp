@@ -193,6 +193,12 @@ void on_hits_by_book(const platform::Event &event, const LatestSearch &latest, c
     }
     view.book.reset();
     view.window = hits_window::create_hits_window(chart_of(latest, view), event.window);
+    platform::on_window_gone(view.window, [&view, gone = view.window] {
+        if (view.window != gone)
+            return;
+        view.window = nullptr;
+        view.main = nullptr; // it may be going too: the hits window goes with it
+    });
 }
 
 void follow_latest(const LatestSearch &latest, HitsView &view)

@@ -19,7 +19,7 @@ namespace keyword_search {
 // What the window shows, from one event to the next, of the latest search
 // (its key and range are the latest search's).
 struct HitsView {
-    platform::Window *window = nullptr; // the open window; none while it is closed
+    platform::Window *window = nullptr; // the open window; none once it is destroyed (with the main window too)
     platform::Window *main = nullptr;   // the main window, where a chapter is shown
     QStringList books;                  // the books of the text: a search over them all is not narrowed
     std::optional<QString> book;        // the book file whose chapters are shown; none: every book

@@ -294,6 +294,11 @@ void close_window(Window *window)
     delete window;
 }
 
+void on_window_gone(Window *window, std::function<void()> gone)
+{
+    QObject::connect(window, &QObject::destroyed, [gone = std::move(gone)] { gone(); });
+}
+
 void close_all_windows()
 {
     const QList<QPointer<Window>> open = g_open;

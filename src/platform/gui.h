@@ -76,7 +76,9 @@ struct Element {
 
 using Row = QList<Element>;
 
-// An open window. Opaque to handlers; valid until close_window().
+// An open window. Opaque to handlers; valid until close_window(), or until
+// its owner's close_window() for a companion window (which goes with it):
+// on_window_gone tells when.
 class Window;
 
 // A window's rows, top to bottom. A row of several elements and no text area
@@ -158,6 +160,10 @@ void show_in_view(Window *window);
 
 // Closes and destroys the window; it reports nothing more.
 void close_window(Window *window);
+
+// Runs `gone` when the window is destroyed, by close_window() or with the
+// window that owns it, so that a handle kept of it can be let go.
+void on_window_gone(Window *window, std::function<void()> gone);
 
 // The size, in points, of the texts that are read: the text areas' and the
 // charts' with their tables (the inputs, buttons and selectors keep their

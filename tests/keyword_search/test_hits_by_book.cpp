@@ -845,6 +845,7 @@ private slots:
         platform::widget_of(w)->close();
         QVERIFY(!turn());
         QVERIFY(windows_titled("hits by book").isEmpty());
+        QVERIFY(!app::state().hits_view.window); // its handle names no window that is gone
     }
 
     // The menu item can be chosen once a search has found hits, and not
