@@ -3,13 +3,24 @@
 #include "scripture/core/book_names.h"
 #include "scripture/core/chapter_verse.h"
 
+#include <QHash>
+
 namespace keyword_search {
 
 const QString &DisplayNames::of(const QString &file)
 {
     if (file != last_file || last_name.isEmpty()) {
+        // The hits of a search over many books change book often; the
+        // names are made once a thread (the catalogue's are a few dozen).
+        thread_local QHash<QString, QString> known;
+        auto name = known.constFind(file);
+        if (name == known.cend()) {
+            if (known.size() >= 1024)
+                known.clear();
+            name = known.insert(file, scripture::clean(file));
+        }
         last_file = file;
-        last_name = scripture::clean(file);
+        last_name = *name;
     }
     return last_name;
 }
