@@ -4,7 +4,7 @@
 #include "platform/core/textfile.h"
 #include "platform/core/workers.h"
 #include "scripture/core/book_names.h"
-#include "scripture/core/text_folder.h"
+#include "scripture/core/text_folder_files.h"
 #include "windows/main_window.h"
 
 #include <cstdio>

@@ -1,9 +1,9 @@
 // versaloom-import: writes a text folder (the book files and Bible.txt)
 // from an installed SWORD Bible text module.
 #include "book_text.h"
+#include "folder_writer.h"
 #include "std_descriptors.h"
 #include "sword_library.h"
-#include "text_folder.h"
 #include "text_home.h"
 
 #include <QElapsedTimer>
