@@ -21,12 +21,11 @@
 // detached, so none can outlive what it works on.
 //
 // None of them takes the signals that a user or another process sends
-// (SIGTERM, SIGINT, SIGHUP and the like): those land on the threads that
-// started the program's tasks, the main one, whose answer (app/ending.h)
-// may then rely on no task of ours running its handler. An ending signal
-// ends the program without joining them, by the signal's own default
-// action, as nothing else is safe in a signal handler; they write no file,
-// so none is left half written.
+// (SIGTERM, SIGINT, SIGHUP and the like): those land on the main thread, or
+// on one of the toolkit's, which hands them on (app/ending.h). An ending
+// signal ends the program without joining these threads, by the signal's
+// default action, since nothing more is safe in a signal handler; none of
+// them writes a file of the program's, so none is left half written.
 namespace platform {
 
 namespace internal {
