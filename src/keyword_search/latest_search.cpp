@@ -78,8 +78,12 @@ QString show_appended(platform::Window *main, LatestSearch latest, LatestSearch 
     std::optional<QString> shown;
     // A file that gave back anything else would show hits other than those
     // counted.
-    if (failure.isEmpty())
-        shown = scripture::results_file::read_back(hits_text(latest), &failure);
+    if (failure.isEmpty()) {
+        platform::Fault unread;
+        shown = scripture::results_file::read_back(hits_text(latest), &unread);
+        if (!shown)
+            failure = unread.words();
+    }
     if (shown) {
         platform::set_text(main, main_window::keys::result, latest.hits.isEmpty() ? no_results_text : *shown,
                            latest.marks);
@@ -94,15 +98,15 @@ QString show_appended(platform::Window *main, LatestSearch latest, LatestSearch 
 
 bool show_latest(platform::Window *main, LatestSearch latest, LatestSearch &into, HitsView &view)
 {
-    QString why;
+    platform::Fault fault;
     if (const std::optional<platform::textfile::appender> scratch =
-            platform::textfile::appender_for(scripture::results_file::name, &why)) {
+            platform::textfile::appender_for(scripture::results_file::name, &fault)) {
         for (const QString &hit : hit_texts(latest.hits)) {
-            if (!platform::textfile::append(*scratch, hit, &why))
+            if (!platform::textfile::append(*scratch, hit, &fault))
                 break;
         }
     }
-    why = show_appended(main, std::move(latest), into, view, why);
+    const QString why = show_appended(main, std::move(latest), into, view, fault.words());
     if (why.isEmpty())
         return true;
     // The file is empty whenever the program waits for the user, and a popup

@@ -84,7 +84,7 @@ QString summed_up(const QStringList &reasons)
 struct BookFound {
     bool read = false;
     QList<FoundLine> hits;
-    QString why; // when it was not read
+    platform::Fault fault; // when it was not read
     // Once the hits of the search are more than the results file can give
     // back, the search is refused whatever else it finds: further hits are
     // only counted, with the bytes they would have taken there.
@@ -124,7 +124,7 @@ public:
     }
 
     // Why the hits are not all in the file, if they are not.
-    const QString &failure() const { return why; }
+    const platform::Fault &failure() const { return fault; }
 
 private:
     void append(qsizetype b)
@@ -148,7 +148,7 @@ private:
             }
         }
         for (const QString &hit : hit_texts(book.hits)) {
-            if (!platform::textfile::append(*to, hit, &why)) {
+            if (!platform::textfile::append(*to, hit, &fault)) {
                 stopped = true;
                 return;
             }
@@ -164,7 +164,7 @@ private:
     qint64 bytes = 0;
     bool exact = false;
     bool stopped = false;
-    QString why;
+    platform::Fault fault;
 };
 
 // Reading, decoding and searching the books is most of a search that finds
@@ -175,7 +175,7 @@ private:
 // before (the hits are copies of their lines). With `to`, the hits are
 // appended to the scratch file as the books are done (InOrderAppends).
 std::vector<BookFound> search_books(const QString &searchkey, const QStringList &files,
-                                    const platform::textfile::appender *to, QString &append_failure)
+                                    const platform::textfile::appender *to, platform::Fault &append_failure)
 {
     platform::Workers &workers = platform::Workers::shared();
     struct Worker {
@@ -195,7 +195,7 @@ std::vector<BookFound> search_books(const QString &searchkey, const QStringList 
         Worker &mine = own[std::size_t(worker)];
         BookFound &book = found[std::size_t(i)];
         const QString &file = files.at(i);
-        if (platform::textfile::read_all_into(names, file, mine.text, &book.why)) {
+        if (platform::textfile::read_all_into(names, file, mine.text, &book.fault)) {
             book.read = true;
             if (!mine.matcher)
                 mine.matcher.emplace(searchkey);
@@ -277,7 +277,7 @@ void linearsearch(const QString &searchkey, platform::Window *window, const QStr
         // The scratch file is resolved and checked once for the whole search;
         // the hits reach it as the books are searched, each with an open,
         // append and close of its own.
-        QString append_failure;
+        platform::Fault append_failure;
         const std::optional<platform::textfile::appender> scratch =
             platform::textfile::appender_for(scripture::results_file::name, &append_failure);
         qsizetype uncollected = 0;
@@ -288,7 +288,7 @@ void linearsearch(const QString &searchkey, platform::Window *window, const QStr
             if (!book.read) {
                 // The other books are still worth searching; the user hears
                 // of this one when the search is done.
-                unreadable.append(book.why);
+                unreadable.append(book.fault.words());
                 continue;
             }
             hits.append(std::move(book.hits));
@@ -313,7 +313,7 @@ void linearsearch(const QString &searchkey, platform::Window *window, const QStr
             hits = QList<FoundLine>();
             give_memory_back();
         } else {
-            scratch_failure = append_failure;
+            scratch_failure = append_failure.words();
         }
         if (scratch_failure.isEmpty()) {
             found.count_text = count_message(hits.size(), searchkey);

@@ -193,9 +193,8 @@ Window *open_window(const WindowLayout &layout)
 {
     auto *window = new Window(layout.beside);
     g_open.append(window);
-    window->images = std::async(std::launch::async | std::launch::deferred, internal::decode_images,
-                                icon_path(), layout.rows)
-                         .share();
+    window->images = std::make_unique<Task<internal::WindowImages>>(
+        "images", [icon = icon_path(), rows = layout.rows] { return internal::decode_images(icon, rows); });
     window->setAttribute(Qt::WA_DeleteOnClose, false);
     window->setWindowTitle(layout.title);
     if (layout.modal) {
@@ -230,8 +229,8 @@ Window *open_window(const WindowLayout &layout)
     open_menu_by_key(window);
     internal::apply_text_size(window);
     internal::bind_text_size_keys(window);
-    window->setWindowIcon(internal::icon_of(window->images.get().icon));
-    window->images = {};
+    window->setWindowIcon(internal::icon_of(window->images->get().icon));
+    window->images.reset();
 
     window->resize(layout.size);
     if (!layout.resizable)
@@ -400,9 +399,9 @@ void set_chart(Window *window, const QString &key, const Chart &chart)
     internal::show_chart(internal::element(window, key), chart);
 }
 
-bool save_chart_image(Window *window, const QString &key, const QString &path, QString *why)
+bool save_chart_image(Window *window, const QString &key, const QString &path, Fault *fault)
 {
-    return internal::save_chart(internal::element(window, key), path, why);
+    return internal::save_chart(internal::element(window, key), path, fault);
 }
 
 std::optional<QString> current_selection(Window *window, const QString &key)
