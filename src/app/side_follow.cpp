@@ -1,7 +1,7 @@
 #include "side_follow.h"
 
 #include "app/state.h"
-#include "keyword_search/hit_navigation.h"
+#include "keyword_search/latest_search.h"
 #include "scripture/core/bible_file_names.h"
 #include "scripture/core/book_names.h"
 #include "scripture/navigation.h"
@@ -16,34 +16,31 @@ namespace app {
 
 namespace {
 
-// The hits the result area shows, each as its verse with its found words,
-// and where each begins in the area's text. (The hits are held as the
-// texts shown, "Display Name\nline", one after another.)
-QList<side_by_side::Wanted> hit_verses(QList<qsizetype> *starts)
+// The latest search's hits, each as its verse with its found words (the
+// marks of the result area's text, counted in the hit's line).
+QList<side_by_side::Wanted> hit_verses(QList<qsizetype> *indexes)
 {
-    QHash<QString, QString> files_by_name;
-    for (const QString &file : BibleFileNames::files())
-        files_by_name.insert(scripture::clean(file), file);
+    const keyword_search::LatestSearch &latest = state().latest;
+    const QStringList shown = keyword_search::multiple_results(latest);
     QList<side_by_side::Wanted> wanted;
-    const QList<platform::Span> &marks = state().shown_hits.marks;
-    qsizetype at = 0;
-    for (const QString &hit : std::as_const(state().multiple_results)) {
-        const qsizetype split = hit.indexOf(u'\n');
-        const qsizetype line_at = at + split + 1;
-        const QStringView line = QStringView(hit).mid(split + 1);
-        const QString file = files_by_name.value(hit.first(std::max<qsizetype>(split, 0)));
-        const std::optional<scripture::verses::Place> place = side_by_side::place_of(line.trimmed());
-        if (split >= 0 && !file.isEmpty() && place) {
-            side_by_side::Wanted w{file, *place};
-            for (const platform::Span &span : marks) {
-                if (span.end() > line_at && span.start < line_at + line.size())
-                    w.marks.append({span.start - line_at, span.length});
-            }
-            wanted.append(w);
-            if (starts)
-                starts->append(at);
+    for (qsizetype i = 0; i < latest.hits.size(); ++i) {
+        const keyword_search::FoundLine &hit = latest.hits[i];
+        QStringView line(hit.line);
+        if (line.endsWith(u'\n'))
+            line.chop(1);
+        const std::optional<scripture::verses::Place> place = side_by_side::place_of(line);
+        if (!place)
+            continue;
+        // Where the hit's line begins in the area's text: after its book's name.
+        const qsizetype line_at = keyword_search::hit_start(latest, i) + shown[i].indexOf(u'\n') + 1;
+        side_by_side::Wanted w{hit.file, *place};
+        for (const platform::Span &span : latest.marks) {
+            if (span.end() > line_at && span.start < line_at + hit.line.size())
+                w.marks.append({span.start - line_at, span.length});
         }
-        at += hit.size();
+        wanted.append(w);
+        if (indexes)
+            indexes->append(i);
     }
     return wanted;
 }
@@ -57,7 +54,7 @@ side_by_side::MainView main_view(platform::Window *main)
     const quint64 version = platform::text_version(main, main_window::keys::result);
     view.shown_as = version;
     const scripture::Passage &passage = state().passage;
-    if (state().shown_hits.shown_as == version && !state().multiple_results.isEmpty()) {
+    if (state().latest.shown && !state().latest.hits.isEmpty()) {
         view.kind = Kind::hits;
         view.hits = hit_verses(nullptr);
     } else if (passage.shown_as == version && !passage.file.isEmpty()) {
@@ -98,14 +95,12 @@ void on_side_row(const platform::Event &event)
         return;
     scripture::Reading reading{state().combo, state().fileFromUser, state().chapterFromUser, state().passage};
     if (main_view(main).kind == side_by_side::MainView::Kind::hits) {
-        // The hit's own road, from where it begins in the area's text.
-        QList<qsizetype> starts;
-        const QList<side_by_side::Wanted> hits = hit_verses(&starts);
+        // The hit's own road to its chapter.
+        QList<qsizetype> indexes;
+        const QList<side_by_side::Wanted> hits = hit_verses(&indexes);
         for (qsizetype i = 0; i < hits.size(); ++i) {
             if (hits[i].file == verse->file && hits[i].place == verse->place) {
-                keyword_search::note_view(main, state().shown_hits);
-                platform::Event at_hit{main, main_window::menu_items::show_in_chapter, {}, starts[i]};
-                keyword_search::on_show_in_chapter(at_hit, state().multiple_results, state().shown_hits, reading);
+                keyword_search::open_hit_in_chapter(main, state().latest, indexes[i], reading);
                 return;
             }
         }

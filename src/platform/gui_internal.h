@@ -5,13 +5,14 @@
 // program outside this folder includes it.
 
 #include "gui.h"
+#include "platform/core/workers.h"
 
 #include <QHash>
 #include <QImage>
 #include <QPointer>
 #include <QWidget>
 
-#include <future>
+#include <memory>
 
 class QCloseEvent;
 
@@ -49,8 +50,10 @@ public:
     bool maximised = false; // shown maximised, as its layout asks
     // The rules of the elements' menus, by element key.
     QHash<QString, MenuRule> menu_rules;
+    // What runs before an element's text is replaced, by element key.
+    QHash<QString, std::function<void()>> replace_hooks;
     // While the window is built: its pictures, as they are decoded.
-    std::shared_future<internal::WindowImages> images;
+    std::unique_ptr<Task<internal::WindowImages>> images;
 
     // A companion's owner that gave up room for it (see WindowLayout::beside),
     // and what the owner had: its geometry, or null when maximised.

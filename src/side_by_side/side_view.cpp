@@ -264,6 +264,14 @@ void on_side_by_side(const platform::Event &event, SideView &view, const MainVie
     for (const launcher::Entry *entry : others(view))
         labels.append(label_of(*entry));
     view.window = side_window::create_side_window(labels, labels_of(view, view.chosen), view.main);
+    // Destroyed with the main window too: then it follows nothing more.
+    platform::on_window_gone(view.window, [&view, gone = view.window] {
+        if (view.window == gone) {
+            view.window = nullptr;
+            view.shown.clear();
+            view.row_verses.clear();
+        }
+    });
     platform::report_view_changes(view.main, main_window::keys::result, side_window::main_view_changed);
     // The reader asked for it: its rows take the keyboard, for the arrows
     // and copy.
