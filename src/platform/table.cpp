@@ -218,8 +218,17 @@ void TableElement::show_table(const Table &table)
     rows_model.show(table);
     opened_row = -1;
     const QList<Column> &columns = table.columns;
+    // The first column as wide as its longest text (a reference: they are
+    // alike but for their lengths), without measuring each.
+    QString longest = columns.isEmpty() ? QString() : columns.first().heading;
+    for (const TableRow &row : table.rows) {
+        if (!row.cells.isEmpty() && row.cells.first().text.size() > longest.size())
+            longest = row.cells.first().text;
+    }
     for (int c = 0; c < columns.size(); ++c)
-        horizontalHeader()->setSectionResizeMode(c, c == 0 ? QHeaderView::ResizeToContents : QHeaderView::Stretch);
+        horizontalHeader()->setSectionResizeMode(c, c == 0 ? QHeaderView::Fixed : QHeaderView::Stretch);
+    if (!columns.isEmpty())
+        horizontalHeader()->resizeSection(0, fontMetrics().horizontalAdvance(longest) + 2 * padding + 4);
     estimate_heights();
     scrollToTop();
 }

@@ -1,5 +1,6 @@
 #include "versification.h"
 
+#include "osis_names.h"
 #include "scripture/core/bible_file_names.h"
 
 #include <versificationmgr.h>
@@ -14,16 +15,6 @@ using System = sword::VersificationMgr::System;
 using Book = sword::VersificationMgr::Book;
 using scripture::verses::Place;
 using scripture::verses::Run;
-
-// The OSIS names of the catalogue's books, in its order.
-const char *const osis_names[] = {
-    "Gen",   "Exod", "Lev",  "Num",  "Deut", "Josh", "Judg",  "Ruth",   "1Sam",   "2Sam",  "1Kgs",
-    "2Kgs",  "1Chr", "2Chr", "Ezra", "Neh",  "Esth", "Job",   "Ps",     "Prov",   "Eccl",  "Song",
-    "Isa",   "Jer",  "Lam",  "Ezek", "Dan",  "Hos",  "Joel",  "Amos",   "Obad",   "Jonah", "Mic",
-    "Nah",   "Hab",  "Zeph", "Hag",  "Zech", "Mal",  "Matt",  "Mark",   "Luke",   "John",  "Acts",
-    "Rom",   "1Cor", "2Cor", "Gal",  "Eph",  "Phil", "Col",   "1Thess", "2Thess", "1Tim",  "2Tim",
-    "Titus", "Phlm", "Heb",  "Jas",  "1Pet", "2Pet", "1John", "2John",  "3John",  "Jude",  "Rev",
-};
 
 const Book *book_of(const System *system, const char *osis)
 {
