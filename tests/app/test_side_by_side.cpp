@@ -16,6 +16,7 @@
 #include "windows/main_window.h"
 #include "windows/side_window.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QClipboard>
@@ -366,6 +367,14 @@ void SideBySide::rows_of_a_book_follow_its_scroll()
     QCOMPARE(rows.size(), 60);
     QCOMPARE(rows[0], QStringLiteral("John 2:1 | Verse 1 of chapter 2. | \u2014"));
     QCOMPARE(QApplication::activeWindow(), platform::widget_of(main));
+
+    // The whole text again: its first chapter, of a book the second text
+    // lacks.
+    QVERIFY(act(*folder, [&] { QTest::mouseClick(qobject_cast<QAbstractButton *>(widget(main, main_window::keys::home)), Qt::LeftButton); }));
+    rows = rows_of(side);
+    QCOMPARE(rows.size(), 3);
+    QCOMPARE(rows[0], QStringLiteral(" |  | Genesis is not in this text."));
+    QCOMPARE(rows[1], QStringLiteral("Genesis 1:1 | Book 1 chapter one, first verse. | "));
 }
 
 // Rows selected, then "copy" by its key: a line a text for each.
