@@ -238,10 +238,10 @@ int main(int argc, char **argv)
     }
     // side: 0 the window closed, 1 open with three texts; love: 0 after
     // the chapter choice, 1 after the search.
-    for (auto [name, run, arg] : {std::tuple{"chapter_choice/psalm_119", &chapter_choice, "side"},
-                                  std::tuple{"search/love", &search_love, "side"},
-                                  std::tuple{"side_update_only", &update_only, "love"},
-                                  std::tuple{"side_rows_only", &rows_only, "love"}})
+    for (auto [name, run, arg] :
+         {std::tuple{"chapter_choice/psalm_119", &chapter_choice, "side"},
+          std::tuple{"search/love", &search_love, "side"}, std::tuple{"side_update_only", &update_only, "love"},
+          std::tuple{"side_rows_only", &rows_only, "love"}})
         benchmark::RegisterBenchmark(name, run)
             ->ArgNames({arg})
             ->Arg(0)

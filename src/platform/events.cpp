@@ -8,7 +8,6 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
-#include <QScrollBar>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QEventLoop>
@@ -16,6 +15,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QVBoxLayout>
 
@@ -448,9 +448,8 @@ void report_view_changes(Window *window, const QString &key, const QString &even
     auto *watch = new QObject(scroll);
     watch->setObjectName(QLatin1String(watched));
     QObject::connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, watch, [window, event] {
-        const bool waiting = std::any_of(g_pending.cbegin(), g_pending.cend(), [&](const PendingEvent &p) {
-            return p.window == window && p.name == event;
-        });
+        const bool waiting = std::any_of(g_pending.cbegin(), g_pending.cend(),
+                                         [&](const PendingEvent &p) { return p.window == window && p.name == event; });
         if (!waiting)
             internal::record(window, event);
     });

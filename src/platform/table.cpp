@@ -175,13 +175,15 @@ TableElement::TableElement(Window *window, const QString &key, bool reports)
         needed = std::max(needed, height);
         if (!fixing) {
             fixing = true;
-            QMetaObject::invokeMethod(this, [this] { fix_heights(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { fix_heights(); }, Qt::QueuedConnection);
         }
     };
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this] {
         if (!estimating) {
             estimating = true;
-            QMetaObject::invokeMethod(this, [this] { estimate_heights(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { estimate_heights(); }, Qt::QueuedConnection);
         }
     });
     setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -33,8 +33,7 @@ bool is_open_text(const launcher::Entry &entry)
 QString label_of(const launcher::Entry &entry)
 {
     const QString description = entry.description.isEmpty() ? entry.name : entry.description;
-    return entry.abbreviation.isEmpty() ? description
-                                        : QStringLiteral("%1 (%2)").arg(description, entry.abbreviation);
+    return entry.abbreviation.isEmpty() ? description : QStringLiteral("%1 (%2)").arg(description, entry.abbreviation);
 }
 
 void list_once(SideView &view)
@@ -89,7 +88,8 @@ void load_texts(SideView &view)
     const QString here = QDir::currentPath();
     text_home::Record record;
     const bool recorded = text_home::read_record(here, &record);
-    QString abbreviation = recorded && !record.abbreviation.isEmpty() ? record.abbreviation : QFileInfo(here).fileName();
+    QString abbreviation =
+        recorded && !record.abbreviation.isEmpty() ? record.abbreviation : QFileInfo(here).fileName();
     QString heading = recorded && !record.description.isEmpty()
                           ? QStringLiteral("%1 (%2)").arg(record.description, abbreviation)
                           : abbreviation;
@@ -183,8 +183,7 @@ QList<Wanted> wanted_of(SideView &view, const MainView &shown, QString *key)
         *key = QStringLiteral("chapter %1 %2").arg(top->file).arg(top->place.chapter);
         return chapter_verses(here, top->file, top->place.chapter);
     }
-    case Kind::other:
-        break;
+    case Kind::other: break;
     }
     *key = QStringLiteral("none");
     return {};
@@ -203,7 +202,8 @@ void show_rows(SideView &view, const MainView &shown, bool anew)
     QHash<QString, Wanted> by_reference;
     for (const Wanted &w : wanted) {
         const scripture::verses::Place king_james = view.texts.first().map.king_james_of(w.file, w.place);
-        by_reference.insert(QStringLiteral("%1 %2:%3").arg(scripture::clean(w.file)).arg(king_james.chapter).arg(king_james.verse), w);
+        by_reference.insert(
+            QStringLiteral("%1 %2:%3").arg(scripture::clean(w.file)).arg(king_james.chapter).arg(king_james.verse), w);
     }
     for (const platform::TableRow &row : rows.rows) {
         const QString reference = row.cells.isEmpty() ? QString() : row.cells.first().text;
@@ -236,7 +236,8 @@ void choose(SideView &view, QStringList names, const MainView &shown)
             continue; // the launcher's window has said why
         view.chosen.append(entry->name);
     }
-    platform::settings::write_setting(chosen_setting, view.chosen.join(u'\n').toUtf8() + (view.chosen.isEmpty() ? "" : "\n"));
+    platform::settings::write_setting(chosen_setting,
+                                      view.chosen.join(u'\n').toUtf8() + (view.chosen.isEmpty() ? "" : "\n"));
     // A text whose import failed is not shown as chosen.
     platform::set_shown(view.window, side_window::keys::texts, labels_of(view, view.chosen));
     load_texts(view);

@@ -29,12 +29,12 @@ struct MainView {
         hits,       // a search's hits: their verses
     };
     Kind kind = Kind::other;
-    QString file{};         // book, chapter, verse: the catalogue's book file
-    int chapter = 0;        // chapter, verse
-    int line = 0;           // verse: its place in the chapter, from 1
-    QList<Wanted> hits{};   // hits: each hit's verse, with its found words
-    qsizetype top = 0;      // whole text, book: where in the area's text its view begins
-    quint64 shown_as = 0;   // the result area's text version while it shows this
+    QString file{};       // book, chapter, verse: the catalogue's book file
+    int chapter = 0;      // chapter, verse
+    int line = 0;         // verse: its place in the chapter, from 1
+    QList<Wanted> hits{}; // hits: each hit's verse, with its found words
+    qsizetype top = 0;    // whole text, book: where in the area's text its view begins
+    quint64 shown_as = 0; // the result area's text version while it shows this
 };
 
 // The window and what it shows, from one event to the next.
@@ -47,9 +47,9 @@ struct SideView {
     QString importer{}; // versaloom-import, for a text imported on first use
     bool listed = false;
     QList<launcher::Entry> entries{};
-    QStringList chosen{}; // the entries' names shown beside the open text
-    QList<Text> texts{};  // the open text first, then those chosen that hold a text
-    QString shown{};      // what the rows were made for, so that the same view is not made again
+    QStringList chosen{};                      // the entries' names shown beside the open text
+    QList<Text> texts{};                       // the open text first, then those chosen that hold a text
+    QString shown{};                           // what the rows were made for, so that the same view is not made again
     QList<std::optional<Wanted>> row_verses{}; // of each row of the table: the open text's verse, if any
     // The chapters of the text the area shows whole (a book, or all of it):
     // where each begins in its text, for the text version they were read for.

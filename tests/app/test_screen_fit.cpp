@@ -263,7 +263,8 @@ void TestScreenFit::texts_side_by_side_fit()
     Folder folder;
     write_small_bible(folder);
     QTemporaryDir other;
-    QFile genesis(other.filePath(book_file(QStringLiteral("Genesis")))), whole(other.filePath(QStringLiteral("Bible.txt")));
+    QFile genesis(other.filePath(book_file(QStringLiteral("Genesis")))),
+        whole(other.filePath(QStringLiteral("Bible.txt")));
     QVERIFY(genesis.open(QIODevice::WriteOnly) && whole.open(QIODevice::WriteOnly));
     genesis.write("1:1 In the beginning.\n");
     whole.write("Genesis\n1:1 In the beginning.\n");

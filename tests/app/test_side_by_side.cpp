@@ -23,11 +23,11 @@
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
-#include <QMenu>
 #include <QToolButton>
 
 using namespace harness;
@@ -221,7 +221,8 @@ platform::Window *SideBySide::start_with_texts()
 
 platform::Window *SideBySide::open_side(platform::Window *main)
 {
-    const QStringList offered = choose_menu_item(widget(main, main_window::keys::result), main_window::menu_items::side_by_side);
+    const QStringList offered =
+        choose_menu_item(widget(main, main_window::keys::result), main_window::menu_items::side_by_side);
     if (!offered.contains(main_window::menu_items::side_by_side) || !turn())
         return nullptr;
     platform::Window *side = app::state().side.window;
@@ -370,7 +371,9 @@ void SideBySide::rows_of_a_book_follow_its_scroll()
 
     // The whole text again: its first chapter, of a book the second text
     // lacks.
-    QVERIFY(act(*folder, [&] { QTest::mouseClick(qobject_cast<QAbstractButton *>(widget(main, main_window::keys::home)), Qt::LeftButton); }));
+    QVERIFY(act(*folder, [&] {
+        QTest::mouseClick(qobject_cast<QAbstractButton *>(widget(main, main_window::keys::home)), Qt::LeftButton);
+    }));
     rows = rows_of(side);
     QCOMPARE(rows.size(), 3);
     QCOMPARE(rows[0], QStringLiteral(" |  | Genesis is not in this text."));
@@ -410,7 +413,8 @@ void SideBySide::a_row_opens_its_verse_in_the_main_window()
     auto *table = table_of(side);
     QCOMPARE(table->model()->index(1, 0).data().toString(), QStringLiteral("John 3:17"));
     QVERIFY(act(*folder, [&] {
-        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(1, 1)).center());
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                          table->visualRect(table->model()->index(1, 1)).center());
     }));
     QPlainTextEdit *result = area(main, main_window::keys::result);
     QVERIFY(result->toPlainText().startsWith(QStringLiteral("3:15 That whosoever believeth.\n")));

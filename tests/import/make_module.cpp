@@ -264,9 +264,12 @@ bool make_osis_modules(const fs::path &root)
 bool make_versified_modules(const fs::path &root)
 {
     const Verse hebrew[] = {
-        {"Gen.1.1", "Gen 1:1 in Hebrew numbers."}, {"Ps.3.1", "Title of Psalm 3."},
-        {"Ps.3.2", "Psalm 3 verse 2."},            {"Ps.3.9", "Psalm 3 verse 9."},
-        {"Mal.3.18", "Malachi 3:18."},             {"Mal.3.19", "Malachi 3:19."},
+        {"Gen.1.1", "Gen 1:1 in Hebrew numbers."},
+        {"Ps.3.1", "Title of Psalm 3."},
+        {"Ps.3.2", "Psalm 3 verse 2."},
+        {"Ps.3.9", "Psalm 3 verse 9."},
+        {"Mal.3.18", "Malachi 3:18."},
+        {"Mal.3.19", "Malachi 3:19."},
         {"Mal.3.24", "Malachi 3:24."},
     };
     const Verse russian[] = {

@@ -69,7 +69,8 @@ QString record_text(const QString &versification, const QList<Run> &runs)
 {
     QString text = header + u'\n' + versification_key + versification + u'\n';
     for (const Run &run : runs)
-        text += QStringLiteral("%1\t%2\t%3\t%4\n").arg(run.file, place_text(run.from), place_text(run.to)).arg(run.count);
+        text +=
+            QStringLiteral("%1\t%2\t%3\t%4\n").arg(run.file, place_text(run.from), place_text(run.to)).arg(run.count);
     return text;
 }
 
