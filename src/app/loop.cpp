@@ -233,6 +233,9 @@ platform::Window *open_up()
     });
     state().whole_text_as = platform::text_version(main_window, main_window::keys::result);
     prepare_side_view(state().side);
+    // Listed while the reader looks at the first screen, the texts are there
+    // when the menu first opens.
+    platform::after_first_frame(main_window, [] { side_by_side::list_ahead(state().side); });
     return main_window;
 }
 
