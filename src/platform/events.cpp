@@ -308,7 +308,8 @@ namespace {
 // before the event loop takes its next event.
 class FirstPaint final : public QObject {
 public:
-    FirstPaint(Window *window, std::function<void()> then) : QObject(window), then(std::move(then))
+    FirstPaint(Window *window, int milliseconds, std::function<void()> then)
+        : QObject(window), then(std::move(then)), milliseconds(milliseconds)
     {
         window->installEventFilter(this);
     }
@@ -318,7 +319,7 @@ protected:
     {
         if (event->type() == QEvent::Paint && !painted) {
             painted = true;
-            QTimer::singleShot(0, this, [this] {
+            QTimer::singleShot(milliseconds, this, [this] {
                 const std::function<void()> run = std::move(then);
                 deleteLater();
                 run();
@@ -329,14 +330,15 @@ protected:
 
 private:
     std::function<void()> then;
+    const int milliseconds;
     bool painted = false;
 };
 
 } // namespace
 
-void after_first_frame(Window *window, std::function<void()> then)
+void after_first_frame(Window *window, int milliseconds, std::function<void()> then)
 {
-    new FirstPaint(window, std::move(then));
+    new FirstPaint(window, milliseconds, std::move(then));
 }
 
 void close_all_windows()
