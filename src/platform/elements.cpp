@@ -442,15 +442,15 @@ const KindOps text_area_ops = {
         },
     // Its megabytes are left out of every event record.
     .value = nullptr,
-    .write = [](QWidget *w, QString text) { show_text(static_cast<QPlainTextEdit *>(w), std::move(text)); },
-    .selected = [](QWidget *w) { return selected_text(static_cast<QPlainTextEdit *>(w)); },
+    .write = [](QWidget *w, QString text) { show_text(static_cast<ResultArea *>(w), std::move(text)); },
+    .selected = [](QWidget *w) { return selected_text(static_cast<ResultArea *>(w)); },
     .grows = true,
     .pointer_at =
         [](QWidget *w, QPoint point) {
-            auto *area = static_cast<QPlainTextEdit *>(w);
+            auto *area = static_cast<ResultArea *>(w);
             return position_under(area, area->viewport()->mapFrom(area, point));
         },
-    .cursor_at = [](QWidget *w) { return cursor_line_position(static_cast<QPlainTextEdit *>(w)); },
+    .cursor_at = [](QWidget *w) { return cursor_line_position(static_cast<ResultArea *>(w)); },
 };
 
 const KindOps bar_chart_ops = {
