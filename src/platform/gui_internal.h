@@ -42,7 +42,7 @@ public:
 
     // An element of the window, by key: its widget and what kind it is, so
     // that every operation on it goes to its kind's own functions; and what
-    // the layer keeps of it for every kind.
+    // the layer keeps of it beside the widget.
     struct Entry {
         QWidget *widget = nullptr;
         Kind kind = Kind::label;
