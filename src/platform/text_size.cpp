@@ -18,7 +18,7 @@ std::function<void(int)> g_changed;
 
 bool reads(Kind kind)
 {
-    return kind == Kind::text_area || kind == Kind::bar_chart;
+    return kind == Kind::text_area || kind == Kind::bar_chart || kind == Kind::table;
 }
 
 void apply(Window::Entry &entry)

@@ -39,6 +39,6 @@ bool check_target(const QString &dir, bool force, Target *target, QString *error
 // made is removed again (never a file it did not write) and the target is
 // as it was.
 bool write_folder(const Target &target, const QList<Book> &books, const QByteArray &record,
-                  const std::function<bool()> &interrupted, QString *error);
+                  const std::function<bool()> &interrupted, QString *error, const QByteArray &verses = {});
 
 } // namespace importer

@@ -21,6 +21,10 @@ inline const QString results_file = QStringLiteral("bibleSearchResult.txt");
 // some books were read), so a missing book file there is still a fault.
 inline const QString books_record = QStringLiteral(".versaloom-books");
 
+// How the text numbers its verses, and where they stand in the King James
+// numbering (scripture/core/verse_map.h holds its rule).
+inline const QString verses_record = QStringLiteral(".versaloom-verses");
+
 // How every hidden file the folder keeps of its own begins (the books
 // record, the importer's record of where the text came from).
 inline const QString hidden_prefix = QStringLiteral(".versaloom");
