@@ -127,14 +127,6 @@ int tallest_lines(const QPlainTextEdit *area)
     return tallest / std::max(1, area->fontMetrics().lineSpacing()) + 1;
 }
 
-// Whether the area's window has been put on the screen: until then the
-// window manager may still give it a size of its own.
-bool on_screen(const QWidget *area)
-{
-    const QWindow *window = area->window()->windowHandle();
-    return window && window->isExposed();
-}
-
 } // namespace
 
 // What of a text the area still has to take in, and the steps that bring it.
@@ -326,6 +318,14 @@ private:
 };
 
 namespace {
+
+// Whether the area's window has been put on the screen: until then the
+// window manager may still give it a size of its own.
+bool on_screen(const QWidget *area)
+{
+    const QWindow *window = area->window()->windowHandle();
+    return window && window->isExposed();
+}
 
 Filling *filling_of(const ResultArea *area)
 {
