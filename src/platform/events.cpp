@@ -180,11 +180,11 @@ void record(Window *window, std::optional<QString> name, std::optional<qsizetype
         g_wait->quit();
 }
 
-const Window::Entry &element(Window *window, const QString &key)
+Window::Entry &element(Window *window, const QString &key)
 {
     if (window) {
-        const auto it = window->elements.constFind(key);
-        if (it != window->elements.cend())
+        const auto it = window->elements.find(key);
+        if (it != window->elements.end())
             return *it;
     }
     qFatal("platform: no element with key \"%s\"", qPrintable(key));
@@ -345,9 +345,9 @@ bool event_pending()
 namespace {
 
 // The element, once what waits for its text to go has run.
-const Window::Entry &element_to_replace(Window *window, const QString &key)
+Window::Entry &element_to_replace(Window *window, const QString &key)
 {
-    const Window::Entry &entry = internal::element(window, key);
+    Window::Entry &entry = internal::element(window, key);
     if (const auto hook = window->replace_hooks.constFind(key); hook != window->replace_hooks.cend())
         (*hook)();
     return entry;
@@ -373,7 +373,7 @@ void on_text_replaced(Window *window, const QString &key, std::function<void()> 
 
 quint64 text_version(Window *window, const QString &key)
 {
-    return internal::version_of(internal::element(window, key));
+    return internal::element(window, key).text_version;
 }
 
 void set_menu_rule(Window *window, const QString &key, MenuRule rule)

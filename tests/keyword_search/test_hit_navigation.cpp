@@ -141,7 +141,7 @@ QPlainTextEdit *result(platform::Window *w)
 QTextCursor cursor_at(platform::Window *w, qsizetype at)
 {
     QTextCursor cursor(result(w)->document());
-    cursor.setPosition(int(platform::internal::shown_position(platform::internal::inserted_breaks(result(w)), at)));
+    cursor.setPosition(int(platform::internal::shown_position(platform::internal::inserted_breaks(result_area(w)), at)));
     return cursor;
 }
 
