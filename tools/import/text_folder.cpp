@@ -41,7 +41,8 @@ QByteArray native(const QString &path)
 bool is_text_file_name(const QString &name)
 {
     if (name.compare(whole_text_name, Qt::CaseInsensitive) == 0 || name == text_home::record_name
-        || name == scripture::text_folder::books_record)
+        || name == scripture::text_folder::books_record || name == scripture::text_folder::words_record
+        || name == scripture::text_folder::dictionary)
         return true;
     return BibleFileNames::files().contains(name, Qt::CaseInsensitive);
 }
@@ -621,6 +622,9 @@ bool write_folder(const Target &target, const QList<Book> &books, const QByteArr
     }
     if (!write(whole_text_name, whole_text(books)) || !write(scripture::text_folder::books_record, books_list(books))
         || !write(text_home::record_name, record))
+        return false;
+    // Only a text whose words carry numbers has a record of them.
+    if (const QByteArray words = words_list(books); !words.isEmpty() && !write(scripture::text_folder::words_record, words))
         return false;
     sync_folder(made.temporary);
     if (stopped())

@@ -56,8 +56,9 @@ QString king_james_folder();
 // The version of the importer's rules for making verse lines from a
 // module's markup (tools/import/markup.h), raised with every change to them. A
 // folder whose record names other rules is imported again, as one of an
-// older version of its module is.
-inline constexpr int rendering_rules = 2;
+// older version of its module is. 3: the words' Strong's numbers and the
+// dictionaries' entries are kept beside the book files.
+inline constexpr int rendering_rules = 3;
 
 // The catalogue's first 39 books, Genesis to Malachi, are the Old
 // Testament's; the other 27 the New Testament's.

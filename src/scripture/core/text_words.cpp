@@ -1,0 +1,308 @@
+#include "text_words.h"
+
+#include "platform/core/textfile.h"
+#include "scripture/core/bible_file_names.h"
+#include "scripture/core/text_folder.h"
+
+#include <QFileInfo>
+
+namespace scripture {
+
+namespace {
+
+void say(QString *why, const QString &what)
+{
+    if (why)
+        *why = what;
+}
+
+bool is_digit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// Reads a whole number of at most 9 digits at text[*at]; -1 when none.
+qsizetype read_number(QStringView text, qsizetype *at)
+{
+    qsizetype value = 0, digits = 0;
+    while (*at < text.size() && is_digit(text[*at]) && digits < 9) {
+        value = value * 10 + (text[*at].unicode() - u'0');
+        ++*at;
+        ++digits;
+    }
+    if (digits == 0 || (*at < text.size() && is_digit(text[*at])))
+        return -1;
+    return value;
+}
+
+// A number as the record writes it: "G26", never "G026" nor "g26".
+bool is_record_number(QStringView n)
+{
+    return n.size() >= 2 && n.size() <= 7 && (n[0] == u'G' || n[0] == u'H') && n[1] != u'0'
+           && std::all_of(n.begin() + 1, n.end(), is_digit);
+}
+
+// The words of one entry, "4+3:G1063 8+3:G2316,G3588", into `words` (when
+// given); false when it breaks the form.
+bool read_words(QStringView text, QList<NumberedSpan> *words, QString *why)
+{
+    qsizetype at = 0;
+    qsizetype end_before = 0;
+    while (at < text.size()) {
+        if (text[at] != u' ') {
+            say(why, QStringLiteral("wants a space before each word"));
+            return false;
+        }
+        ++at;
+        const qsizetype start = read_number(text, &at);
+        if (start < 0 || at >= text.size() || text[at] != u'+') {
+            say(why, QStringLiteral("wants a word as start+length:numbers"));
+            return false;
+        }
+        ++at;
+        const qsizetype length = read_number(text, &at);
+        if (length <= 0 || at >= text.size() || text[at] != u':') {
+            say(why, QStringLiteral("wants a word as start+length:numbers"));
+            return false;
+        }
+        if (start < end_before) {
+            say(why, QStringLiteral("has words out of order or overlapping"));
+            return false;
+        }
+        end_before = start + length;
+        ++at;
+        NumberedSpan span{start, length, {}};
+        for (;;) {
+            qsizetype n = at;
+            while (n < text.size() && text[n] != u',' && text[n] != u' ')
+                ++n;
+            const QStringView number = text.sliced(at, n - at);
+            if (!is_record_number(number)) {
+                say(why, QStringLiteral("has \"%1\", which is no number of the form G26 or H430")
+                             .arg(number.left(20).toString()));
+                return false;
+            }
+            if (words)
+                span.numbers << number.toString();
+            at = n;
+            if (at < text.size() && text[at] == u',') {
+                ++at;
+                continue;
+            }
+            break;
+        }
+        if (words)
+            words->append(std::move(span));
+    }
+    return true;
+}
+
+} // namespace
+
+QString strong_number(QStringView token)
+{
+    if (token.startsWith(u"strong:", Qt::CaseInsensitive))
+        token = token.sliced(7);
+    if (token.size() < 2 || token.size() > 12)
+        return QString();
+    const QChar letter = token[0].toUpper();
+    if (letter != u'G' && letter != u'H')
+        return QString();
+    QStringView digits = token.sliced(1);
+    if (!std::all_of(digits.begin(), digits.end(), is_digit))
+        return QString();
+    while (digits.size() > 1 && digits[0] == u'0')
+        digits = digits.sliced(1);
+    if (digits == u"0" || digits.size() > 6)
+        return QString();
+    return letter + digits.toString();
+}
+
+QString book_words_text(const QList<LineWords> &lines)
+{
+    QString text;
+    for (const LineWords &line : lines) {
+        if (line.words.isEmpty())
+            continue;
+        text += QString::number(line.line);
+        for (const NumberedSpan &word : line.words)
+            text += u' ' + QString::number(word.start) + u'+' + QString::number(word.length) + u':'
+                    + word.numbers.join(u',');
+        text += u'\n';
+    }
+    return text;
+}
+
+std::optional<QList<LineWords>> parse_book_words(QStringView text, QString *why)
+{
+    QList<LineWords> lines;
+    qsizetype at = 0;
+    while (at < text.size()) {
+        qsizetype end = text.indexOf(u'\n', at);
+        if (end < 0)
+            end = text.size();
+        qsizetype after = at;
+        const qsizetype line = read_number(text.sliced(0, end), &after);
+        LineWords words{line, {}};
+        if (line < 0 || (!lines.isEmpty() && line <= lines.last().line)
+            || !read_words(text.sliced(after, end - after), &words.words, why) || words.words.isEmpty()) {
+            if (line < 0 || (!lines.isEmpty() && line <= lines.last().line))
+                say(why, QStringLiteral("wants the lines by their numbers, in order"));
+            return std::nullopt;
+        }
+        lines.append(std::move(words));
+        at = end + 1;
+    }
+    return lines;
+}
+
+QString words_record_text(const QList<BookWords> &books)
+{
+    QString body;
+    for (const BookWords &book : books) {
+        const QString lines = book_words_text(book.lines);
+        if (!lines.isEmpty())
+            body += u'@' + book.file + u'\n' + lines;
+    }
+    return body.isEmpty() ? QString() : words_record_heading + u'\n' + body;
+}
+
+QList<NumberedSpan> TextWords::words_of(const Line &line) const
+{
+    QList<NumberedSpan> words;
+    read_words(QStringView(text_).sliced(line.from, line.to - line.from), &words, nullptr);
+    return words;
+}
+
+QStringList TextWords::numbers_at(const QString &file, qsizetype line, qsizetype position) const
+{
+    const qsizetype book = books_.indexOf(file);
+    if (book < 0)
+        return {};
+    const auto it = std::lower_bound(lines_.cbegin(), lines_.cend(), std::pair(book, line), [](const Line &l, auto key) {
+        return std::pair(l.book, l.line) < key;
+    });
+    if (it == lines_.cend() || it->book != book || it->line != line)
+        return {};
+    for (const NumberedSpan &word : words_of(*it))
+        if (position >= word.start && position < word.start + word.length)
+            return word.numbers;
+    return {};
+}
+
+QList<TextWords::Use> TextWords::uses(const QString &number, const QStringList &files) const
+{
+    QList<Use> found;
+    if (!is_record_number(number))
+        return found;
+    const QStringView all(text_);
+    auto line = lines_.cbegin();
+    // A scan for the number's text finds the few lines that hold it; only
+    // those are taken apart.
+    for (qsizetype at = all.indexOf(number); at >= 0; at = all.indexOf(number, at + 1)) {
+        const qsizetype after = at + number.size();
+        if (all[at - 1] != u':' && all[at - 1] != u',')
+            continue;
+        if (after < all.size() && all[after] != u',' && all[after] != u' ' && all[after] != u'\n')
+            continue;
+        while (line != lines_.cend() && line->to < at)
+            ++line;
+        if (line == lines_.cend())
+            break;
+        if (!files.isEmpty() && !files.contains(books_[line->book]))
+            continue;
+        if (!found.isEmpty() && found.last().file == books_[line->book] && found.last().line == line->line)
+            continue;
+        Use use{books_[line->book], line->line, {}};
+        for (const NumberedSpan &word : words_of(*line))
+            if (word.numbers.contains(number))
+                use.words << word;
+        found.append(std::move(use));
+    }
+    return found;
+}
+
+std::optional<TextWords> TextWords::parse(const QString &text, QString *why)
+{
+    TextWords words;
+    words.text_ = text;
+    const QStringView all(words.text_);
+    const QStringList catalogue = BibleFileNames::files();
+    qsizetype at = all.indexOf(u'\n');
+    if (at < 0 || all.sliced(0, at) != words_record_heading) {
+        say(why, QStringLiteral("does not begin with the line \"%1\".").arg(words_record_heading));
+        return std::nullopt;
+    }
+    ++at;
+    qsizetype line_number = 1;
+    qsizetype catalogue_at = -1;
+    qsizetype last_line = -1;
+    while (at < all.size()) {
+        ++line_number;
+        const qsizetype end = all.indexOf(u'\n', at);
+        if (end < 0) {
+            say(why, QStringLiteral("ends without a line end (line %1).").arg(line_number));
+            return std::nullopt;
+        }
+        const QStringView entry = all.sliced(at, end - at);
+        if (entry.startsWith(u'@')) {
+            const qsizetype place = catalogue.indexOf(entry.sliced(1).toString());
+            if (place <= catalogue_at) {
+                say(why, place < 0 ? QStringLiteral("names \"%1\" on line %2, which is no book file of the catalogue.")
+                                         .arg(entry.sliced(1).left(80).toString())
+                                         .arg(line_number)
+                                   : QStringLiteral("names the books out of catalogue order (line %1).").arg(line_number));
+                return std::nullopt;
+            }
+            catalogue_at = place;
+            words.books_ << catalogue[place];
+            last_line = -1;
+        } else {
+            qsizetype after = 0;
+            const qsizetype line = read_number(entry, &after);
+            QString wrong;
+            if (words.books_.isEmpty() || line < 0 || line <= last_line) {
+                say(why, QStringLiteral("has line %1 out of place: each book's lines follow its \"@\" line, by "
+                                        "their numbers in order.")
+                             .arg(line_number));
+                return std::nullopt;
+            }
+            if (!read_words(entry.sliced(after), nullptr, &wrong) || after == entry.size()) {
+                say(why, QStringLiteral("%1 on line %2.")
+                             .arg(after == entry.size() ? QStringLiteral("names no word") : wrong)
+                             .arg(line_number));
+                return std::nullopt;
+            }
+            last_line = line;
+            words.lines_.append({words.books_.size() - 1, line, at + after, end});
+        }
+        at = end + 1;
+    }
+    return words;
+}
+
+std::optional<TextWords> text_words(QString *why)
+{
+    const QString &name = text_folder::words_record;
+    const QString path = platform::textfile::resolve(name);
+    const QFileInfo entry(path);
+    if (!entry.exists() && !entry.isSymLink())
+        return TextWords();
+    if (entry.isFile() && entry.size() > max_words_record_bytes) {
+        say(why, platform::textfile::where(name)
+                     + QStringLiteral(" is %1 bytes, larger than a record of the text's words can be.").arg(entry.size()));
+        return std::nullopt;
+    }
+    QString fault;
+    const std::optional<QString> text = platform::textfile::read_all(name, &fault);
+    if (!text) {
+        say(why, fault);
+        return std::nullopt;
+    }
+    std::optional<TextWords> words = TextWords::parse(*text, &fault);
+    if (!words)
+        say(why, platform::textfile::where(name) + u' ' + fault);
+    return words;
+}
+
+} // namespace scripture
