@@ -14,6 +14,9 @@
 // makes (or makes anew) only those: Bible texts with verse 1:1 of every book,
 // "Text of NAME, version VERSION.". A VERSION of "-" leaves the Version entry
 // out (and the verse says "version -"); an empty field is left out too.
+//   make_module DIR --words
+// makes Numbered, a Bible text whose words carry Strong's numbers (see
+// numbered_verses), and two small Strong's dictionaries beside it;
 //   make_module DIR --osis
 // makes, with osis2mod from OSIS documents as a module's makers make them,
 //   GreekNT    the 27 books of the New Testament in Greek, 1:1 of each and a
@@ -254,19 +257,69 @@ bool make_osis_modules(const fs::path &root)
            && make_osis(root, "TobitOnly", "Description=Tobit alone\n", "grc", "KJVA", osis_book("Tob", tobit, 1, ""));
 }
 
+// A Bible text whose words carry Strong's numbers in every form modules
+// write them, for the words' record. Its verses hold, in this order:
+// Gen 1:1   numbers with the prefix and without, several in one lemma, one
+//           number on two words, a word without numbers, and a number in a
+//           note (no word of the line);
+// Ps 3:1    a canonical title in the heading entry with a numbered word, and
+//           the divine name inside a numbered word;
+// John 1:1  a decomposed word before numbered ones, whose places composing
+//           moves;
+// John 3:16 one number on two words apart, "strong:G1 G2" (the prefix once),
+//           a token of another kind, and leading zeros.
+// Beside it Plain, a text without any number.
+const Verse numbered_verses[] = {
+    {"Gen.1.1", "<w lemma=\"strong:H7225\">In the beginning</w> <w lemma=\"H430\">God</w> "
+                "<w lemma=\"strong:H1254 strong:H853\">created</w> the <w lemma=\"strong:H8064\">heaven</w>"
+                "<note placement=\"foot\">or, <w lemma=\"strong:H8064\">skies</w></note> <w>and</w> "
+                "<w lemma=\"strong:H853 strong:H776\">the earth</w>."},
+    {"Ps.3.1", "<w lemma=\"strong:H3068\"><divineName>Lord</divineName></w>, how are they "
+               "<w lemma=\"strong:H7231\">increased</w>!"},
+    {"John.1.1", "Ἐν \xE1\xBC\x80\xCF\x81\xCF\x87\xCE\xB7\xCD\x82\xCD\x85 ἦν ὁ <w lemma=\"strong:G3056\">λόγος</w>, "
+                 "<w lemma=\"G2532\">καὶ</w> ὁ λόγος."},
+    {"John.3.16", "<w lemma=\"strong:G1063\">For</w> God so <w lemma=\"strong:G0025\">loved</w> the world, that "
+                  "<w lemma=\"lemma.TR:ἀπόλλυμι strong:G622\">should</w> not <w lemma=\"strong:G622\">perish</w>, "
+                  "<w lemma=\"strong:G1 G2\">but</w> have life."},
+};
+const char numbered_psalm_three[] =
+    "<chapter osisID=\"Ps.3\"><title type=\"psalm\" canonical=\"true\">A <w lemma=\"strong:H4210\">Psalm</w> "
+    "of David.</title><verse osisID=\"Ps.3.1\">";
+
+bool make_numbered_module(const fs::path &root)
+{
+    std::string body = osis_book("Gen", numbered_verses, std::size(numbered_verses), "");
+    // Psalm 3 with its title, the way osis2mod takes it into the heading.
+    body += "<div type=\"book\" osisID=\"Ps\">\n" + std::string(numbered_psalm_three) + numbered_verses[1].markup
+            + "</verse></chapter>\n</div>\n";
+    body += osis_book("John", numbered_verses, std::size(numbered_verses), "");
+    return make_osis(root, "Numbered", "Abbreviation=NUM\nDescription=Words with numbers\n", "en", "KJV", body)
+           && make_osis(root, "Plain", "Description=No numbers\n", "en", "KJV",
+                        osis_book("Gen", nullptr, 0, "<w>In</w> the beginning."));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     const bool bibles = argc > 3 && std::string(argv[2]) == "--bible";
     const bool osis = argc == 3 && std::string(argv[2]) == "--osis";
-    if (argc != 2 && !bibles && !osis) {
+    const bool words = argc == 3 && std::string(argv[2]) == "--words";
+    if (argc != 2 && !bibles && !osis && !words) {
         std::fprintf(stderr, "usage: make_module DIR [--bible NAME:ABBREVIATION:LANGUAGE:VERSION:DESCRIPTION...]\n"
-                             "       make_module DIR --osis\n");
+                             "       make_module DIR --osis\n"
+                             "       make_module DIR --words\n");
         return 2;
     }
     const fs::path root = argv[1];
     fs::create_directories(root / "mods.d");
+    if (words) {
+        if (!make_numbered_module(root)) {
+            std::fprintf(stderr, "make_module: cannot make the numbered module in %s\n", root.c_str());
+            return 1;
+        }
+        return 0;
+    }
     if (osis) {
         if (!make_osis_modules(root)) {
             std::fprintf(stderr, "make_module: cannot make the OSIS modules in %s\n", root.c_str());

@@ -156,10 +156,12 @@ QStringList entries(const QString &dir)
     return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
-// The files of a text folder of `books` (by default the whole catalogue).
+// The files of a text folder of `books` (by default the whole catalogue),
+// whose words carry Strong's numbers (every text imported here does).
 QStringList text_folder_names(QStringList books = BibleFileNames::files())
 {
-    books << scripture::text_folder::whole_text << scripture::text_folder::books_record << text_home::record_name;
+    books << scripture::text_folder::whole_text << scripture::text_folder::books_record << text_home::record_name
+          << scripture::text_folder::words_record;
     books.sort();
     return books;
 }

@@ -174,7 +174,7 @@ QList<NumberedSpan> TextWords::words_of(const Line &line) const
     return words;
 }
 
-QStringList TextWords::numbers_at(const QString &file, qsizetype line, qsizetype position) const
+QList<NumberedSpan> TextWords::words_in(const QString &file, qsizetype line) const
 {
     const qsizetype book = books_.indexOf(file);
     if (book < 0)
@@ -184,7 +184,12 @@ QStringList TextWords::numbers_at(const QString &file, qsizetype line, qsizetype
     });
     if (it == lines_.cend() || it->book != book || it->line != line)
         return {};
-    for (const NumberedSpan &word : words_of(*it))
+    return words_of(*it);
+}
+
+QStringList TextWords::numbers_at(const QString &file, qsizetype line, qsizetype position) const
+{
+    for (const NumberedSpan &word : words_in(file, line))
         if (position >= word.start && position < word.start + word.length)
             return word.numbers;
     return {};

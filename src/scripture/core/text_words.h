@@ -74,6 +74,9 @@ public:
     // for a position between words, or in a line without numbers.
     QStringList numbers_at(const QString &file, qsizetype line, qsizetype position) const;
 
+    // The numbered words of line `line` of `file`, in line order.
+    QList<NumberedSpan> words_in(const QString &file, qsizetype line) const;
+
     // Every line whose words carry `number`, in book and line order, each
     // once, with the spans of the words that carry it.
     struct Use {

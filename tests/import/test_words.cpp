@@ -1,0 +1,171 @@
+// The words' Strong's numbers as versaloom-import keeps them, on the small
+// modules make_module builds with osis2mod from OSIS written for the test.
+// The expected words are written by hand from these rules:
+// - a word's span is the text of its `<w>` element as the line shows it,
+//   counted in the line as the book file holds it ("C:V " included);
+// - its numbers are the lemma's Strong's numbers, with or without "strong:",
+//   without leading zeros, each once, in the lemma's order;
+// - a `<w>` without numbers, or in a note, gives no word;
+// - the book files are what they are without numbers.
+#include "scripture/core/text_folder.h"
+#include "scripture/core/text_words.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+struct Word {
+    QString text;
+    QStringList numbers;
+};
+using Words = QList<Word>;
+
+} // namespace
+
+Q_DECLARE_METATYPE(Words)
+
+namespace {
+
+QString read(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+int import(const QString &library, const QString &module, const QString &out)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("SWORD_PATH"), library);
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::ForwardedChannels);
+    p.start(QStringLiteral(VL_IMPORTER), {QStringLiteral("--out"), out, QStringLiteral("--module"), module});
+    if (!p.waitForFinished(10 * 60 * 1000) || p.exitStatus() != QProcess::NormalExit)
+        return -1;
+    return p.exitCode();
+}
+
+} // namespace
+
+class TestWords : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void numbers_of_each_word_data();
+    void numbers_of_each_word();
+    void every_use_of_a_number();
+    void text_without_numbers_has_no_record();
+
+private:
+    QTemporaryDir tmp_;
+    QString library_;
+    QString numbered_;
+    std::optional<scripture::TextWords> words_;
+};
+
+void TestWords::initTestCase()
+{
+    QVERIFY(tmp_.isValid());
+    library_ = tmp_.filePath(QStringLiteral("library"));
+    QCOMPARE(QProcess::execute(QStringLiteral(VL_MAKE_MODULE), {library_, QStringLiteral("--words")}), 0);
+    numbered_ = tmp_.filePath(QStringLiteral("numbered"));
+    QCOMPARE(import(library_, QStringLiteral("Numbered"), numbered_), 0);
+    QString why;
+    const QString record = read(numbered_ + '/' + scripture::text_folder::words_record);
+    QVERIFY(record.startsWith(QStringLiteral("versaloom-words 1\n")));
+    words_ = scripture::TextWords::parse(record, &why);
+    QVERIFY2(words_, qPrintable(why));
+}
+
+void TestWords::numbers_of_each_word_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<Words>("words");
+
+    QTest::newRow("both forms, several numbers on a word, one on two words, a note")
+        << "genesis.txt" << 0 << "1:1 In the beginning God created the heaven and the earth."
+        << Words{{"In the beginning", {"H7225"}},
+                       {"God", {"H430"}},
+                       {"created", {"H1254", "H853"}},
+                       {"heaven", {"H8064"}},
+                       {"the earth", {"H853", "H776"}}};
+    QTest::newRow("a psalm's title, the divine name") << "psalms.txt" << 0
+                                                      << "3:1 A Psalm of David. LORD, how are they increased!"
+                                                      << Words{{"Psalm", {"H4210"}},
+                                                                     {"LORD", {"H3068"}},
+                                                                     {"increased", {"H7231"}}};
+    QTest::newRow("places after a word that composing shortens")
+        << "john.txt" << 0 << "1:1 Ἐν ἀρχῇ ἦν ὁ λόγος, καὶ ὁ λόγος."
+        << Words{{"λόγος", {"G3056"}}, {"καὶ", {"G2532"}}};
+    QTest::newRow("leading zeros, one number on two words apart, the prefix once")
+        << "john.txt" << 1 << "3:16 For God so loved the world, that should not perish, but have life."
+        << Words{{"For", {"G1063"}},
+                       {"loved", {"G25"}},
+                       {"should", {"G622"}},
+                       {"perish", {"G622"}},
+                       {"but", {"G1", "G2"}}};
+}
+
+void TestWords::numbers_of_each_word()
+{
+    QFETCH(QString, file);
+    QFETCH(int, line);
+    QFETCH(QString, text);
+    QFETCH(Words, words);
+
+    const QStringList lines = read(numbered_ + '/' + file).split(u'\n');
+    QVERIFY(line < lines.size());
+    QCOMPARE(lines[line], text);
+    const QList<scripture::NumberedSpan> spans = words_->words_in(file, line);
+    QCOMPARE(spans.size(), words.size());
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        QCOMPARE(text.mid(spans[i].start, spans[i].length), words[i].text);
+        QCOMPARE(spans[i].numbers, words[i].numbers);
+        // The look-up by place finds the word from its first unit to its
+        // last, and not the spaces around it.
+        QCOMPARE(words_->numbers_at(file, line, spans[i].start), words[i].numbers);
+        QCOMPARE(words_->numbers_at(file, line, spans[i].start + spans[i].length - 1), words[i].numbers);
+        QCOMPARE(words_->numbers_at(file, line, spans[i].start - 1), QStringList());
+        QCOMPARE(words_->numbers_at(file, line, spans[i].start + spans[i].length), QStringList());
+    }
+}
+
+void TestWords::every_use_of_a_number()
+{
+    const QList<scripture::TextWords::Use> uses = words_->uses(QStringLiteral("G622"));
+    QCOMPARE(uses.size(), 1);
+    QCOMPARE(uses[0].file, QStringLiteral("john.txt"));
+    QCOMPARE(uses[0].line, 1);
+    const QString line = read(numbered_ + "/john.txt").split(u'\n')[1];
+    QCOMPARE(uses[0].words.size(), 2);
+    QCOMPARE(line.mid(uses[0].words[0].start, uses[0].words[0].length), QStringLiteral("should"));
+    QCOMPARE(line.mid(uses[0].words[1].start, uses[0].words[1].length), QStringLiteral("perish"));
+
+    // H853 stands on two words of one line: the line is used once.
+    QCOMPARE(words_->uses(QStringLiteral("H853")).size(), 1);
+    QCOMPARE(words_->uses(QStringLiteral("H853")).first().words.size(), 2);
+    // A number no word carries, and one only a note held.
+    QVERIFY(words_->uses(QStringLiteral("G26")).isEmpty());
+    QCOMPARE(words_->uses(QStringLiteral("H8064")).size(), 1);
+    // The range narrows the uses.
+    QVERIFY(words_->uses(QStringLiteral("G622"), {QStringLiteral("genesis.txt")}).isEmpty());
+}
+
+void TestWords::text_without_numbers_has_no_record()
+{
+    const QString out = tmp_.filePath(QStringLiteral("plain"));
+    QCOMPARE(import(library_, QStringLiteral("Plain"), out), 0);
+    QCOMPARE(read(out + "/genesis.txt"), QStringLiteral("1:1 In the beginning.\n"));
+    QVERIFY(!QFileInfo::exists(out + '/' + scripture::text_folder::words_record));
+    QVERIFY(!QFileInfo::exists(out + '/' + scripture::text_folder::dictionary));
+}
+
+QTEST_GUILESS_MAIN(TestWords)
+#include "test_words.moc"
