@@ -15,7 +15,7 @@ namespace importer {
 struct Book {
     QString file_name;  // its catalogue entry, "first_samuel.txt"
     QStringList verses; // "C:V text" lines, in canonical order, without "\n"
-    QList<scripture::LineWords> words; // of the verses whose words carry Strong's numbers
+    QString words; // its verses' numbered words, as scripture::book_words_text writes them
 };
 
 // One verse line, "C:V text", without its terminator.

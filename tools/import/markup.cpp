@@ -6,6 +6,7 @@
 #include <QList>
 
 #include <algorithm>
+#include <vector>
 
 namespace importer {
 namespace {
@@ -316,7 +317,13 @@ private:
     // inside it are the outer word's too.
     void open_word(const Tag &tag)
     {
-        const QStringList numbers = lemma_numbers(attribute(tag.attributes, QLatin1String("lemma")));
+        // A text has some thousands of distinct lemmas, each on many words.
+        thread_local QHash<QString, QStringList> known;
+        const QString lemma = attribute(tag.attributes, QLatin1String("lemma"));
+        auto it = known.constFind(lemma);
+        if (it == known.cend())
+            it = known.insert(lemma, lemma_numbers(lemma));
+        const QStringList numbers = *it;
         if (tag.empty)
             return;
         if (word_depth_ > 0) {
@@ -365,10 +372,10 @@ private:
 // in white space that plain_verse takes away goes where that space was.
 QString plain_verse_mapped(const QString &text, QList<qsizetype> &positions)
 {
-    const QString line = plain_verse(text);
     // Dropping the mark and merging the spaces, as plain_verse does, with
     // the place each unit of `text` comes to.
-    QList<qsizetype> at(text.size() + 1);
+    thread_local std::vector<qsizetype> at;
+    at.resize(size_t(text.size()) + 1);
     QString simple;
     simple.reserve(text.size());
     bool space = false;
@@ -389,6 +396,7 @@ QString plain_verse_mapped(const QString &text, QList<qsizetype> &positions)
     at[text.size()] = simple.size();
     for (qsizetype &p : positions)
         p = at[std::clamp<qsizetype>(p, 0, text.size())];
+    const QString line = simple.normalized(QString::NormalizationForm_C);
     if (simple == line)
         return line;
     // The composed form moved units: each boundary goes where composing the
@@ -480,6 +488,71 @@ QString render_osis(const QString &entry, Part part)
 RenderedVerse render_osis_words(const QString &entry, Part part)
 {
     return render(entry, part).rendered();
+}
+
+scripture::DictionaryEntry render_dictionary_entry(const QString &entry)
+{
+    enum Field { none, word, transliteration, pronunciation, left_out };
+    QString fields[4];
+    bool taken[4] = {};
+    Field in = none;
+    QString in_name;
+    int depth = 0; // open elements of in_name inside the field's own
+    const auto add = [&](const QString &raw) {
+        if (in == left_out)
+            return;
+        fields[in == none ? 0 : in] += decode_entities(raw);
+    };
+    qsizetype text_start = 0;
+    qsizetype at = 0;
+    fields[0].reserve(entry.size());
+    while ((at = entry.indexOf(QLatin1Char('<'), at)) >= 0) {
+        Tag tag;
+        const qsizetype after = read_tag(entry, at, &tag);
+        if (after < 0) {
+            ++at;
+            continue;
+        }
+        add(entry.mid(text_start, at - text_start));
+        at = text_start = after;
+        if (tag.name.isEmpty())
+            continue;
+        if (in != none) {
+            if (tag.name == in_name && !tag.empty)
+                depth += tag.end ? -1 : 1;
+            if (depth < 0) {
+                in = none;
+                depth = 0;
+            }
+            continue;
+        }
+        if (tag.end || tag.empty) {
+            if (tag.name == QLatin1String("lb") || tag.name == QLatin1String("def") || tag.name == QLatin1String("p"))
+                fields[0] += QLatin1Char(' ');
+            continue;
+        }
+        Field opens = none;
+        const QString type = attribute(tag.attributes, QLatin1String("type"));
+        if (tag.name == QLatin1String("orth"))
+            opens = type == QLatin1String("writing") ? left_out
+                    : type.isEmpty()                  ? word
+                    : type == QLatin1String("trans")  ? transliteration
+                                                      : none;
+        else if (tag.name == QLatin1String("pron"))
+            opens = pronunciation;
+        if (opens == left_out || (opens != none && !taken[opens])) {
+            if (opens != left_out)
+                taken[opens] = true;
+            in = opens;
+            in_name = tag.name;
+            depth = 0;
+        } else if (tag.name == QLatin1String("def")) {
+            fields[0] += QLatin1Char(' ');
+        }
+    }
+    add(entry.mid(text_start));
+    return {QString(), plain_verse(fields[word]), plain_verse(fields[transliteration]),
+            plain_verse(fields[pronunciation]), plain_verse(fields[0])};
 }
 
 QStringList lemma_numbers(const QString &lemma)

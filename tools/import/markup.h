@@ -1,5 +1,7 @@
 #pragma once
 
+#include "scripture/core/dictionary.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -70,6 +72,18 @@ RenderedVerse render_osis_words(const QString &entry, Part part = Part::text);
 // them ("G0025" is "G25"), each once, in the attribute's order. Tokens of
 // other kinds ("lemma.TR:λόγος") are no numbers.
 QStringList lemma_numbers(const QString &lemma);
+
+// The fields of a Strong's dictionary entry (TEI markup, as Debian's
+// Strong's dictionaries store it), `number` left empty:
+// - the word: the text of the first `<orth>` without a type;
+// - the transliteration: of the first `<orth type="trans">`;
+// - the pronunciation: of the first `<pron>`;
+// - the definition: all the rest of the entry's text, in its order, but the
+//   `<orth type="writing">` elements (the word spelt again in ASCII, which
+//   no reader reads); an `<lb/>` and the end of a `<def>` part words as a
+//   space does;
+// - in each field the entities as their characters, then as plain_verse.
+scripture::DictionaryEntry render_dictionary_entry(const QString &entry);
 
 // A verse's text as the book files carry it: every run of white space
 // becomes one space, the ends are trimmed, the paragraph mark "¶" goes with

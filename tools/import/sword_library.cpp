@@ -423,7 +423,7 @@ void stop_workers(QList<Worker> &workers)
 bool read_forked(SWModule *module, VerseKey *key, const System *system, const Reading &reading,
                  const QList<Plan> &plans, int count, const std::function<void(int)> &progress,
                  const std::function<bool()> &interrupted, QList<QStringList> *lines,
-                 QList<QList<scripture::LineWords>> *words, QString *error)
+                 QList<QString> *words, QString *error)
 {
     // Longest book first to the least loaded worker keeps the last one from
     // finishing long after the others.
@@ -533,8 +533,7 @@ bool read_forked(SWModule *module, VerseKey *key, const System *system, const Re
                 if (frame.plan < std::uint32_t(plans.size()) && nul > 0) {
                     const int catalogue = plans[int(frame.plan)].catalogue;
                     (*lines)[catalogue] = payload.left(nul).split('\n');
-                    (*words)[catalogue] = scripture::parse_book_words(QStringView(payload).sliced(nul + 1))
-                                              .value_or(QList<scripture::LineWords>());
+                    (*words)[catalogue] = payload.mid(nul + 1);
                 }
                 worker.pending.remove(0, whole);
                 progress(++done);
@@ -767,7 +766,7 @@ bool SwordLibrary::read_books(const ModuleInfo &info, const std::function<void(i
     }
 
     QList<QStringList> lines(book_count);
-    QList<QList<scripture::LineWords>> words(book_count);
+    QList<QString> words(book_count);
     const int readers = std::min<int>(reader_count(), plans.size());
     if (readers > 1) {
         if (!read_forked(m, key, system, reading, plans, readers, progress, interrupted, &lines, &words, error))
@@ -779,7 +778,9 @@ bool SwordLibrary::read_books(const ModuleInfo &info, const std::function<void(i
                 *error = QStringLiteral("interrupted; nothing was written");
                 return false;
             }
-            lines[plan.catalogue] = read_book(m, key, system, plan.number, reading, &words[plan.catalogue]);
+            QList<scripture::LineWords> book_words;
+            lines[plan.catalogue] = read_book(m, key, system, plan.number, reading, &book_words);
+            words[plan.catalogue] = scripture::book_words_text(book_words);
             progress(++done);
         }
     }

@@ -562,7 +562,8 @@ bool check_target(const QString &dir, bool force, Target *target, QString *error
 }
 
 bool write_folder(const Target &target, const QList<Book> &books, const QByteArray &record,
-                  const std::function<bool()> &interrupted, QString *error)
+                  const std::function<bool()> &interrupted, QString *error,
+                  const QList<std::pair<QString, QByteArray>> &hidden)
 {
     const QFileInfo info(target.path);
     const QString parent = info.absolutePath();
@@ -623,9 +624,9 @@ bool write_folder(const Target &target, const QList<Book> &books, const QByteArr
     if (!write(whole_text_name, whole_text(books)) || !write(scripture::text_folder::books_record, books_list(books))
         || !write(text_home::record_name, record))
         return false;
-    // Only a text whose words carry numbers has a record of them.
-    if (const QByteArray words = words_list(books); !words.isEmpty() && !write(scripture::text_folder::words_record, words))
-        return false;
+    for (const auto &[name, bytes] : hidden)
+        if (!bytes.isEmpty() && !write(name, bytes))
+            return false;
     sync_folder(made.temporary);
     if (stopped())
         return false;

@@ -118,16 +118,38 @@ QString strong_number(QStringView token)
     return letter + digits.toString();
 }
 
+// Appends the decimal digits of `n` (not negative): the record of a text
+// holds some hundred thousand numbers.
+static void append_number(QString &text, qsizetype n)
+{
+    char digits[24];
+    int at = sizeof digits;
+    do {
+        digits[--at] = char('0' + n % 10);
+        n /= 10;
+    } while (n > 0 && at > 0);
+    text.append(QLatin1StringView(digits + at, qsizetype(sizeof digits) - at));
+}
+
 QString book_words_text(const QList<LineWords> &lines)
 {
     QString text;
     for (const LineWords &line : lines) {
         if (line.words.isEmpty())
             continue;
-        text += QString::number(line.line);
-        for (const NumberedSpan &word : line.words)
-            text += u' ' + QString::number(word.start) + u'+' + QString::number(word.length) + u':'
-                    + word.numbers.join(u',');
+        append_number(text, line.line);
+        for (const NumberedSpan &word : line.words) {
+            text += u' ';
+            append_number(text, word.start);
+            text += u'+';
+            append_number(text, word.length);
+            text += u':';
+            for (qsizetype i = 0; i < word.numbers.size(); ++i) {
+                if (i > 0)
+                    text += u',';
+                text += word.numbers[i];
+            }
+        }
         text += u'\n';
     }
     return text;
@@ -159,12 +181,24 @@ std::optional<QList<LineWords>> parse_book_words(QStringView text, QString *why)
 QString words_record_text(const QList<BookWords> &books)
 {
     QString body;
-    for (const BookWords &book : books) {
-        const QString lines = book_words_text(book.lines);
-        if (!lines.isEmpty())
-            body += u'@' + book.file + u'\n' + lines;
-    }
+    for (const BookWords &book : books)
+        if (!book.lines.isEmpty())
+            body += u'@' + book.file + u'\n' + book.lines;
     return body.isEmpty() ? QString() : words_record_heading + u'\n' + body;
+}
+
+QSet<QStringView> numbers_in(QStringView text)
+{
+    QSet<QStringView> numbers;
+    for (qsizetype at = text.indexOf(u':'); at >= 0; at = text.indexOf(u':', at)) {
+        qsizetype end = ++at;
+        while (end < text.size() && text[end] != u' ' && text[end] != u'\n')
+            ++end;
+        for (const QStringView n : text.sliced(at, end - at).split(u','))
+            numbers.insert(n);
+        at = end;
+    }
+    return numbers;
 }
 
 QList<NumberedSpan> TextWords::words_of(const Line &line) const

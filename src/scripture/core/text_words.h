@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -40,8 +41,8 @@ struct LineWords {
 };
 
 struct BookWords {
-    QString file; // the catalogue name, "john.txt"
-    QList<LineWords> lines;
+    QString file;  // the catalogue name, "john.txt"
+    QString lines; // as book_words_text gives them
 };
 
 // The first line of every record of this form.
@@ -63,6 +64,10 @@ std::optional<QList<LineWords>> parse_book_words(QStringView text, QString *why 
 // The whole record for `books` (catalogue order); empty when no word of any
 // book carries a number, so that such a text gets no record.
 QString words_record_text(const QList<BookWords> &books);
+
+// Every number that the lines `text` (as book_words_text gives them) hold,
+// each once; the views are into `text`.
+QSet<QStringView> numbers_in(QStringView text);
 
 // The record, read.
 class TextWords {
