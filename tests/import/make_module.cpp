@@ -16,7 +16,8 @@
 // out (and the verse says "version -"); an empty field is left out too.
 //   make_module DIR --words
 // makes Numbered, a Bible text whose words carry Strong's numbers (see
-// numbered_verses), and two small Strong's dictionaries beside it;
+// numbered_verses), Plain, one whose words carry none, and TinyGreek and
+// TinyHebrew, two small Strong's dictionaries (see make_dictionaries);
 //   make_module DIR --osis
 // makes, with osis2mod from OSIS documents as a module's makers make them,
 //   GreekNT    the 27 books of the New Testament in Greek, 1:1 of each and a
@@ -286,6 +287,77 @@ const char numbered_psalm_three[] =
     "<chapter osisID=\"Ps.3\"><title type=\"psalm\" canonical=\"true\">A <w lemma=\"strong:H4210\">Psalm</w> "
     "of David.</title><verse osisID=\"Ps.3.1\">";
 
+// Runs a program of libsword-utils with its report in a log that is shown
+// only when it fails.
+bool run_tool(const std::vector<std::string> &command, const std::string &log)
+{
+    std::vector<char *> args;
+    for (const std::string &a : command)
+        args.push_back(const_cast<char *>(a.c_str()));
+    args.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    pid_t pid = -1;
+    const int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    const bool ran = spawned == 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (!ran)
+        std::fprintf(stderr, "make_module: %s failed:\n%s", args[0],
+                     (std::stringstream() << std::ifstream(log).rdbuf()).str().c_str());
+    fs::remove(log);
+    return ran;
+}
+
+// A Strong's dictionary as Debian's are made: a compressed lexicon (imp2ld)
+// of TEI entries keyed by the number padded to five digits.
+bool make_dictionary(const fs::path &root, const std::string &name, const std::string &conf,
+                     const std::vector<std::pair<std::string, std::string>> &entries)
+{
+    const std::string folder = "./modules/lexdict/zld/" + name + "/";
+    write_conf(root, name, "DataPath=" + folder + "dict\nModDrv=zLD\nSourceType=TEI\nCompressType=ZIP\n" + conf);
+    fs::remove_all(root / folder);
+    fs::create_directories(root / folder);
+    const fs::path imp = root / (name + ".imp");
+    {
+        std::ofstream out(imp);
+        for (const auto &[key, entry] : entries)
+            out << "$$$" << key << "\n" << entry << "\n";
+    }
+    const bool made = run_tool({"imp2ld", imp.string(), "-o", (root / folder / "dict").string(), "-z", "z"},
+                               imp.string() + ".log");
+    fs::remove(imp);
+    return made;
+}
+
+// The dictionaries of the numbered module's words, a few entries each, in
+// the markup of Debian's; the Hebrew one's .conf names no encoding, as
+// Debian's does.
+bool make_dictionaries(const fs::path &root)
+{
+    return make_dictionary(
+               root, "TinyGreek", "Feature=GreekDef\nEncoding=UTF-8\nDescription=A few Greek words\n",
+               {{"00025", "<entryFree n=\"00025\"> <orth>ἀγαπάω</orth> <orth type=\"writing\">A)GAPA/W</orth> <orth "
+                          "rend=\"bold\" type=\"trans\">agapáō</orth> <pron rend=\"italic\">ag-ap-ah'-o</pron><lb/> <lb/> "
+                          "<def><orig>perhaps from <orth>ἄγαν</orth> <orth type=\"writing\">A)/GAN</orth> <orth "
+                          "rend=\"bold\" type=\"trans\">ágan</orth> (much);</orig><lb/> to love:--(be-)love(-ed). "
+                          "Compare <ref target=\"StrongsGreek:5368\">G5368</ref>.</def> </entryFree>"},
+                {"00026", "<entryFree n=\"00026\"> <orth>ἀγάπη</orth> <orth type=\"writing\">A)GA/PH</orth> <orth "
+                          "rend=\"bold\" type=\"trans\">agápē</orth> <pron rend=\"italic\">ag-ah'-pay</pron><lb/> "
+                          "<lb/> <def><orig>from <ref target=\"StrongsGreek:25\">G25</ref>;</orig><lb/> love, i.e. "
+                          "affection &amp; benevolence:--charity, love. </def> </entryFree>"},
+                {"00622", "<entryFree n=\"00622\"> <orth>ἀπόλλυμι</orth> <orth rend=\"bold\" "
+                          "type=\"trans\">apóllymi</orth> <pron rend=\"italic\">ap-ol'-loo-mee</pron><lb/> "
+                          "<def>to destroy:--perish.</def> </entryFree>"}})
+           && make_dictionary(root, "TinyHebrew", "Feature=HebrewDef\nDescription=A few Hebrew words\n",
+                              {{"00430", "<entryFree n=\"430\"> <orth>אלהים</orth><lb/> <orth rend=\"bold\" "
+                                         "type=\"trans\">'ĕlôhîym</orth> <pron rend=\"italic\">el-o-heem'</pron><lb/> "
+                                         "<def>Plural of <ref target=\"StrongsHebrew:433\">H433</ref>; <hi "
+                                         "rend=\"italic\">gods</hi>: - {angels} God.</def> </entryFree>"}});
+}
+
 bool make_numbered_module(const fs::path &root)
 {
     std::string body = osis_book("Gen", numbered_verses, std::size(numbered_verses), "");
@@ -314,7 +386,7 @@ int main(int argc, char **argv)
     const fs::path root = argv[1];
     fs::create_directories(root / "mods.d");
     if (words) {
-        if (!make_numbered_module(root)) {
+        if (!make_numbered_module(root) || !make_dictionaries(root)) {
             std::fprintf(stderr, "make_module: cannot make the numbered module in %s\n", root.c_str());
             return 1;
         }

@@ -7,6 +7,7 @@
 //   without leading zeros, each once, in the lemma's order;
 // - a `<w>` without numbers, or in a note, gives no word;
 // - the book files are what they are without numbers.
+#include "scripture/core/dictionary.h"
 #include "scripture/core/text_folder.h"
 #include "scripture/core/text_words.h"
 
@@ -60,6 +61,8 @@ private slots:
     void numbers_of_each_word();
     void every_use_of_a_number();
     void text_without_numbers_has_no_record();
+    void dictionary_entries_data();
+    void dictionary_entries();
 
 private:
     QTemporaryDir tmp_;
@@ -165,6 +168,44 @@ void TestWords::text_without_numbers_has_no_record()
     QCOMPARE(read(out + "/genesis.txt"), QStringLiteral("1:1 In the beginning.\n"));
     QVERIFY(!QFileInfo::exists(out + '/' + scripture::text_folder::words_record));
     QVERIFY(!QFileInfo::exists(out + '/' + scripture::text_folder::dictionary));
+}
+
+// The entries of the numbers the text's words carry, rendered by the rules
+// of importer::render_dictionary_entry: the first plain <orth>, the first
+// transliteration, the first <pron>; the rest of the text the definition,
+// the ASCII spellings (<orth type="writing">) left out.
+void TestWords::dictionary_entries_data()
+{
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QStringList>("fields"); // word, transliteration, pronunciation, definition; none: no entry
+
+    QTest::newRow("Greek, a second word in the definition")
+        << "G25"
+        << QStringList{"ἀγαπάω", "agapáō", "ag-ap-ah'-o",
+                       "perhaps from ἄγαν ágan (much); to love:--(be-)love(-ed). Compare G5368."};
+    QTest::newRow("Greek, no ASCII spelling") << "G622"
+                                              << QStringList{"ἀπόλλυμι", "apóllymi", "ap-ol'-loo-mee",
+                                                             "to destroy:--perish."};
+    QTest::newRow("Hebrew, of a dictionary that names no encoding")
+        << "H430" << QStringList{"אלהים", "'ĕlôhîym", "el-o-heem'", "Plural of H433; gods: - {angels} God."};
+    QTest::newRow("in the dictionary, on no word of the text") << "G26" << QStringList();
+    QTest::newRow("on a word, in no dictionary") << "H7225" << QStringList();
+}
+
+void TestWords::dictionary_entries()
+{
+    QFETCH(QString, number);
+    QFETCH(QStringList, fields);
+    const QString record = read(numbered_ + '/' + scripture::text_folder::dictionary);
+    QVERIFY(record.startsWith(QStringLiteral("versaloom-dictionary 1\n")));
+    const std::optional<scripture::DictionaryEntry> entry = scripture::find_entry(record, number);
+    if (fields.isEmpty()) {
+        QVERIFY(!entry);
+        return;
+    }
+    QVERIFY(entry);
+    QCOMPARE(entry->number, number);
+    QCOMPARE((QStringList{entry->word, entry->transliteration, entry->pronunciation, entry->definition}), fields);
 }
 
 QTEST_GUILESS_MAIN(TestWords)
