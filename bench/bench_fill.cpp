@@ -17,7 +17,7 @@
 #include "support/app_harness.h"
 #include "windows/main_window.h"
 
-#include "text_folder.h"
+#include "real_text.h"
 
 #include <benchmark/benchmark.h>
 

@@ -19,7 +19,7 @@
 #include "windows/hits_window.h"
 #include "windows/main_window.h"
 
-#include "text_folder.h"
+#include "real_text.h"
 
 #include <benchmark/benchmark.h>
 

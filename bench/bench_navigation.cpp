@@ -29,7 +29,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 
-#include "text_folder.h"
+#include "real_text.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>

@@ -8,7 +8,7 @@
 #include "app/home.h"
 #include "app/loop.h"
 #include "platform/gui.h"
-#include "scripture/core/text_folder.h"
+#include "scripture/core/text_folder_files.h"
 #include "support/app_harness.h"
 #include "windows/main_window.h"
 
@@ -22,7 +22,7 @@
 #include <QTextDocument>
 #include <QToolButton>
 
-#include "text_folder.h"
+#include "real_text.h"
 
 #include <benchmark/benchmark.h>
 

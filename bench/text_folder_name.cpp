@@ -1,6 +1,6 @@
 // Prints the text folder the benchmarks read, for the end-to-end benchmark
 // scripts, so that they look where the launcher imports.
-#include "text_folder.h"
+#include "real_text.h"
 
 #include <cstdio>
 

@@ -3,7 +3,7 @@
 #include "app/state.h"
 #include "platform/core/textfile.h"
 #include "scripture/core/book_names.h"
-#include "scripture/core/text_folder.h"
+#include "scripture/core/text_folder_files.h"
 #include "windows/main_window.h"
 
 #include <cstdio>

@@ -6,7 +6,7 @@
 #include "scripture/core/book_names.h"
 #include "scripture/core/chapter_verse.h"
 #include "scripture/core/results_file.h"
-#include "scripture/core/text_folder.h"
+#include "scripture/core/text_folder_files.h"
 #include "windows/hits_window.h"
 #include "windows/main_window.h"
 

@@ -8,7 +8,7 @@
 #include "app/loop.h"
 #include "platform/core/textfile.h"
 #include "scripture/core/bible_file_names.h"
-#include "scripture/core/text_folder.h"
+#include "scripture/core/text_folder_files.h"
 #include "support/app_harness.h"
 #include "support/hostile_files.h"
 #include "windows/main_window.h"

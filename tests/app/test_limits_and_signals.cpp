@@ -5,7 +5,7 @@
 // or a signal applies to a whole process: a limit that kills its process
 // must not take the test run with it.
 
-#include "scripture/core/text_folder.h"
+#include "scripture/core/text_folder_files.h"
 #include "app/loop.h"
 #include "platform/gui_internal.h"
 #include "support/app_harness.h"

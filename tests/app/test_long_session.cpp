@@ -8,7 +8,7 @@
 #include "platform/core/textfile.h"
 #include "platform/gui_internal.h"
 #include "scripture/core/bible_file_names.h"
-#include "scripture/core/text_folder.h"
+#include "scripture/core/text_folder_files.h"
 #include "support/app_harness.h"
 #include "windows/main_window.h"
 #include "windows/range_window.h"

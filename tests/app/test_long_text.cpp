@@ -7,7 +7,7 @@
 #include "app/home.h"
 #include "platform/area_text.h"
 #include "platform/gui_internal.h"
-#include "scripture/core/text_folder.h"
+#include "scripture/core/text_folder_files.h"
 #include "support/app_harness.h"
 #include "windows/main_window.h"
 

@@ -7,7 +7,7 @@
 #include "support/app_harness.h"
 #include "windows/main_window.h"
 
-#include "scripture/core/text_folder.h"
+#include "scripture/core/text_folder_files.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -10,7 +10,7 @@
 #include "app/loop.h"
 #include "platform/core/folder_claim.h"
 #include "platform/gui.h"
-#include "scripture/core/text_folder.h"
+#include "scripture/core/text_folder_files.h"
 #include "support/app_harness.h"
 
 #include <QApplication>

@@ -12,7 +12,7 @@
 #include "scripture/core/bible_file_names.h"
 #include "scripture/core/book_names.h"
 #include "scripture/core/text_books.h"
-#include "scripture/core/text_folder.h"
+#include "scripture/core/text_folder_files.h"
 #include "support/app_harness.h"
 #include "windows/hits_window.h"
 #include "windows/main_window.h"

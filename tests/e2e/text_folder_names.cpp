@@ -8,7 +8,7 @@
 
 #include "scripture/core/bible_file_names.h"
 #include "scripture/core/book_names.h"
-#include "scripture/core/text_folder.h"
+#include "scripture/core/text_folder_files.h"
 
 #include <QTextStream>
 

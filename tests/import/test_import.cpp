@@ -2,7 +2,7 @@
 // small SWORD library that make_module builds in a temporary folder.
 #include "scripture/core/bible_file_names.h"
 #include "scripture/core/book_names.h"
-#include "scripture/core/text_folder.h"
+#include "scripture/core/text_folder_files.h"
 #include "text_home.h"
 
 #include <QDir>

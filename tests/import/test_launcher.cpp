@@ -6,7 +6,7 @@
 // as the built program beside a stand-in for versaloom.
 #include "launch.h"
 #include "scripture/core/bible_file_names.h"
-#include "scripture/core/text_folder.h"
+#include "scripture/core/text_folder_files.h"
 #include "text_home.h"
 
 #include <QDir>

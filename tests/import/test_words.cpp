@@ -8,7 +8,7 @@
 // - a `<w>` without numbers, or in a note, gives no word;
 // - the book files are what they are without numbers.
 #include "scripture/core/dictionary.h"
-#include "scripture/core/text_folder.h"
+#include "scripture/core/text_folder_files.h"
 #include "scripture/core/text_words.h"
 
 #include <QDir>

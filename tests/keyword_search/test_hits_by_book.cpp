@@ -3,7 +3,7 @@
 // mouse and the keyboard, down to a book's chapters and back, and the image
 // saved, on a small text folder whose hits are counted here from its files.
 
-#include "scripture/core/text_folder.h"
+#include "scripture/core/text_folder_files.h"
 #include "app/state.h"
 #include "keyword_search/hits_by_book.h"
 #include "platform/bar_chart.h"

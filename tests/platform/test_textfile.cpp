@@ -4,7 +4,7 @@
 // written, and the system's words when it refuses.
 
 #include "platform/core/textfile.h"
-#include "scripture/core/text_folder.h"
+#include "scripture/core/text_folder_files.h"
 #include "support/folder.h"
 #include "support/hostile_files.h"
 

@@ -6,7 +6,7 @@
 #include "platform/gui.h"
 #include "scripture/core/bible_file_names.h"
 #include "scripture/core/results_file.h"
-#include "scripture/core/text_folder.h"
+#include "scripture/core/text_folder_files.h"
 #include "support/app_harness.h"
 #include "windows/main_window.h"
 

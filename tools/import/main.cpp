@@ -2,10 +2,10 @@
 // from an installed SWORD Bible text module.
 #include "book_text.h"
 #include "dictionaries.h"
-#include "scripture/core/text_folder.h"
+#include "folder_writer.h"
+#include "scripture/core/text_folder_files.h"
 #include "std_descriptors.h"
 #include "sword_library.h"
-#include "text_folder.h"
 #include "text_home.h"
 
 #include <QElapsedTimer>

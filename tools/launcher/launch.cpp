@@ -2,7 +2,7 @@
 
 #include "platform/core/folder_claim.h"
 #include "scripture/core/bible_file_names.h"
-#include "scripture/core/text_folder.h"
+#include "scripture/core/text_folder_files.h"
 #include "text_home.h"
 
 #include <QApplication>

@@ -128,7 +128,7 @@ char16_t CaseTable::one_unit(char16_t unit)
 
 QStringView CaseTable::lowered(QStringView, platform::Character c)
 {
-    Character &entry = characters[c.code % characters.size()];
+    Folding &entry = foldings[c.code % foldings.size()];
     if (entry.length > 0 && entry.code == c.code)
         return QStringView(entry.units.data(), entry.length);
     // A lone surrogate is a code of its own here, and folds to itself.

@@ -55,12 +55,12 @@ private:
         char16_t lowered = 0;
     };
     std::array<OneUnit, 256> one_units{};
-    struct Character {
+    struct Folding {
         char32_t code = 0;
         qsizetype length = 0; // 0: free
         std::array<char16_t, 2> units{};
     };
-    std::array<Character, 64> characters{};
+    std::array<Folding, 64> foldings{};
 };
 
 // A text lowered by the rule, as `Unit`s: char16_t gives the lowered units

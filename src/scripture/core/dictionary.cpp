@@ -1,7 +1,7 @@
 #include "dictionary.h"
 
 #include "platform/core/textfile.h"
-#include "scripture/core/text_folder.h"
+#include "scripture/core/text_folder_files.h"
 
 #include <QFileInfo>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scripture/core/text_folder.h"
+#include "scripture/core/text_folder_files.h"
 
 #include <QString>
 #include <optional>

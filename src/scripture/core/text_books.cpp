@@ -2,7 +2,7 @@
 
 #include "platform/core/textfile.h"
 #include "scripture/core/bible_file_names.h"
-#include "scripture/core/text_folder.h"
+#include "scripture/core/text_folder_files.h"
 
 #include <QFileInfo>
 

@@ -2,7 +2,7 @@
 
 #include "platform/core/settings.h"
 #include "scripture/core/text_books.h"
-#include "scripture/core/text_folder.h"
+#include "scripture/core/text_folder_files.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "text_folder.h"
+#include "folder_writer.h"
 
 #include "scripture/core/bible_file_names.h"
-#include "scripture/core/text_folder.h"
+#include "scripture/core/text_folder_files.h"
 #include "text_home.h"
 
 #include <QDir>

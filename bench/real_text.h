@@ -2,7 +2,7 @@
 
 #include "scripture/core/bible_file_names.h"
 #include "scripture/core/text_books.h"
-#include "scripture/core/text_folder.h"
+#include "scripture/core/text_folder_files.h"
 #include "text_home.h"
 
 #include <QDir>
