@@ -133,6 +133,8 @@ void close(platform::Window *window)
         state().window2 = nullptr;
     if (window && window == state().hits_view.window)
         state().hits_view.window = nullptr;
+    if (window && window == state().word_view.window)
+        state().word_view.window = nullptr;
     platform::close_window(window);
 }
 
@@ -217,7 +219,8 @@ bool dispatch(const platform::Event &event)
     if (event.closed()) {
         // Closing the range window or the hits window only closes it;
         // closing the main window closes it and ends the loop.
-        const bool main_window = event.window != state().window2 && event.window != state().hits_view.window;
+        const bool main_window = event.window != state().window2 && event.window != state().hits_view.window
+                                 && event.window != state().word_view.window;
         close(event.window);
         return !main_window;
     }
@@ -225,7 +228,8 @@ bool dispatch(const platform::Event &event)
         if (row.event == *event.event) {
             // The range window's and the hits window's events leave the
             // result area alone, or see to it themselves.
-            if (event.window != state().window2 && event.window != state().hits_view.window)
+            if (event.window != state().window2 && event.window != state().hits_view.window
+                && event.window != state().word_view.window)
                 keyword_search::note_view(event.window, state().shown_hits);
             if (row.handler(event) == After::window_done)
                 close(event.window);

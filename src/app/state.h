@@ -2,6 +2,7 @@
 
 #include "keyword_search/hit_navigation.h"
 #include "keyword_search/hits_by_book.h"
+#include "keyword_search/original_word.h"
 #include "platform/gui.h"
 
 #include <QString>
@@ -23,6 +24,7 @@ struct State {
     QStringList multiple_results;         // the hits of the latest search
     keyword_search::HitsView hits_view;   // the "hits by book" window, if open, and what it shows
     keyword_search::ShownHits shown_hits; // how the result area showed them, to show them again
+    keyword_search::WordView word_view;   // the "original word" window, if open, and its numbers
     bool told_results_file_stuck = false; // the user knows the scratch file cannot be emptied, and it still cannot
 };
 

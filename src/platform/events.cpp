@@ -198,10 +198,10 @@ Window *open_window(const WindowLayout &layout)
                          .share();
     window->setAttribute(Qt::WA_DeleteOnClose, false);
     window->setWindowTitle(layout.title);
-    if (layout.modal) {
+    if (layout.modal)
         window->setWindowModality(Qt::ApplicationModal);
+    if (layout.modal || layout.closes_on_escape)
         close_by_escape(window);
-    }
 
     auto *rows = new QVBoxLayout(window);
     bool return_bound = false;

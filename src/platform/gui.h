@@ -88,6 +88,9 @@ struct WindowLayout {
     QSize size{}; // pixels
     bool resizable = true;
     bool modal = false; // application modal: no other window takes input
+    // Escape anywhere in the window does what its close control does, as it
+    // always does in a modal window.
+    bool closes_on_escape = false;
     bool maximised = false;
     // A companion of that window, beside it and never over it: on the side
     // of the screen that window leaves free, or else that window gives it
