@@ -1,5 +1,7 @@
 #include "original_word.h"
 
+#include "platform/core/textfile.h"
+#include "scripture/core/book_names.h"
 #include "scripture/core/dictionary.h"
 #include "windows/word_window.h"
 
@@ -61,6 +63,115 @@ void open_original_word(platform::Window *main, const QStringList &numbers, Word
         platform::close_window(view.window);
     view.window = word_window::create_word_window(shown, main);
     view.numbers = numbers;
+}
+
+namespace {
+
+// Whether a line is a verse line: digits, ":", digits.
+bool is_verse_line(QStringView line)
+{
+    qsizetype i = 0;
+    while (i < line.size() && line[i].isDigit() && line[i].unicode() < 0x80)
+        ++i;
+    if (i == 0 || i >= line.size() || line[i] != u':')
+        return false;
+    const qsizetype colon = i++;
+    while (i < line.size() && line[i].isDigit() && line[i].unicode() < 0x80)
+        ++i;
+    return i > colon + 1;
+}
+
+} // namespace
+
+std::optional<PlaceInBook> place_in_books(const QString &shown, qsizetype at, const std::optional<QString> &book,
+                                          const QStringList &books)
+{
+    if (at < 0 || at >= shown.size() || shown.at(at) == u'\n')
+        return std::nullopt;
+    const qsizetype start = at == 0 ? 0 : shown.lastIndexOf(u'\n', at - 1) + 1;
+    qsizetype end = shown.indexOf(u'\n', at);
+    if (end < 0)
+        end = shown.size();
+    const QStringView line = QStringView(shown).sliced(start, end - start);
+    if (!is_verse_line(line))
+        return std::nullopt;
+    QString file;
+    if (book) {
+        for (const QString &b : books)
+            if (b.compare(*book, Qt::CaseInsensitive) == 0)
+                file = b;
+    } else {
+        // The nearest line above that is no verse line names the book.
+        for (qsizetype above_end = start - 1; above_end > 0 && file.isEmpty();) {
+            const qsizetype above = shown.lastIndexOf(u'\n', above_end - 1) + 1;
+            const QStringView name = QStringView(shown).sliced(above, above_end - above);
+            if (!is_verse_line(name)) {
+                for (const QString &b : books)
+                    if (name == scripture::clean(b))
+                        file = b;
+                if (file.isEmpty())
+                    return std::nullopt;
+            }
+            above_end = above - 1;
+        }
+    }
+    if (file.isEmpty())
+        return std::nullopt;
+    const std::optional<QStringList> lines = platform::textfile::read_lines(file);
+    if (!lines)
+        return std::nullopt;
+    for (qsizetype i = 0; i < lines->size(); ++i) {
+        QStringView l((*lines)[i]);
+        if (l.endsWith(u'\n'))
+            l.chop(1);
+        if (l == line)
+            return PlaceInBook{file, i, at - start};
+    }
+    return std::nullopt;
+}
+
+QStringList numbers_at(const PlaceInBook &place)
+{
+    const std::optional<scripture::TextWords> words = scripture::text_words();
+    return words ? words->numbers_at(place.file, place.line, place.offset) : QStringList();
+}
+
+QList<NumberVerse> verses_with(const QString &number, const QStringList &range, QString *why)
+{
+    const std::optional<scripture::TextWords> words = scripture::text_words(why);
+    if (!words)
+        return {};
+    QList<NumberVerse> verses;
+    QString file;
+    QStringList lines;
+    for (const scripture::TextWords::Use &use : words->uses(number, range)) {
+        if (use.file != file) {
+            const std::optional<QStringList> read = platform::textfile::read_lines(use.file, why);
+            if (!read)
+                return {};
+            file = use.file;
+            lines = *read;
+        }
+        // A book file changed since the import no longer matches its record.
+        if (use.line >= lines.size())
+            continue;
+        NumberVerse verse{use.file, use.line, lines[use.line], {}};
+        for (const scripture::NumberedSpan &w : use.words)
+            if (w.start + w.length <= verse.line.size())
+                verse.words.append({w.start, w.length});
+        verses.append(std::move(verse));
+    }
+    // The range's order, which is the catalogue's as the record's is.
+    std::stable_sort(verses.begin(), verses.end(), [&](const NumberVerse &a, const NumberVerse &b) {
+        return range.indexOf(a.file) < range.indexOf(b.file);
+    });
+    return verses;
+}
+
+QString verses_count_text(qsizetype verses, const QString &number, const QString &word)
+{
+    return QString::number(verses) + QLatin1String(verses == 1 ? " verse with " : " verses with ") + number
+           + (word.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(word));
 }
 
 } // namespace keyword_search

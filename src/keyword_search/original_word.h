@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // The original words behind the text's words: the "original word" window,
 // with the dictionary's entry of each Strong's number a word carries and how
@@ -38,5 +39,44 @@ QList<WordSection> word_sections(const QStringList &numbers, const scripture::Te
 // dictionary that cannot be read is reported in a popup; without a words
 // record nothing opens.
 void open_original_word(platform::Window *main, const QStringList &numbers, WordView &view);
+
+// Where a position of the result area's text stands in the text's books.
+struct PlaceInBook {
+    QString file;         // the book file, its catalogue name
+    qsizetype line = 0;   // the line's place among the file's lines
+    qsizetype offset = 0; // the position's place in that line
+};
+
+// The place of unit `at` of `shown` (the result area's text), which must lie
+// in a verse line ("C:V text"): of `book` when the area shows a passage of
+// that book (a book, a chapter, a verse; its file as the choices name it),
+// else of the book whose display name stands on the nearest line above it
+// that is no verse line (a hit's heading, a book's name in the whole text),
+// among `books`. The line's place is that of the first line of the book file
+// that is the same line. Nothing for any other position, or when the book
+// file cannot be read.
+std::optional<PlaceInBook> place_in_books(const QString &shown, qsizetype at, const std::optional<QString> &book,
+                                          const QStringList &books);
+
+// The numbers of the word at `place`, from the folder's words record;
+// none when the folder has none, or it cannot be read.
+QStringList numbers_at(const PlaceInBook &place);
+
+// Every verse of the books `range` whose words carry `number`, as the search
+// reads lines: each line exactly as its book file holds it ("\n" included),
+// with the spans of the words of it that carry the number; in range order,
+// then line order. A words record or a book file that cannot be read leaves
+// `why` saying so, and gives nothing.
+struct NumberVerse {
+    QString file;
+    qsizetype line_number = 0;
+    QString line;
+    QList<platform::Span> words; // in the line
+};
+QList<NumberVerse> verses_with(const QString &number, const QStringList &range, QString *why);
+
+// The count field's text for them: "106 verses with G26 (ἀγάπη)", "1 verse
+// with G26 (ἀγάπη)"; without the word where the folder has no entry for it.
+QString verses_count_text(qsizetype verses, const QString &number, const QString &word);
 
 } // namespace keyword_search

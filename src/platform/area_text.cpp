@@ -99,6 +99,8 @@ bool shaped(const QPlainTextEdit *area)
 }
 
 const char *const inserted_property = "versaloom_inserted_breaks";
+// The text as it was given, which the events' positions count in.
+const char *const given_property = "versaloom_given_text";
 
 QList<qsizetype> inserted_of(const QPlainTextEdit *area)
 {
@@ -343,6 +345,11 @@ Filling *filling_of(const QPlainTextEdit *area)
 
 } // namespace
 
+QString given_text(const QPlainTextEdit *area)
+{
+    return area->property(given_property).toString();
+}
+
 AreaText as_area_text(QString text)
 {
     AreaStretch whole = area_stretch(text, 0, text.size(), 0);
@@ -493,6 +500,7 @@ void show_text(QPlainTextEdit *area, QString text, QList<Span> marks)
         delete old;
     if (area->verticalScrollBarPolicy() != Qt::ScrollBarAsNeeded)
         area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    area->setProperty(given_property, text); // shared, not copied
     // A text of a few screens costs less taken in at once than in steps.
     const bool in_steps = text.size() > steps_from;
     const int lines = in_steps ? tallest_lines(area) : -1;

@@ -1,6 +1,7 @@
 // Windows, the event queue and the one blocking wait, and the updates that
 // handlers make to a window through its keys.
 
+#include "area_text.h"
 #include "bar_chart.h"
 #include "gui_internal.h"
 #include "row_layout.h"
@@ -10,6 +11,7 @@
 #include <QContextMenuEvent>
 #include <QEventLoop>
 #include <QHBoxLayout>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -348,6 +350,12 @@ void set_text(Window *window, const QString &key, QString text, QList<Span> mark
 quint64 text_version(Window *window, const QString &key)
 {
     return internal::version_of(internal::element(window, key));
+}
+
+QString text_of(Window *window, const QString &key)
+{
+    const Window::Entry &entry = internal::element(window, key);
+    return entry.kind == Kind::text_area ? internal::given_text(static_cast<QPlainTextEdit *>(entry.widget)) : QString();
 }
 
 void set_menu_rule(Window *window, const QString &key, MenuRule rule)

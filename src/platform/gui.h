@@ -251,6 +251,11 @@ void give_focus(Window *window, const QString &key);
 // whether the element still shows what it put there.
 quint64 text_version(Window *window, const QString &key);
 
+// The text last given to set_text of a text area, as it was given (the
+// empty text for other kinds of element): the text the events' `at` and a
+// menu rule's positions count in.
+QString text_of(Window *window, const QString &key);
+
 // Decides, each time an element's right-click menu opens, which of its items
 // can be chosen: those for which the rule gives true; the others are shown
 // disabled. `at` is where in the element's text (as last given to set_text)
