@@ -8,6 +8,7 @@
 #include "app/text_size.h"
 #include "keyword_search/hit_navigation.h"
 #include "keyword_search/hits_by_book.h"
+#include "keyword_search/original_word.h"
 #include "keyword_search/range.h"
 #include "keyword_search/search.h"
 #include "platform/core/textfile.h"
@@ -88,6 +89,9 @@ const auto &table()
         {main_window::menu_items::paste, staying([](const platform::Event &e) { on_paste(e); })},
         {main_window::menu_items::show_in_chapter, staying([](const platform::Event &e) {
              keyword_search::on_show_in_chapter(e, state().multiple_results, state().shown_hits, reading());
+         })},
+        {main_window::menu_items::original_word, staying([](const platform::Event &e) {
+             keyword_search::on_original_word(e, state().passage, state().books, state().word_view);
          })},
         {main_window::menu_items::back_to_the_hits, staying([](const platform::Event &e) {
              keyword_search::on_back_to_the_hits(e, state().multiple_results, state().shown_hits);
@@ -202,7 +206,8 @@ platform::Window *open_up()
     platform::set_menu_rule(main_window, main_window::keys::result, [main_window](const QString &item, qsizetype at) {
         return keyword_search::item_enabled(main_window, item, at, state().multiple_results, state().shown_hits)
                && keyword_search::hits_item_enabled(item, state().multiple_results)
-               && scripture::chapter_item_enabled(main_window, item, state().passage, state().books);
+               && scripture::chapter_item_enabled(main_window, item, state().passage, state().books)
+               && keyword_search::word_item_enabled(main_window, item, at, state().passage, state().books);
     });
     return main_window;
 }

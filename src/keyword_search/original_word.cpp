@@ -3,6 +3,7 @@
 #include "platform/core/textfile.h"
 #include "scripture/core/book_names.h"
 #include "scripture/core/dictionary.h"
+#include "windows/main_window.h"
 #include "windows/word_window.h"
 
 #include <QSet>
@@ -166,6 +167,33 @@ QList<NumberVerse> verses_with(const QString &number, const QStringList &range, 
         return range.indexOf(a.file) < range.indexOf(b.file);
     });
     return verses;
+}
+
+QStringList numbers_under(platform::Window *main, qsizetype at, const scripture::Passage &passage,
+                          const QStringList &books)
+{
+    const QString &result = main_window::keys::result;
+    std::optional<QString> book;
+    if (passage.shown_as != 0 && passage.shown_as == platform::text_version(main, result))
+        book = passage.file;
+    const std::optional<PlaceInBook> place = place_in_books(platform::text_of(main, result), at, book, books);
+    return place ? numbers_at(*place) : QStringList();
+}
+
+bool word_item_enabled(platform::Window *main, const QString &item, qsizetype at, const scripture::Passage &passage,
+                       const QStringList &books)
+{
+    return item != main_window::menu_items::original_word || !numbers_under(main, at, passage, books).isEmpty();
+}
+
+void on_original_word(const platform::Event &event, const scripture::Passage &passage, const QStringList &books,
+                      WordView &view)
+{
+    if (!event.at)
+        return;
+    const QStringList numbers = numbers_under(event.window, *event.at, passage, books);
+    if (!numbers.isEmpty())
+        open_original_word(event.window, numbers, view);
 }
 
 QString verses_count_text(qsizetype verses, const QString &number, const QString &word)

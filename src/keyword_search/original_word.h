@@ -2,6 +2,7 @@
 
 #include "platform/gui.h"
 #include "scripture/core/text_words.h"
+#include "scripture/navigation.h"
 
 #include <QList>
 #include <QString>
@@ -39,6 +40,22 @@ QList<WordSection> word_sections(const QStringList &numbers, const scripture::Te
 // dictionary that cannot be read is reported in a popup; without a words
 // record nothing opens.
 void open_original_word(platform::Window *main, const QStringList &numbers, WordView &view);
+
+// The numbers of the word at `at` of the main window's result area, which
+// shows the passage `passage` when its text version says so, else hits or
+// the whole text (see place_in_books); none where no word with numbers is.
+QStringList numbers_under(platform::Window *main, qsizetype at, const scripture::Passage &passage,
+                          const QStringList &books);
+
+// The rule of the result area's menu for "original word": enabled where the
+// word at `at` has numbers. Any other item: always.
+bool word_item_enabled(platform::Window *main, const QString &item, qsizetype at, const scripture::Passage &passage,
+                       const QStringList &books);
+
+// "original word", from the menu: the window for the numbers of the word at
+// the event's position. Does nothing where the item is disabled.
+void on_original_word(const platform::Event &event, const scripture::Passage &passage, const QStringList &books,
+                      WordView &view);
 
 // Where a position of the result area's text stands in the text's books.
 struct PlaceInBook {

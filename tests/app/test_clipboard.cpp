@@ -214,8 +214,9 @@ private slots:
         QTest::newRow("search box") << main_window::keys::search_box
                                     << QStringList{"copy", "paste", "search range", "go to"} << "paste";
         QTest::newRow("result area") << main_window::keys::result
-                                     << QStringList{"copy",         "show in chapter", "back to the hits",
-                                                    "hits by book", "next chapter",    "previous chapter"}
+                                     << QStringList{"copy",         "show in chapter", "original word",
+                                                    "back to the hits", "hits by book", "next chapter",
+                                                    "previous chapter"}
                                      << "copy";
     }
     void shift_f10_opens_the_focused_elements_menu()

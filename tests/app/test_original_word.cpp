@@ -8,10 +8,13 @@
 #include "platform/gui_internal.h"
 #include "scripture/core/text_folder_files.h"
 #include "support/app_harness.h"
+#include "windows/main_window.h"
 #include "windows/word_window.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -48,6 +51,56 @@ void write_text(const Folder &folder, bool with_dictionary = true)
         folder.write(scripture::text_folder::dictionary, dictionary);
 }
 
+// Whether the result area's menu, opened with a right-click on unit `at`
+// of its text (or, with `by_key`, with Shift+F10 at the text cursor put
+// there), offers "original word" enabled; it is chosen when it is.
+bool original_word_at(platform::Window *main, qsizetype at, bool by_key = false)
+{
+    QPlainTextEdit *text = area(main, main_window::keys::result);
+    // The unit in view, and where the document has it.
+    platform::select_in_middle(main, main_window::keys::result, {at, 1});
+    QTextCursor cursor = text->textCursor();
+    cursor.setPosition(std::min(cursor.position(), cursor.anchor()));
+    const QPoint point = text->cursorRect(cursor).center() + QPoint(2, 0);
+    bool enabled = false;
+    struct Watcher : QObject {
+        bool *enabled;
+        bool eventFilter(QObject *o, QEvent *e) override
+        {
+            auto *menu = qobject_cast<QMenu *>(o);
+            if (!menu || e->type() != QEvent::Show)
+                return false;
+            QMetaObject::invokeMethod(
+                menu,
+                [menu, this] {
+                    for (QAction *a : menu->actions()) {
+                        if (a->text() == main_window::menu_items::original_word && a->isEnabled()) {
+                            *enabled = true;
+                            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+                            return;
+                        }
+                    }
+                    menu->close();
+                },
+                Qt::QueuedConnection);
+            return false;
+        }
+    } watcher;
+    watcher.enabled = &enabled;
+    qApp->installEventFilter(&watcher);
+    if (by_key) {
+        platform::set_text_view(main, main_window::keys::result, {0, 0, at, at});
+        activate(platform::widget_of(main));
+        text->setFocus();
+        press(Qt::Key_F10, Qt::ShiftModifier);
+    } else {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, point, text->viewport()->mapToGlobal(point));
+        QApplication::sendEvent(text->viewport(), &event);
+    }
+    qApp->removeEventFilter(&watcher);
+    return enabled;
+}
+
 QString accessible(QWidget *w, QAccessible::Text what)
 {
     QAccessibleInterface *i = QAccessible::queryAccessibleInterface(w);
@@ -60,10 +113,61 @@ class TestOriginalWord : public QObject {
     Q_OBJECT
 
 private slots:
+    void menu_item_where_a_word_has_numbers();
     void window_shows_each_number();
     void keyboard_and_screen_reader();
     void without_dictionary();
 };
+
+// The item is there in every view of the text, and only on a word that has
+// numbers.
+void TestOriginalWord::menu_item_where_a_word_has_numbers()
+{
+    Folder folder;
+    write_text(folder);
+    platform::Window *main = start();
+    QVERIFY(main);
+    const keyword_search::WordView &view = app::state().word_view;
+    const auto number_shown = [&] {
+        return view.window ? line(view.window, word_window::keys::number(0))->text() : QString();
+    };
+
+    // The whole text: "God" of John 3:17 carries two numbers, "so" none.
+    const QString whole = result_of(main);
+    const qsizetype verse = whole.indexOf(QStringLiteral("3:17 For God"));
+    QVERIFY(verse > 0);
+    QVERIFY(!original_word_at(main, whole.indexOf(QStringLiteral(" so loved")) + 1));
+    QVERIFY(!platform::event_pending());
+    QVERIFY(original_word_at(main, verse + 10));
+    QVERIFY(turn());
+    QCOMPARE(number_shown(), QStringLiteral("G2316"));
+    QCOMPARE(line(view.window, word_window::keys::number(1))->text(), QStringLiteral("G3588"));
+
+    // A chapter: "loved", from its first letter to its last; not the space after it.
+    QVERIFY(pick(folder, main, main_window::keys::books, QStringLiteral("John")));
+    QVERIFY(pick(folder, main, main_window::keys::chapters, QStringLiteral("3")));
+    const QString chapter = result_of(main);
+    const qsizetype loved = chapter.indexOf(QStringLiteral("loved"));
+    QVERIFY(!original_word_at(main, loved + 5));
+    QVERIFY(original_word_at(main, loved + 4));
+    QVERIFY(turn());
+    QCOMPARE(number_shown(), QStringLiteral("G25"));
+
+    // From the keyboard, at the text cursor: "the world" is one word of G2889.
+    QVERIFY(original_word_at(main, chapter.indexOf(QStringLiteral("the world")) + 1, true));
+    QVERIFY(turn());
+    QCOMPARE(number_shown(), QStringLiteral("G2889"));
+
+    // A search's hits: the hit's line in its book.
+    QVERIFY(search(main, QStringLiteral("is love")));
+    const QString hits = result_of(main);
+    QVERIFY(hits.startsWith(QStringLiteral("First John\n4:8 ")));
+    QVERIFY(original_word_at(main, hits.indexOf(QStringLiteral("love."))));
+    QVERIFY(turn());
+    QCOMPARE(number_shown(), QStringLiteral("G26"));
+    // The book's name above a hit is no word of the text.
+    QVERIFY(!original_word_at(main, 2));
+}
 
 void TestOriginalWord::window_shows_each_number()
 {

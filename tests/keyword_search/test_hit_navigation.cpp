@@ -94,10 +94,11 @@ QList<Item> use_menu(const std::function<void()> &open, const QString &item)
             if (!menu || e->type() != QEvent::Show)
                 return false;
             // The steps from chapter to chapter, which follow these items,
-            // have tests of their own.
+            // and "original word" have tests of their own.
             for (QAction *a : menu->actions()) {
                 if (a->text() != main_window::menu_items::next_chapter
-                    && a->text() != main_window::menu_items::previous_chapter)
+                    && a->text() != main_window::menu_items::previous_chapter
+                    && a->text() != main_window::menu_items::original_word)
                     offered.append({a->text(), a->isEnabled()});
             }
             QMetaObject::invokeMethod(
