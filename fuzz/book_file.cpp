@@ -137,9 +137,9 @@ void check_chapter(const QStringList &lines, int chap, bool with_verses)
         return QStringLiteral("chapter %1: ").arg(chap) + shown(pure) + QStringLiteral(", expected ") + shown(expected);
     });
 
-    QString why;
-    const std::optional<QStringList> read = ChapterVerse::get_chap(QString::fromLatin1(book_name), chap, &why);
-    check(read.has_value(), "get_chap reads a valid book file", [&] { return why; });
+    platform::Fault fault;
+    const std::optional<QStringList> read = ChapterVerse::get_chap(QString::fromLatin1(book_name), chap, &fault);
+    check(read.has_value(), "get_chap reads a valid book file", [&] { return fault.words(); });
     check(*read == pure, "get_chap gives what chapter_lines gives on the file's lines",
           [&] { return QStringLiteral("chapter %1: ").arg(chap) + shown(*read); });
 
@@ -160,18 +160,18 @@ void check_chapter(const QStringList &lines, int chap, bool with_verses)
     const int count = int(read->size());
     const int positions[] = {0, 1, count / 2 + 1, count, count + 1, INT_MIN, INT_MAX};
     for (int ver : positions) {
-        QString why_not;
+        platform::Fault why_not;
         const std::optional<QString> verse =
             ChapterVerse::get_verse(QString::fromLatin1(book_name), chap, ver, &why_not);
         if (ver >= 1 && ver <= count) {
             check(verse.has_value(), "get_verse gives a line for a position within the chapter",
-                  [&] { return QStringLiteral("chapter %1, position %2: ").arg(chap).arg(ver) + why_not; });
+                  [&] { return QStringLiteral("chapter %1, position %2: ").arg(chap).arg(ver) + why_not.words(); });
             check(*verse == read->at(ver - 1), "get_verse(ver) is get_chap()[ver - 1]",
                   [&] { return QStringLiteral("chapter %1, position %2: ").arg(chap).arg(ver) + shown(*verse); });
         } else {
             check(!verse.has_value(), "get_verse gives nothing for a position outside the chapter",
                   [&] { return QStringLiteral("chapter %1, position %2: ").arg(chap).arg(ver) + shown(*verse); });
-            check(!why_not.isEmpty(), "get_verse tells why a position gives nothing",
+            check(why_not.kind == platform::Fault::Kind::no_verse_at, "get_verse tells why a position gives nothing",
                   [&] { return QStringLiteral("chapter %1, position %2").arg(chap).arg(ver); });
         }
     }
@@ -207,9 +207,9 @@ void check_nums(const uint8_t *data, size_t size)
 
 void check_book(const QByteArray &bytes, const uint8_t *data, size_t size)
 {
-    QString why;
-    const std::optional<QStringList> read = platform::textfile::read_lines(QString::fromLatin1(book_name), &why);
-    check(read.has_value(), "read_lines reads valid UTF-8", [&] { return why; });
+    platform::Fault fault;
+    const std::optional<QStringList> read = platform::textfile::read_lines(QString::fromLatin1(book_name), &fault);
+    check(read.has_value(), "read_lines reads valid UTF-8", [&] { return fault.words(); });
     const QStringList lines = expected_lines(bytes);
     check(*read == lines, "read_lines: CR LF, CR and LF each one \"\\n\", kept at the end of each line",
           [&] { return shown(*read) + QStringLiteral(", expected ") + shown(lines); });
@@ -241,14 +241,14 @@ void check_book(const QByteArray &bytes, const uint8_t *data, size_t size)
     check(!count || (claimed && *claimed == QString::number(*count)), "a count is the number the last line claims");
 
     // A book is offered with its count when that is a count a book may have.
-    QString why_refused;
+    platform::Fault why_refused;
     const std::optional<int> offered = ChapterVerse::book_chapters(QString::fromLatin1(book_name), lines, &why_refused);
     check(offered == (count && *count <= ChapterVerse::most_chapters ? count : std::nullopt),
           "book_chapters offers the chapter count up to most_chapters, and nothing else", [&] {
               return QStringLiteral("%1 offered, count %2").arg(offered ? *offered : -1).arg(count ? *count : -1);
           });
-    check(offered.has_value() == why_refused.isEmpty(), "book_chapters tells why it refuses a book, and only then",
-          [&] { return why_refused; });
+    check(offered.has_value() == (why_refused.kind == platform::Fault::Kind::none),
+          "book_chapters tells why it refuses a book, and only then", [&] { return why_refused.words(); });
 
     if (count)
         check(ChapterVerse::chapter_lines(lines, *count).contains(lines.last()),
@@ -331,16 +331,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     fuzz::put_file(book_name, bytes);
 
     if (!valid_utf8(bytes)) {
-        QString why;
+        using Kind = platform::Fault::Kind;
+        platform::Fault why;
         check(!platform::textfile::read_lines(QString::fromLatin1(book_name), &why).has_value(),
               "read_lines refuses bytes that are not UTF-8", [&] { return QString::fromLatin1(bytes.toHex()); });
-        check(!why.isEmpty(), "read_lines tells why it refuses a file");
-        QString why_chap;
+        check(why.kind == Kind::not_utf8, "read_lines tells why it refuses a file");
+        platform::Fault why_chap;
         const bool chapter_read = ChapterVerse::get_chap(QString::fromLatin1(book_name), 1, &why_chap).has_value();
-        check(!chapter_read && !why_chap.isEmpty(), "get_chap refuses a book file that is not UTF-8, and tells why");
-        QString why_verse;
+        check(!chapter_read && why_chap.kind == Kind::not_utf8,
+              "get_chap refuses a book file that is not UTF-8, and tells why");
+        platform::Fault why_verse;
         check(!ChapterVerse::get_verse(QString::fromLatin1(book_name), 1, 1, &why_verse).has_value()
-                  && !why_verse.isEmpty(),
+                  && why_verse.kind == Kind::not_utf8,
               "get_verse refuses a book file that is not UTF-8, and tells why");
         bytes = QString::fromUtf8(bytes).toUtf8();
         check(valid_utf8(bytes), "repaired bytes are UTF-8");

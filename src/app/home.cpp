@@ -15,19 +15,19 @@ namespace {
 
 struct Reading {
     std::optional<QString> text;
-    QString why; // when there is no text
+    platform::Fault fault; // when there is no text
 };
 
 Reading read_whole_text()
 {
     Reading reading;
-    reading.text = platform::textfile::read_all(scripture::text_folder::whole_text, &reading.why);
+    reading.text = platform::textfile::read_all(scripture::text_folder::whole_text, &reading.fault);
     return reading;
 }
 
-void say_why(const QString &why)
+void say_why(const platform::Fault &fault)
 {
-    platform::message(QStringLiteral("The whole text cannot be shown: ") + why);
+    platform::message(QStringLiteral("The whole text cannot be shown: ") + fault.words());
 }
 
 } // namespace
@@ -61,7 +61,7 @@ platform::Window *open_main_window()
     if (whole.text)
         platform::set_text(window, main_window::keys::result, *whole.text);
     else
-        say_why(whole.why); // over the window, as every message of the program stands
+        say_why(whole.fault); // over the window, as every message of the program stands
     return window;
 }
 
@@ -69,7 +69,7 @@ void show_whole_text(platform::Window *window)
 {
     const Reading whole = read_whole_text();
     if (!whole.text) {
-        say_why(whole.why);
+        say_why(whole.fault);
         return;
     }
     platform::set_text(window, main_window::keys::result, *whole.text);

@@ -144,9 +144,9 @@ void close(platform::Window *window)
 
 // Empties the scratch file, and has the ending signals empty the same file
 // should one of them end the program before the next turn.
-bool empty_and_track(QString *why)
+bool empty_and_track(platform::Fault *fault)
 {
-    if (!scripture::results_file::empty(why))
+    if (!scripture::results_file::empty(fault))
         return false;
     ending::track_results_file(platform::textfile::resolve(scripture::results_file::name));
     return true;
@@ -158,15 +158,15 @@ bool empty_and_track(QString *why)
 // in between and then fails anew.
 void empty_results_file()
 {
-    QString why;
-    if (empty_and_track(&why)) {
+    platform::Fault fault;
+    if (empty_and_track(&fault)) {
         state().told_results_file_stuck = false;
         return;
     }
     if (state().told_results_file_stuck)
         return;
     state().told_results_file_stuck = true;
-    platform::notice(QStringLiteral("The results file could not be emptied: ") + why);
+    platform::notice(QStringLiteral("The results file could not be emptied: ") + fault.words());
 }
 
 // Start-up up to the first thing it writes: fresh state, the folder noted,
@@ -191,18 +191,19 @@ platform::Window *open_up()
     const scripture::TextBooks books = scripture::text_books();
     state().books = books.files;
     state().files = books.files;
-    QString why;
-    if (!empty_and_track(&why)) {
-        platform::message(QStringLiteral("Versaloom cannot start, since it needs to write its results file: ") + why);
+    platform::Fault fault;
+    if (!empty_and_track(&fault)) {
+        platform::message(QStringLiteral("Versaloom cannot start, since it needs to write its results file: ")
+                          + fault.words());
         return nullptr;
     }
     keep_text_size();
     platform::Window *main_window = open_main_window();
     state().window2 = nullptr;
-    if (!books.fault.isEmpty())
+    if (books.fault)
         platform::message(QStringLiteral("Which books this text holds cannot be told, so every book of the "
                                          "catalogue is offered: ")
-                          + books.fault);
+                          + books.fault->words());
     platform::set_menu_rule(main_window, main_window::keys::result, [main_window](const QString &item, qsizetype at) {
         return keyword_search::item_enabled(main_window, item, at, state().multiple_results, state().shown_hits)
                && keyword_search::hits_item_enabled(item, state().multiple_results)

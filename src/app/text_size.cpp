@@ -23,14 +23,15 @@ void keep_text_size()
     platform::set_text_size(kept ? text_size_of(*kept).value_or(0) : 0);
     platform::on_text_size_changed([](int points) {
         static bool told = false;
-        const QString why =
-            platform::settings::write_setting(QString::fromLatin1(text_size_file), QByteArray::number(points) + '\n');
+        platform::Fault fault;
+        const bool written = platform::settings::write_setting(QString::fromLatin1(text_size_file),
+                                                               QByteArray::number(points) + '\n', &fault);
         // The size still holds for this run; the next start is the toolkit's.
         // Said once, on stderr: a popup at every key would be worse.
-        if (!why.isEmpty() && !told) {
+        if (!written && !told) {
             told = true;
             std::fprintf(stderr, "versaloom: the text size is not kept for the next start: %s\n",
-                         why.toLocal8Bit().constData());
+                         fault.words().toLocal8Bit().constData());
         }
     });
 }

@@ -39,9 +39,9 @@ QStringList remove_only_chars(const QStringList &arr)
     return result;
 }
 
-std::optional<QStringList> onlyVerses(const QString &file, QString *why)
+std::optional<QStringList> onlyVerses(const QString &file, platform::Fault *fault)
 {
-    std::optional<QStringList> lines = platform::textfile::read_lines(file, why);
+    std::optional<QStringList> lines = platform::textfile::read_lines(file, fault);
     if (!lines)
         return std::nullopt;
     return remove_only_chars(*lines);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/fault.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -17,9 +19,9 @@ namespace charEliminator {
 // program reads all its text files: each line keeps its "\n" (a last line may
 // have none). When the file cannot be read (missing, unreadable, not UTF-8,
 // not a plain file name) the result is nothing, which is not the empty list
-// of a file without digits, and `why`, when given, holds one sentence that
-// names the file and what is wrong with it.
-std::optional<QStringList> onlyVerses(const QString &file, QString *why = nullptr);
+// of a file without digits, and `fault`, when given, holds what is wrong
+// with it, as the text-file rules found it.
+std::optional<QStringList> onlyVerses(const QString &file, platform::Fault *fault = nullptr);
 
 // Every element of `arr` in order, each standing in the result once for each
 // digit character it holds, one copy after another; elements without digit

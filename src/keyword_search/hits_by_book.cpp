@@ -314,9 +314,9 @@ void on_save_image(const HitsView &view)
                               .arg(*path));
         return;
     }
-    QString why;
-    if (!platform::save_chart_image(view.window, hits_window::keys::chart, *path, &why))
-        platform::message(QStringLiteral("The image could not be saved: ") + why);
+    platform::Fault fault;
+    if (!platform::save_chart_image(view.window, hits_window::keys::chart, *path, &fault))
+        platform::message(QStringLiteral("The image could not be saved: ") + fault.words());
 }
 
 } // namespace keyword_search

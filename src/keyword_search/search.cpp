@@ -90,7 +90,7 @@ QString summed_up(const QStringList &reasons)
 struct BookFound {
     bool read = false;
     QStringList hits;
-    QString why; // when it was not read
+    platform::Fault fault; // when it was not read
     // Once the hits of the search are more than the results file can give
     // back, the search is refused whatever else it finds: further hits are
     // only counted, with the bytes they would have taken there.
@@ -130,7 +130,7 @@ public:
     }
 
     // Why the hits are not all in the file, if they are not.
-    const QString &failure() const { return why; }
+    const platform::Fault &failure() const { return fault; }
 
 private:
     void append(qsizetype b)
@@ -155,7 +155,7 @@ private:
             }
         }
         for (const QString &hit : book.hits) {
-            if (!platform::textfile::append(*to, hit, &why)) {
+            if (!platform::textfile::append(*to, hit, &fault)) {
                 stopped = true;
                 return;
             }
@@ -171,7 +171,7 @@ private:
     qint64 bytes = 0;
     bool exact = false;
     bool stopped = false;
-    QString why;
+    platform::Fault fault;
 };
 
 // Reading, decoding and searching the books is most of a search that finds
@@ -182,7 +182,7 @@ private:
 // before (the hits are copies of their lines). With `to`, the hits are
 // appended to the scratch file as the books are done (InOrderAppends).
 std::vector<BookFound> search_books(const QString &searchkey, const QStringList &files,
-                                    const platform::textfile::appender *to, QString &append_failure)
+                                    const platform::textfile::appender *to, platform::Fault &append_failure)
 {
     platform::Workers &workers = platform::Workers::shared();
     struct Worker {
@@ -202,7 +202,7 @@ std::vector<BookFound> search_books(const QString &searchkey, const QStringList 
         Worker &mine = own[std::size_t(worker)];
         BookFound &book = found[std::size_t(i)];
         const QString &file = files.at(i);
-        if (platform::textfile::read_all_into(names, file, mine.text, &book.why)) {
+        if (platform::textfile::read_all_into(names, file, mine.text, &book.fault)) {
             book.read = true;
             if (!mine.matcher)
                 mine.matcher.emplace(searchkey);
@@ -279,7 +279,7 @@ void linearsearch(const QString &searchkey, platform::Window *window, const QStr
         // The scratch file is resolved and checked once for the whole search;
         // the hits reach it as the books are searched, each with an open,
         // append and close of its own.
-        QString append_failure;
+        platform::Fault append_failure;
         const std::optional<platform::textfile::appender> scratch =
             platform::textfile::appender_for(scripture::results_file::name, &append_failure);
         qsizetype uncollected = 0;
@@ -288,7 +288,7 @@ void linearsearch(const QString &searchkey, platform::Window *window, const QStr
             if (!book.read) {
                 // The other books are still worth searching; the user hears
                 // of this one when the search is done.
-                unreadable.append(book.why);
+                unreadable.append(book.fault.words());
                 continue;
             }
             multiple_results.append(std::move(book.hits));
@@ -313,14 +313,17 @@ void linearsearch(const QString &searchkey, platform::Window *window, const QStr
             multiple_results = QStringList();
             give_memory_back();
         } else {
-            scratch_failure = append_failure;
+            scratch_failure = append_failure.words();
         }
         if (scratch_failure.isEmpty()) {
             // A file that gave back anything else would show hits other than
             // those counted.
+            platform::Fault unread;
             if (const std::optional<QString> read_back =
-                    scripture::results_file::read_back(multiple_results.join(QString()), &scratch_failure))
+                    scripture::results_file::read_back(multiple_results.join(QString()), &unread))
                 shown = *read_back;
+            else
+                scratch_failure = unread.words();
         }
         if (scratch_failure.isEmpty()) {
             platform::set_text(window, main_window::keys::result, multiple_results.isEmpty() ? no_results_text : shown,

@@ -91,24 +91,6 @@ int label_width(const QFontMetrics &metrics, const QString &label)
     return metrics.horizontalAdvance(label) + 2;
 }
 
-// What is at `path` when it is not a file we could replace, for the message.
-// What an entry that is no regular file is, for the message; empty for a
-// regular file.
-QString kind_of(mode_t mode)
-{
-    if (S_ISREG(mode))
-        return {};
-    if (S_ISDIR(mode))
-        return QStringLiteral("a folder");
-    if (S_ISFIFO(mode))
-        return QStringLiteral("a FIFO");
-    if (S_ISSOCK(mode))
-        return QStringLiteral("a socket");
-    if (S_ISCHR(mode) || S_ISBLK(mode))
-        return QStringLiteral("a device");
-    return QStringLiteral("not a regular file");
-}
-
 int write_all(int fd, const QByteArray &bytes)
 {
     // A disk that fills up takes part of a write and refuses only the next:
@@ -151,9 +133,7 @@ bool put_in_place(const QString &path, const QByteArray &bytes, const mode_t *ke
         if (fd < 0 && error != EEXIST)
             break;
     }
-    const auto cannot = [&](int why) {
-        return fail(QStringLiteral("\"%1\" cannot be written: %2").arg(path, QString::fromLocal8Bit(std::strerror(why))));
-    };
+    const auto cannot = [&](int error) { return fail(Fault::Kind::write_failed, error); };
     if (fd < 0)
         return cannot(error);
     if (keep)
@@ -611,15 +591,15 @@ void show_chart(const Window::Entry &entry, const Chart &chart)
         static_cast<BarChart *>(entry.widget)->show_chart(chart);
 }
 
-bool save_chart(const Window::Entry &entry, const QString &path, QString *why)
+bool save_chart(const Window::Entry &entry, const QString &path, Fault *fault)
 {
-    const auto fail = [why](const QString &reason) {
-        if (why)
-            *why = reason;
-        return false;
+    const auto fail = [&](Fault::Kind kind, int error = 0, mode_t mode = 0) {
+        return report(
+            fault,
+            Fault{.kind = kind, .subject = Fault::Subject::chart_image, .file = path, .error = error, .mode = mode});
     };
     if (entry.kind != Kind::bar_chart)
-        return fail(QStringLiteral("There is no chart to save."));
+        return fail(Fault::Kind::no_chart);
     // The image goes to the name chosen, never through a link there: a link
     // in a shared folder may be another user's, pointing at a file of yours
     // that the image would replace; one pointing nowhere would make its
@@ -627,13 +607,11 @@ bool save_chart(const Window::Entry &entry, const QString &path, QString *why)
     struct stat existing;
     const bool exists = ::lstat(QFile::encodeName(path).constData(), &existing) == 0;
     if (exists && S_ISLNK(existing.st_mode))
-        return fail(QStringLiteral("\"%1\" is a symbolic link. An image is saved only as a file of the name "
-                                   "chosen, never through a link, so nothing was saved: choose another name.")
-                        .arg(path));
+        return fail(Fault::Kind::link_refused);
     // Saving puts a new file in the old one's place; that would take a
     // folder's, a FIFO's or a device's name away from it.
-    if (const QString what = exists ? kind_of(existing.st_mode) : QString(); !what.isEmpty())
-        return fail(QStringLiteral("\"%1\" is %2, not a file an image can be saved as.").arg(path, what));
+    if (exists && !S_ISREG(existing.st_mode))
+        return fail(Fault::Kind::not_regular, 0, existing.st_mode);
 
     const BarCanvas *canvas = static_cast<BarChart *>(entry.widget)->canvas();
     QImage image(canvas->size(), QImage::Format_RGB32);
@@ -654,7 +632,7 @@ bool save_chart(const Window::Entry &entry, const QString &path, QString *why)
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);
         if (!image.save(&buffer, "PNG"))
-            return fail(QStringLiteral("The image of the chart could not be made."));
+            return fail(Fault::Kind::image_not_made);
     }
     return put_in_place(path, png, keep, fail);
 }

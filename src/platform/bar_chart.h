@@ -109,6 +109,6 @@ private:
 
 // set_chart and save_chart_image, for an element of any kind.
 void show_chart(const Window::Entry &entry, const Chart &chart);
-bool save_chart(const Window::Entry &entry, const QString &path, QString *why);
+bool save_chart(const Window::Entry &entry, const QString &path, Fault *fault);
 
 } // namespace platform::internal

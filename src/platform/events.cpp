@@ -384,9 +384,9 @@ void set_chart(Window *window, const QString &key, const Chart &chart)
     internal::show_chart(internal::element(window, key), chart);
 }
 
-bool save_chart_image(Window *window, const QString &key, const QString &path, QString *why)
+bool save_chart_image(Window *window, const QString &key, const QString &path, Fault *fault)
 {
-    return internal::save_chart(internal::element(window, key), path, why);
+    return internal::save_chart(internal::element(window, key), path, fault);
 }
 
 std::optional<QString> current_selection(Window *window, const QString &key)

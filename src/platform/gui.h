@@ -9,6 +9,7 @@
 // folder includes a Qt widget header; tests reach the widgets through
 // gui_internal.h.
 
+#include "platform/core/fault.h"
 #include "platform/core/span.h"
 
 #include <QByteArray>
@@ -233,8 +234,9 @@ void set_chart(Window *window, const QString &key, const Chart &chart);
 // beside `path` and then put in its place, so a failed save (a folder that
 // cannot be written, a full disk) leaves whatever was at `path` as it was.
 // A `path` that names a folder, FIFO, device or socket is refused. On failure
-// `why` says why, in the system's words where it has them.
-bool save_chart_image(Window *window, const QString &key, const QString &path, QString *why);
+// `fault` says why (of the chart_image subject), with the system's error
+// where it has one.
+bool save_chart_image(Window *window, const QString &key, const QString &path, Fault *fault);
 
 // A modal save dialog with the application icon: the user picks a file for
 // `proposed_name` (a file name, offered in the folder last saved into) of the

@@ -31,13 +31,13 @@ struct Book {
     int chapters = 0;
 };
 
-std::optional<Book> read_book(const QString &file, QString *why)
+std::optional<Book> read_book(const QString &file, platform::Fault *fault)
 {
-    const std::optional<QString> text = platform::textfile::read_all(file, why);
+    const std::optional<QString> text = platform::textfile::read_all(file, fault);
     if (!text)
         return std::nullopt;
     Book book{*text, platform::textfile::split_lines(*text)};
-    const std::optional<int> count = ChapterVerse::book_chapters(file, book.lines, why);
+    const std::optional<int> count = ChapterVerse::book_chapters(file, book.lines, fault);
     if (!count)
         return std::nullopt;
     book.chapters = *count;
@@ -54,14 +54,14 @@ bool show_lines(platform::Window *window, const QString &file, int chapter, cons
                 const QString &failed, std::optional<QString> &fileFromUser, std::optional<int> &chapterFromUser,
                 Passage &passage)
 {
-    QString why;
+    platform::Fault fault;
     const QString written = lines.join(QString());
     std::optional<QString> shown;
-    if (platform::textfile::write(results_file::name, written, &why))
-        shown = results_file::read_back(written, &why);
+    if (platform::textfile::write(results_file::name, written, &fault))
+        shown = results_file::read_back(written, &fault);
     if (!shown) {
         results_file::empty();
-        platform::message(failed + why);
+        platform::message(failed + fault.words());
         return false;
     }
 
@@ -119,10 +119,10 @@ bool present(platform::Window *window, const Named &book, int chapters, int chap
 bool show_book(platform::Window *window, const QString &chosen, std::optional<QString> &combo, Passage &passage)
 {
     const QString candidate = QString(chosen).replace(u' ', u'_');
-    QString why;
-    const std::optional<Book> book = read_book(candidate + QStringLiteral(".txt"), &why);
+    platform::Fault fault;
+    const std::optional<Book> book = read_book(candidate + QStringLiteral(".txt"), &fault);
     if (!book) {
-        platform::message(QStringLiteral("The book \"%1\" cannot be shown: ").arg(chosen) + why);
+        platform::message(QStringLiteral("The book \"%1\" cannot be shown: ").arg(chosen) + fault.words());
         return false;
     }
 
@@ -175,10 +175,10 @@ void on_chapter_chosen(const platform::Event &event, const std::optional<QString
 
     // The book's chapters were counted when it was chosen; the chapter is
     // looked up afresh, as the file is now.
-    QString why;
-    const std::optional<QStringList> lines = ChapterVerse::get_chap(file, chapter, &why);
+    platform::Fault fault;
+    const std::optional<QStringList> lines = ChapterVerse::get_chap(file, chapter, &fault);
     if (!lines) {
-        platform::message(failed + why);
+        platform::message(failed + fault.words());
         return;
     }
     // `passage` keeps the book's chapters as its choice counted them.
@@ -192,15 +192,15 @@ std::optional<QStringList> show_chapter(platform::Window *window, const QString 
     const Named book = named(file);
     const QString failed = chapter_failed(chapter, book.shown_name);
 
-    QString why;
-    const std::optional<Book> read = read_book(book.book_file, &why);
+    platform::Fault fault;
+    const std::optional<Book> read = read_book(book.book_file, &fault);
     if (!read) {
-        platform::message(failed + why);
+        platform::message(failed + fault.words());
         return std::nullopt;
     }
-    const std::optional<QStringList> lines = ChapterVerse::capped_chapter(book.book_file, read->lines, chapter, &why);
+    const std::optional<QStringList> lines = ChapterVerse::capped_chapter(book.book_file, read->lines, chapter, &fault);
     if (!lines) {
-        platform::message(failed + why);
+        platform::message(failed + fault.words());
         return std::nullopt;
     }
     if (!present(window, book, read->chapters, chapter, *lines, reading))
@@ -233,10 +233,10 @@ void on_chapter_step(const platform::Event &event, Step step, const QStringList 
     }
     // The previous book's last chapter, which its file tells.
     const Named book = named(to->file);
-    QString why;
-    const std::optional<Book> read = read_book(book.book_file, &why);
+    platform::Fault fault;
+    const std::optional<Book> read = read_book(book.book_file, &fault);
     if (!read) {
-        platform::message(QStringLiteral("The book \"%1\" cannot be shown: ").arg(book.shown_name) + why);
+        platform::message(QStringLiteral("The book \"%1\" cannot be shown: ").arg(book.shown_name) + fault.words());
         return;
     }
     show_chapter(event.window, to->file, read->chapters, reading);
@@ -244,10 +244,11 @@ void on_chapter_step(const platform::Event &event, Step step, const QStringList 
 
 void on_go_to(const platform::Event &event, const QStringList &books, Reading reading)
 {
-    QString why;
-    const std::optional<Reference> typed = parse_reference(event.value(main_window::keys::search_box).toString(), &why);
+    platform::Fault fault;
+    const std::optional<Reference> typed =
+        parse_reference(event.value(main_window::keys::search_box).toString(), &fault);
     if (!typed) {
-        platform::message(why);
+        platform::message(fault.words());
         return;
     }
     const Named book = named(typed->file);
@@ -263,24 +264,24 @@ void on_go_to(const platform::Event &event, const QStringList &books, Reading re
     }
 
     // Each fault is told before anything changes.
-    const std::optional<Book> read = read_book(book.book_file, &why);
+    const std::optional<Book> read = read_book(book.book_file, &fault);
     if (!read) {
-        platform::message(chapter_failed(*typed->chapter, book.shown_name) + why);
+        platform::message(chapter_failed(*typed->chapter, book.shown_name) + fault.words());
         return;
     }
-    const std::optional<Reference> there = within_book(*typed, read->chapters, &why);
+    const std::optional<Reference> there = within_book(*typed, read->chapters, &fault);
     if (!there) {
-        platform::message(why);
+        platform::message(fault.words());
         return;
     }
     const int chapter = *there->chapter;
-    const std::optional<QStringList> lines = ChapterVerse::capped_chapter(book.book_file, read->lines, chapter, &why);
+    const std::optional<QStringList> lines = ChapterVerse::capped_chapter(book.book_file, read->lines, chapter, &fault);
     if (!lines) {
-        platform::message(chapter_failed(chapter, book.shown_name) + why);
+        platform::message(chapter_failed(chapter, book.shown_name) + fault.words());
         return;
     }
-    if (!within_chapter(*there, int(lines->size()), &why)) {
-        platform::message(why);
+    if (!within_chapter(*there, int(lines->size()), &fault)) {
+        platform::message(fault.words());
         return;
     }
     if (!present(event.window, book, read->chapters, chapter, *lines, reading) || !there->first_verse)
@@ -308,11 +309,11 @@ void on_verse_chosen(const platform::Event &event, const std::optional<QString> 
     if (!is_number || !fileFromUser || !chapterFromUser)
         return;
 
-    QString why;
-    const std::optional<QString> line = ChapterVerse::get_verse(*fileFromUser, *chapterFromUser, verse, &why);
+    platform::Fault fault;
+    const std::optional<QString> line = ChapterVerse::get_verse(*fileFromUser, *chapterFromUser, verse, &fault);
     if (!line) {
         platform::message(QStringLiteral("Verse %1 of chapter %2 cannot be shown: ").arg(verse).arg(*chapterFromUser)
-                          + why);
+                          + fault.words());
         return;
     }
     platform::set_text(event.window, main_window::keys::result, *line);

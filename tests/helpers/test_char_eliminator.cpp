@@ -97,33 +97,37 @@ private slots:
         QFETCH(QStringList, expected);
         fixture::Folder folder;
         folder.write("genesis.txt", bytes);
-        QString why;
+        platform::Fault why;
         const std::optional<QStringList> lines = charEliminator::onlyVerses("genesis.txt", &why);
-        QVERIFY2(lines.has_value(), qPrintable(why));
+        QVERIFY2(lines.has_value(), qPrintable(why.words()));
         QCOMPARE(*lines, expected);
     }
 
     void onlyVerses_reports_what_it_cannot_read_data()
     {
+        using Kind = platform::Fault::Kind;
         QTest::addColumn<QString>("file");
-        QTest::newRow("missing file") << "exodus.txt";
-        QTest::newRow("not UTF-8") << "latin1.txt";
-        QTest::newRow("a folder") << "folder.txt";
-        QTest::newRow("a path, not a plain name") << "../genesis.txt";
+        QTest::addColumn<Kind>("reason");
+        QTest::newRow("missing file") << "exodus.txt" << Kind::missing;
+        QTest::newRow("not UTF-8") << "latin1.txt" << Kind::not_utf8;
+        QTest::newRow("a folder") << "folder.txt" << Kind::not_regular;
+        QTest::newRow("a path, not a plain name") << "../genesis.txt" << Kind::not_plain_name;
     }
 
     void onlyVerses_reports_what_it_cannot_read()
     {
         QFETCH(QString, file);
+        QFETCH(platform::Fault::Kind, reason);
         fixture::Folder folder;
         folder.write("genesis.txt", "1:1 In the beginning\n");
         folder.write("latin1.txt", "1:1 caf\xE9\n");
         QVERIFY(folder.make_folder("folder.txt"));
-        QString why;
+        platform::Fault why;
         const std::optional<QStringList> lines = charEliminator::onlyVerses(file, &why);
         QVERIFY(!lines.has_value());
-        QVERIFY2(why.contains(file), qPrintable(why));
-        QVERIFY(!charEliminator::onlyVerses(file).has_value()); // no `why` asked for
+        QCOMPARE(why.kind, reason);
+        QCOMPARE(why.file, file);
+        QVERIFY(!charEliminator::onlyVerses(file).has_value()); // no fault asked for
     }
 };
 

@@ -14,11 +14,13 @@
 
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 // The program's two files of its own folder, which the rules below guard.
 using scripture::text_folder::results_file;
 using scripture::text_folder::whole_text;
+using Kind = platform::Fault::Kind;
 
 class TextFile : public QObject {
     Q_OBJECT
@@ -78,13 +80,14 @@ private slots:
         for (const qsizetype at : {65536 - 1, 65536 - 2, 65536 - 3, 2 * 65536 - 2}) {
             const QByteArray before(at, 'x');
             put("book.txt", before + around);
-            QString why;
+            platform::Fault why;
             const std::optional<QString> read = platform::textfile::read_all("book.txt", &why);
             if (expected.isEmpty()) {
                 QVERIFY(!read);
-                QVERIFY2(why.contains("is not UTF-8 text"), qPrintable(why));
+                QCOMPARE(why.kind, Kind::not_utf8);
+                QCOMPARE(why.file, QStringLiteral("book.txt"));
             } else {
-                QVERIFY2(read, qPrintable(why));
+                QVERIFY2(read, qPrintable(why.words()));
                 QVERIFY(*read == QString::fromLatin1(before) + expected);
             }
         }
@@ -105,9 +108,10 @@ private slots:
         QVERIFY(platform::textfile::read_all_into("short.txt", text));
         QCOMPARE(text, QString::fromUtf8("1:1 caf\xc3\xa9\n1:2 b"));
         QCOMPARE(text.constData(), memory);
-        QString why;
+        platform::Fault why;
         QVERIFY(!platform::textfile::read_all_into("latin1.txt", text, &why));
-        QVERIFY2(why.contains("is not UTF-8 text"), qPrintable(why));
+        QCOMPARE(why.kind, Kind::not_utf8);
+        QCOMPARE(why.file, QStringLiteral("latin1.txt"));
         QVERIFY(text.isEmpty());
         QVERIFY(!platform::textfile::read_all_into("missing.txt", text));
         QVERIFY(text.isEmpty());
@@ -128,30 +132,26 @@ private slots:
     void failures_name_the_file_and_the_reason_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("reason");
-        QTest::newRow("missing") << "genesis.txt"
-                                 << "is missing";
-        QTest::newRow("not UTF-8") << "latin1.txt"
-                                   << "is not UTF-8 text";
-        QTest::newRow("a folder") << "folder.txt"
-                                  << "is a folder";
-        QTest::newRow("path separator") << "../genesis.txt"
-                                        << "is not a plain file name";
-        QTest::newRow("absolute path") << "/etc/passwd"
-                                       << "is not a plain file name";
-        QTest::newRow("empty name") << ""
-                                    << "is not a plain file name";
+        QTest::addColumn<Kind>("reason");
+        QTest::newRow("missing") << "genesis.txt" << Kind::missing;
+        QTest::newRow("not UTF-8") << "latin1.txt" << Kind::not_utf8;
+        QTest::newRow("a folder") << "folder.txt" << Kind::not_regular;
+        QTest::newRow("path separator") << "../genesis.txt" << Kind::not_plain_name;
+        QTest::newRow("absolute path") << "/etc/passwd" << Kind::not_plain_name;
+        QTest::newRow("empty name") << "" << Kind::not_plain_name;
     }
     void failures_name_the_file_and_the_reason()
     {
         QFETCH(QString, name);
-        QFETCH(QString, reason);
+        QFETCH(Kind, reason);
         put("latin1.txt", "caf\xe9\n");
         QVERIFY(folder->make_folder("folder.txt"));
-        QString why;
+        platform::Fault why;
         QVERIFY(!platform::textfile::read_all(name, &why));
-        QVERIFY2(why.contains(reason), qPrintable(why));
-        QVERIFY2(why.contains(name.isEmpty() ? QStringLiteral("\"\"") : name), qPrintable(why));
+        QCOMPARE(why.kind, reason);
+        QCOMPARE(why.file, name);
+        // A name refused outright was never looked for in the folder.
+        QCOMPARE(why.folder, reason == Kind::not_plain_name ? QString() : QDir::currentPath());
         QVERIFY(!platform::textfile::read_lines(name));
     }
 
@@ -171,12 +171,14 @@ private slots:
 
     void writing_refuses_what_it_cannot_write()
     {
-        QString why;
+        platform::Fault why;
         QVERIFY(!platform::textfile::write("sub/out.txt", "x", &why));
-        QVERIFY2(why.contains("is not a plain file name"), qPrintable(why));
+        QCOMPARE(why.kind, Kind::not_plain_name);
+        QCOMPARE(why.file, QStringLiteral("sub/out.txt"));
         QVERIFY(!QFile::exists(folder->file_path("sub/out.txt")));
         QVERIFY(!platform::textfile::appender_for("../out.txt", &why));
-        QVERIFY2(why.contains("is not a plain file name"), qPrintable(why));
+        QCOMPARE(why.kind, Kind::not_plain_name);
+        QCOMPARE(why.file, QStringLiteral("../out.txt"));
     }
 
     // Only a regular file is read, and only up to the limit; whatever else the
@@ -184,28 +186,22 @@ private slots:
     void reading_takes_regular_files_only_data()
     {
         QTest::addColumn<QString>("kind");
-        QTest::addColumn<QString>("reason");
-        QTest::newRow("FIFO") << "fifo"
-                              << "is not a regular file: it is a FIFO";
-        QTest::newRow("link to /dev/zero") << "zero"
-                                           << "is not a regular file: it is a character device";
-        QTest::newRow("socket") << "socket"
-                                << "is not a regular file: it is a socket";
-        QTest::newRow("folder") << "folder"
-                                << "is not a regular file: it is a folder";
-        QTest::newRow("one byte over the limit") << "oversized"
-                                                 << "is 67108865 bytes long";
-        QTest::newRow("link to nothing") << "dangling"
-                                         << "is a symbolic link to a file that is missing";
-        QTest::newRow("at the limit") << "at limit"
-                                      << "";
-        QTest::newRow("link to a text file") << "link"
-                                             << "";
+        QTest::addColumn<Kind>("reason");
+        QTest::addColumn<int>("type"); // what the entry is, for not_regular (S_IFMT bits)
+        QTest::newRow("FIFO") << "fifo" << Kind::not_regular << int(S_IFIFO);
+        QTest::newRow("link to /dev/zero") << "zero" << Kind::not_regular << int(S_IFCHR);
+        QTest::newRow("socket") << "socket" << Kind::not_regular << int(S_IFSOCK);
+        QTest::newRow("folder") << "folder" << Kind::not_regular << int(S_IFDIR);
+        QTest::newRow("one byte over the limit") << "oversized" << Kind::too_large << 0;
+        QTest::newRow("link to nothing") << "dangling" << Kind::dangling_link << 0;
+        QTest::newRow("at the limit") << "at limit" << Kind::none << 0;
+        QTest::newRow("link to a text file") << "link" << Kind::none << 0;
     }
     void reading_takes_regular_files_only()
     {
         QFETCH(QString, kind);
-        QFETCH(QString, reason);
+        QFETCH(Kind, reason);
+        QFETCH(int, type);
         const QString book = folder->file_path("genesis.txt");
         put("exodus.txt", "1:1 Now these are the names.\n");
         if (kind == "fifo")
@@ -226,12 +222,13 @@ private slots:
             QVERIFY(hostile::make_symlink(folder->file_path("exodus.txt"), book));
 
         const hostile::HangGuard guard(20, QTest::currentDataTag());
-        QString why;
+        platform::Fault why;
         // The name as the book selector gives it, so the case-blind look-up
         // is on the road too.
         const std::optional<QString> text = platform::textfile::read_all("Genesis.txt", &why);
-        if (reason.isEmpty()) {
-            QVERIFY2(text, qPrintable(why));
+        QCOMPARE(why.kind, reason);
+        if (reason == Kind::none) {
+            QVERIFY2(text, qPrintable(why.words()));
             if (kind == "link")
                 QCOMPARE(*text, QStringLiteral("1:1 Now these are the names.\n"));
             else
@@ -239,8 +236,14 @@ private slots:
             return;
         }
         QVERIFY(!text);
-        QVERIFY2(why.contains("\"Genesis.txt\"") && why.contains("\"genesis.txt\"") && why.contains(reason),
-                 qPrintable(why));
+        QCOMPARE(why.file, QStringLiteral("Genesis.txt"));
+        QCOMPARE(why.found_as, QStringLiteral("genesis.txt"));
+        if (reason == Kind::not_regular)
+            QCOMPARE(int(why.mode & S_IFMT), type);
+        if (reason == Kind::too_large) {
+            QCOMPARE(why.size, platform::textfile::max_text_bytes + 1);
+            QCOMPARE(why.limit, platform::textfile::max_text_bytes);
+        }
     }
 
     // The program's own file is written only when it is nobody else's: not
@@ -250,29 +253,24 @@ private slots:
     {
         QTest::addColumn<QString>("entry"); // the name the results file is found under
         QTest::addColumn<QString>("kind");
-        QTest::addColumn<QString>("reason");
-        QTest::newRow("symbolic link") << results_file << "symlink"
-                                       << "is a symbolic link";
+        QTest::addColumn<Kind>("reason");
+        QTest::addColumn<int>("type"); // what the entry is, for not_regular (S_IFMT bits)
+        QTest::newRow("symbolic link") << results_file << "symlink" << Kind::link_refused << 0;
         QTest::newRow("symbolic link, other case") << "BIBLESEARCHRESULT.TXT"
-                                                   << "symlink"
-                                                   << "is a symbolic link";
-        QTest::newRow("link to nothing") << results_file << "dangling"
-                                         << "is a symbolic link";
-        QTest::newRow("hard link") << results_file << "hard link"
-                                   << "has 2 names (hard links)";
+                                                   << "symlink" << Kind::link_refused << 0;
+        QTest::newRow("link to nothing") << results_file << "dangling" << Kind::link_refused << 0;
+        QTest::newRow("hard link") << results_file << "hard link" << Kind::second_name << 0;
         QTest::newRow("hard link, other case") << "BibleSearchResult.TXT"
-                                               << "hard link"
-                                               << "has 2 names (hard links)";
-        QTest::newRow("FIFO") << results_file << "fifo"
-                              << "is not a regular file: it is a FIFO";
-        QTest::newRow("folder") << results_file << "folder"
-                                << "is not a regular file: it is a folder";
+                                               << "hard link" << Kind::second_name << 0;
+        QTest::newRow("FIFO") << results_file << "fifo" << Kind::not_regular << int(S_IFIFO);
+        QTest::newRow("folder") << results_file << "folder" << Kind::not_regular << int(S_IFDIR);
     }
     void writing_takes_its_own_file_only()
     {
         QFETCH(QString, entry);
         QFETCH(QString, kind);
-        QFETCH(QString, reason);
+        QFETCH(Kind, reason);
+        QFETCH(int, type);
         const QByteArray bible = "Genesis\n1:1 In the beginning.\n";
         put(whole_text, bible);
         const QString at = folder->file_path(entry);
@@ -290,7 +288,7 @@ private slots:
         const hostile::HangGuard guard(20, QTest::currentDataTag());
         const QString name = results_file;
         for (const QString &how : QStringList{"write", "empty", "append", "appender"}) {
-            QString why;
+            platform::Fault why;
             bool written = false;
             if (how == u"write")
                 written = platform::textfile::write(name, "hit\n", &why);
@@ -301,9 +299,13 @@ private slots:
             else
                 written = platform::textfile::appender_for(name, &why).has_value();
             QVERIFY2(!written, qPrintable(how));
-            QVERIFY2(why.contains(reason) && why.contains(name), qPrintable(how + QStringLiteral(": ") + why));
-            if (entry != name)
-                QVERIFY2(why.contains(u'"' + entry + u'"'), qPrintable(why));
+            QCOMPARE(why.kind, reason);
+            QCOMPARE(why.file, name);
+            QCOMPARE(why.found_as, entry);
+            if (reason == Kind::second_name)
+                QCOMPARE(why.count, 2);
+            if (reason == Kind::not_regular)
+                QCOMPARE(int(why.mode & S_IFMT), type);
             QCOMPARE(hostile::kind(at), kind == "symlink" || kind == "dangling" ? QStringLiteral("link")
                                         : kind == "hard link"                   ? QStringLiteral("regular")
                                                                                 : QStringLiteral("other"));
@@ -321,18 +323,15 @@ private slots:
     void each_append_checks_the_file_it_opens_data()
     {
         QTest::addColumn<QString>("kind");
-        QTest::addColumn<QString>("reason");
-        QTest::newRow("symbolic link") << "symlink"
-                                       << "is a symbolic link";
-        QTest::newRow("hard link") << "hard link"
-                                   << "has 2 names (hard links)";
-        QTest::newRow("FIFO") << "fifo"
-                              << "is not a regular file";
+        QTest::addColumn<Kind>("reason");
+        QTest::newRow("symbolic link") << "symlink" << Kind::link_refused;
+        QTest::newRow("hard link") << "hard link" << Kind::second_name;
+        QTest::newRow("FIFO") << "fifo" << Kind::not_regular;
     }
     void each_append_checks_the_file_it_opens()
     {
         QFETCH(QString, kind);
-        QFETCH(QString, reason);
+        QFETCH(Kind, reason);
         const QByteArray bible = "Genesis\n1:1 In the beginning.\n";
         put(whole_text, bible);
         const QString name = results_file;
@@ -350,15 +349,16 @@ private slots:
         else
             QVERIFY(hostile::make_fifo(folder->file_path(name)));
         const hostile::HangGuard guard(20, QTest::currentDataTag());
-        QString why;
+        platform::Fault why;
         QVERIFY(!platform::textfile::append(*scratch, "third hit\n", &why));
-        QVERIFY2(why.contains(name) && why.contains(reason), qPrintable(why));
+        QCOMPARE(why.kind, reason);
+        QCOMPARE(why.file, name);
         QFile f(folder->file_path(whole_text));
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), bible);
     }
 
-    // A write the system refuses is reported in the system's own words: a
+    // A write the system refuses is reported with the system's error: a
     // file grown past the process's size limit, and a full disk (a small
     // tmpfs of a mount namespace of its own, in a child process).
     void a_refused_write_gives_the_reason_data()
@@ -372,11 +372,13 @@ private slots:
     {
         QFETCH(QString, cause);
         QFETCH(int, error);
-        const QString reason = QStringLiteral("cannot be written (%1)").arg(QString::fromLocal8Bit(strerror(error)));
         const QString name = results_file;
+        const auto refused_so = [&](const platform::Fault &why) {
+            return why.kind == Kind::write_failed && why.error == error && why.file == name;
+        };
         const QString big(100, u'x');
         if (cause == "limit") {
-            QString why_write, why_append, why_appender;
+            platform::Fault why_write, why_append, why_appender;
             {
                 const hostile::FileSizeLimit limit(150);
                 QVERIFY(!platform::textfile::write(name, big + big, &why_write));
@@ -386,8 +388,8 @@ private slots:
                 QVERIFY(scratch);
                 QVERIFY(!platform::textfile::append(*scratch, big, &why_appender));
             }
-            for (const QString &why : {why_write, why_append, why_appender})
-                QVERIFY2(why.contains(name) && why.contains(reason), qPrintable(why));
+            for (const platform::Fault &why : {why_write, why_append, why_appender})
+                QVERIFY2(refused_so(why), qPrintable(why.words()));
             return;
         }
 
@@ -419,11 +421,11 @@ private slots:
             while (::write(filler, block, sizeof block) > 0) {
             }
             ::close(filler);
-            QString why;
+            platform::Fault why;
             const bool refused = !platform::textfile::append(name, big, &why);
-            if (!refused || !why.contains(reason))
-                qWarning("%s", qPrintable(why));
-            ::_exit(refused && why.contains(name) && why.contains(reason) ? 0 : 1);
+            if (!refused || !refused_so(why))
+                qWarning("%s", qPrintable(why.words()));
+            ::_exit(refused && refused_so(why) ? 0 : 1);
         }
         int status = 0;
         QCOMPARE(::waitpid(child, &status, 0), child);

@@ -4,12 +4,15 @@
 #include "scripture/core/chapter_verse.h"
 #include "support/folder.h"
 
+#include <QDir>
 #include <QTest>
 #include <climits>
+#include <sys/stat.h>
 
 namespace {
 
 using fixture::Folder;
+using Kind = platform::Fault::Kind;
 
 const QString book = QStringLiteral("book.txt");
 
@@ -59,9 +62,9 @@ private slots:
         QFETCH(QStringList, expected);
         Folder folder;
         folder.write(book, file);
-        QString why;
+        platform::Fault why;
         const std::optional<QStringList> lines = ChapterVerse::get_chap(book, chap, &why);
-        QVERIFY2(lines.has_value(), qPrintable(why));
+        QVERIFY2(lines.has_value(), qPrintable(why.words()));
         QCOMPARE(*lines, expected);
     }
 
@@ -90,14 +93,14 @@ private slots:
         QFETCH(QString, expected);
         Folder folder;
         folder.write(book, file);
-        QString why;
+        platform::Fault why;
         const std::optional<QString> line = ChapterVerse::get_verse(book, chap, ver, &why);
-        QVERIFY2(line.has_value(), qPrintable(why));
+        QVERIFY2(line.has_value(), qPrintable(why.words()));
         QCOMPARE(*line, expected);
     }
 
-    // Each failure comes back as nothing, with a sentence that names the
-    // file and the fault, never as a crash or an empty success.
+    // Each failure comes back as nothing, with a fault that names the file
+    // and what is wrong, never as a crash or an empty success.
     void lookups_report_failure_data()
     {
         QTest::addColumn<QString>("setup"); // "file", "missing" or "folder"
@@ -105,26 +108,28 @@ private slots:
         QTest::addColumn<int>("chap");
         QTest::addColumn<int>("ver"); // 0 with get_chap
         QTest::addColumn<bool>("verse_lookup");
-        QTest::addColumn<QString>("reason");
+        QTest::addColumn<Kind>("reason");
+        QTest::addColumn<qint64>("lines"); // the chapter's, for a fault of a chapter
 
-        QTest::newRow("missing") << "missing" << QByteArray() << 1 << 0 << false << "is missing";
-        QTest::newRow("a folder, not a file") << "folder" << QByteArray() << 1 << 0 << false << "is a folder";
-        QTest::newRow("not UTF-8") << "file" << QByteArray("1:1 caf\xe9\n") << 1 << 0 << false << "is not UTF-8";
-        QTest::newRow("verse of a missing book") << "missing" << QByteArray() << 1 << 1 << true << "is missing";
+        QTest::newRow("missing") << "missing" << QByteArray() << 1 << 0 << false << Kind::missing << 0ll;
+        QTest::newRow("a folder, not a file")
+            << "folder" << QByteArray() << 1 << 0 << false << Kind::not_regular << 0ll;
+        QTest::newRow("not UTF-8") << "file" << QByteArray("1:1 caf\xe9\n") << 1 << 0 << false << Kind::not_utf8 << 0ll;
+        QTest::newRow("verse of a missing book") << "missing" << QByteArray() << 1 << 1 << true << Kind::missing << 0ll;
         QTest::newRow("verse of a book not UTF-8")
-            << "file" << QByteArray("1:1 \xff\n") << 1 << 1 << true << "is not UTF-8";
+            << "file" << QByteArray("1:1 \xff\n") << 1 << 1 << true << Kind::not_utf8 << 0ll;
         QTest::newRow("position beyond the chapter")
-            << "file" << QByteArray("1:1 a\n1:2 b\n2:1 c\n") << 1 << 3 << true << "no verse at position 3 of chapter 1";
-        QTest::newRow("position 0") << "file" << QByteArray("1:1 a\n") << 1 << 0 << true << "no verse at position 0";
+            << "file" << QByteArray("1:1 a\n1:2 b\n2:1 c\n") << 1 << 3 << true << Kind::no_verse_at << 2ll;
+        QTest::newRow("position 0") << "file" << QByteArray("1:1 a\n") << 1 << 0 << true << Kind::no_verse_at << 1ll;
         QTest::newRow("negative position")
-            << "file" << QByteArray("1:1 a\n") << 1 << -1 << true << "no verse at position -1";
+            << "file" << QByteArray("1:1 a\n") << 1 << -1 << true << Kind::no_verse_at << 1ll;
         QTest::newRow("position in a chapter no line bears")
-            << "file" << QByteArray("1:1 a\n") << 2 << 1 << true << "no verse at position 1 of chapter 2";
+            << "file" << QByteArray("1:1 a\n") << 2 << 1 << true << Kind::no_verse_at << 0ll;
         const QByteArray too_many = "1:1 a\n" + QByteArray("2:1 b\n").repeated(10001) + "3:1 c";
         QTest::newRow("a chapter of more verses than a chapter has")
-            << "file" << too_many << 2 << 0 << false << "has 10001 lines in chapter 2, more verses than a chapter can have";
+            << "file" << too_many << 2 << 0 << false << Kind::too_many_verses << 10001ll;
         QTest::newRow("a verse of such a chapter")
-            << "file" << too_many << 2 << 1 << true << "has 10001 lines in chapter 2, more verses than a chapter can have";
+            << "file" << too_many << 2 << 1 << true << Kind::too_many_verses << 10001ll;
     }
 
     void lookups_report_failure()
@@ -134,19 +139,29 @@ private slots:
         QFETCH(int, chap);
         QFETCH(int, ver);
         QFETCH(bool, verse_lookup);
-        QFETCH(QString, reason);
+        QFETCH(Kind, reason);
+        QFETCH(qint64, lines);
         Folder folder;
         if (setup == u"file")
             folder.write(book, file);
         else if (setup == u"folder")
             QVERIFY(folder.make_folder(book));
 
-        QString why;
+        platform::Fault why;
         const bool found = verse_lookup ? ChapterVerse::get_verse(book, chap, ver, &why).has_value()
                                         : ChapterVerse::get_chap(book, chap, &why).has_value();
         QVERIFY(!found);
-        QVERIFY2(why.contains(u"\"book.txt\""), qPrintable(why));
-        QVERIFY2(why.contains(reason), qPrintable(why));
+        QCOMPARE(why.kind, reason);
+        QCOMPARE(why.file, book);
+        QCOMPARE(why.folder, QDir::currentPath());
+        if (reason == Kind::not_regular)
+            QVERIFY(S_ISDIR(why.mode));
+        if (reason == Kind::no_verse_at || reason == Kind::too_many_verses) {
+            QCOMPARE(why.chapter, chap);
+            QCOMPARE(why.count, lines);
+        }
+        if (reason == Kind::no_verse_at)
+            QCOMPARE(why.verse, ver);
         // Without a place for the reason the answer is the same.
         QVERIFY(verse_lookup ? !ChapterVerse::get_verse(book, chap, ver) : !ChapterVerse::get_chap(book, chap));
     }
@@ -167,13 +182,17 @@ private slots:
         for (int i = 0; i < lines; ++i)
             read.append(QStringLiteral("2:1 b\n"));
         read.append(QStringLiteral("3:1 c"));
-        QString why;
+        platform::Fault why;
         const std::optional<QStringList> chapter = ChapterVerse::capped_chapter(book, read, 2, &why);
         QCOMPARE(chapter.has_value(), given);
-        if (given)
+        if (given) {
             QCOMPARE(chapter->size(), lines);
-        else
-            QVERIFY2(why.contains(u"\"book.txt\"") && why.contains("has 10001 lines in chapter 2"), qPrintable(why));
+        } else {
+            QCOMPARE(why.kind, Kind::too_many_verses);
+            QCOMPARE(why.file, book);
+            QCOMPARE(why.count, 10001);
+            QCOMPARE(why.chapter, 2);
+        }
     }
 
     // Every lookup reads the file again, by a name in any letter case.
@@ -241,41 +260,43 @@ private slots:
     {
         QTest::addColumn<QStringList>("lines");
         QTest::addColumn<int>("expected"); // 0: refused
-        QTest::addColumn<QString>("reason");
+        QTest::addColumn<Kind>("reason");
+        QTest::addColumn<QString>("claimed"); // the chapter a count too large claims
 
-        QTest::newRow("one chapter") << QStringList{"1:1 a\n", "1:2 b"} << 1 << QString();
-        QTest::newRow("150 chapters") << QStringList{"1:1 a\n", "150:6 b\n"} << 150 << QString();
+        QTest::newRow("one chapter") << QStringList{"1:1 a\n", "1:2 b"} << 1 << Kind::none << QString();
+        QTest::newRow("150 chapters") << QStringList{"1:1 a\n", "150:6 b\n"} << 150 << Kind::none << QString();
         QTest::newRow("as many as a book may have")
-            << QStringList{"10000:1 a\n"} << ChapterVerse::most_chapters << QString();
-        QTest::newRow("empty") << QStringList{} << 0 << "is empty.";
-        QTest::newRow("a blank last line") << QStringList{"1:1 a\n", "\n"} << 0 << "does not end with a verse line";
-        QTest::newRow("a title last") << QStringList{"1:1 a\n", "The End"} << 0 << "does not end with a verse line";
-        QTest::newRow("a leading zero") << QStringList{"01:1 a\n"} << 0 << "does not end with a verse line";
+            << QStringList{"10000:1 a\n"} << ChapterVerse::most_chapters << Kind::none << QString();
+        QTest::newRow("empty") << QStringList{} << 0 << Kind::empty_book << QString();
+        QTest::newRow("a blank last line") << QStringList{"1:1 a\n", "\n"} << 0 << Kind::no_closing_verse << QString();
+        QTest::newRow("a title last") << QStringList{"1:1 a\n", "The End"} << 0 << Kind::no_closing_verse << QString();
+        QTest::newRow("a leading zero") << QStringList{"01:1 a\n"} << 0 << Kind::no_closing_verse << QString();
         QTest::newRow("the number alone with line end")
-            << QStringList{"1:1 a\n", "1\n"} << 0 << "does not end with a verse line";
+            << QStringList{"1:1 a\n", "1\n"} << 0 << Kind::no_closing_verse << QString();
         QTest::newRow("one chapter too many")
-            << QStringList{"10001:1 a\n"} << 0
-            << "ends with a line of chapter 10001, more chapters than a book can have.";
+            << QStringList{"10001:1 a\n"} << 0 << Kind::too_many_chapters << QStringLiteral("10001");
         QTest::newRow("past any int") << QStringList{"1:1 a\n", "99999999999999999999:1 b\n"} << 0
-                                      << "ends with a line of chapter 99999999999999999999, more chapters";
+                                      << Kind::too_many_chapters << QStringLiteral("99999999999999999999");
     }
 
     void book_chapters()
     {
         QFETCH(QStringList, lines);
         QFETCH(int, expected);
-        QFETCH(QString, reason);
-        QString why;
+        QFETCH(Kind, reason);
+        QFETCH(QString, claimed);
+        platform::Fault why;
         const std::optional<int> count = ChapterVerse::book_chapters(book, lines, &why);
         QCOMPARE(count.value_or(0), expected);
         QCOMPARE(ChapterVerse::book_chapters(book, lines), count); // the same without a place for the reason
         if (expected) {
             QCOMPARE(count, ChapterVerse::chapter_count(lines));
-            QVERIFY2(why.isEmpty(), qPrintable(why));
+            QCOMPARE(why.kind, Kind::none);
             return;
         }
-        QVERIFY2(why.startsWith(u"\"book.txt\" in the folder"), qPrintable(why));
-        QVERIFY2(why.contains(reason), qPrintable(why));
+        QCOMPARE(why.kind, reason);
+        QCOMPARE(why.file, book);
+        QCOMPARE(why.name, claimed);
     }
 
     void nums_data()

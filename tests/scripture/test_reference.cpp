@@ -87,10 +87,10 @@ private slots:
     {
         QFETCH(QString, typed);
         QFETCH(Reference, reference);
-        QString why;
-        const std::optional<Reference> read = scripture::parse_reference(typed, &why);
+        platform::Fault fault;
+        const std::optional<Reference> read = scripture::parse_reference(typed, &fault);
         QCOMPARE(shown(read), shown(reference));
-        QCOMPARE(why, QString());
+        QCOMPARE(fault.kind, platform::Fault::Kind::none);
     }
 
     void what_cannot_be_read_is_named_data()
@@ -119,9 +119,9 @@ private slots:
     {
         QFETCH(QString, typed);
         QFETCH(QString, why);
-        QString said;
+        platform::Fault said;
         QCOMPARE(shown(scripture::parse_reference(typed, &said)), QStringLiteral("<none>"));
-        QCOMPARE(said, why);
+        QCOMPARE(said.words(), why);
     }
 
     void weighed_against_the_text_data()
@@ -161,12 +161,12 @@ private slots:
         QFETCH(QString, why);
         const std::optional<Reference> read = scripture::parse_reference(typed);
         QVERIFY(read);
-        QString said;
+        platform::Fault said;
         std::optional<Reference> in_book = scripture::within_book(*read, chapters, &said);
         if (in_book && !scripture::within_chapter(*in_book, verses, &said))
             in_book.reset();
         QCOMPARE(in_book ? shown(in_book) : QString(), there);
-        QCOMPARE(said, why);
+        QCOMPARE(said.words(), why);
     }
 
     // Every book goes by its display name, in any letter case, and no name

@@ -10,6 +10,7 @@
 #include <QTest>
 
 using scripture::results_file::name;
+using Kind = platform::Fault::Kind;
 
 class ResultsFile : public QObject {
     Q_OBJECT
@@ -21,17 +22,17 @@ private slots:
     {
         QTest::addColumn<QByteArray>("another_writes"); // appended by another writer after ours
         QTest::addColumn<bool>("removed");
-        QTest::addColumn<QString>("reason"); // empty: it comes back
-        QTest::newRow("left alone") << QByteArray() << false << QString();
+        QTest::addColumn<Kind>("reason"); // none: it comes back
+        QTest::newRow("left alone") << QByteArray() << false << Kind::none;
         QTest::newRow("another's hits appended")
-            << QByteArray("Genesis\n1:1 not ours\n") << false << "did not give back what was written to it";
-        QTest::newRow("removed") << QByteArray() << true << "is missing";
+            << QByteArray("Genesis\n1:1 not ours\n") << false << Kind::changed_meanwhile;
+        QTest::newRow("removed") << QByteArray() << true << Kind::missing;
     }
     void read_back_gives_only_what_was_written()
     {
         QFETCH(QByteArray, another_writes);
         QFETCH(bool, removed);
-        QFETCH(QString, reason);
+        QFETCH(Kind, reason);
         const QString written = QStringLiteral("1:1 In the beginning\n1:2 And the earth\n");
         QVERIFY(platform::textfile::write(name, written));
         if (!another_writes.isEmpty()) {
@@ -42,13 +43,15 @@ private slots:
         if (removed)
             QVERIFY(QFile::remove(name));
 
-        QString why;
+        platform::Fault why;
         const std::optional<QString> back = scripture::results_file::read_back(written, &why);
-        if (reason.isEmpty()) {
+        QCOMPARE(why.kind, reason);
+        if (reason == Kind::none) {
             QCOMPARE(back, std::optional<QString>(written));
         } else {
             QVERIFY(!back);
-            QVERIFY2(why.contains("\"" + name + "\"") && why.contains(reason), qPrintable(why));
+            QCOMPARE(why.file, name);
+            QCOMPARE(why.folder, QDir::currentPath());
         }
     }
 

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 using scripture::text_folder::books_record;
+using Kind = platform::Fault::Kind;
 
 namespace {
 
@@ -60,7 +61,7 @@ private slots:
         fixture::Folder folder;
         folder.write(books_record, record);
         const scripture::TextBooks got = scripture::text_books();
-        QCOMPARE(got.fault, QString());
+        QVERIFY(!got.fault);
         QCOMPARE(got.files, books);
         // What the importer writes reads back as the same books.
         QCOMPARE(scripture::parse_books_record(scripture::books_record_text(books)), books);
@@ -70,57 +71,74 @@ private slots:
     {
         fixture::Folder folder;
         const scripture::TextBooks got = scripture::text_books();
-        QCOMPARE(got.fault, QString());
+        QVERIFY(!got.fault);
         QCOMPARE(got.files, catalogue);
     }
 
     void faulty_records_data()
     {
         QTest::addColumn<QByteArray>("record");
-        QTest::addColumn<QString>("reason");
-        QTest::newRow("empty") << QByteArray() << "names no book";
-        QTest::newRow("only a line end") << QByteArray("\n") << "has an empty line 1";
-        QTest::newRow("a blank line among the books") << QByteArray("mark.txt\n\njohn.txt\n") << "has an empty line 2";
+        QTest::addColumn<Kind>("reason");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<QString>("name");  // the line's
+        QTest::addColumn<QString>("other"); // the book before it
+        QTest::newRow("empty") << QByteArray() << Kind::record_names_no_book << 0 << QString() << QString();
+        QTest::newRow("only a line end") << QByteArray("\n") << Kind::record_empty_line << 1 << QString() << QString();
+        QTest::newRow("a blank line among the books")
+            << QByteArray("mark.txt\n\njohn.txt\n") << Kind::record_empty_line << 2 << QString() << QString();
         QTest::newRow("a name not in the catalogue")
-            << QByteArray("mark.txt\ntobit.txt\n") << "names \"tobit.txt\" on line 2, which is no book file";
-        QTest::newRow("a display name") << QByteArray("Mark\n") << "names \"Mark\" on line 1";
-        QTest::newRow("another letter case") << QByteArray("Mark.txt\n") << "names \"Mark.txt\" on line 1";
-        QTest::newRow("a space after the name") << QByteArray("mark.txt \n") << "names \"mark.txt \" on line 1";
-        QTest::newRow("out of order")
-            << QByteArray("john.txt\nmark.txt\n")
-            << "names \"mark.txt\" on line 2 after \"john.txt\", which comes after it in the catalogue";
-        QTest::newRow("twice") << QByteArray("mark.txt\nmark.txt\n") << "names \"mark.txt\" twice (line 2)";
-        QTest::newRow("not UTF-8") << QByteArray("mark\xff.txt\n") << "UTF-8";
-        QTest::newRow("too large") << QByteArray(5000, 'x') << "is 5000 bytes, larger than";
+            << QByteArray("mark.txt\ntobit.txt\n") << Kind::record_unknown_book << 2 << "tobit.txt" << QString();
+        QTest::newRow("a display name") << QByteArray("Mark\n") << Kind::record_unknown_book << 1 << "Mark"
+                                        << QString();
+        QTest::newRow("another letter case")
+            << QByteArray("Mark.txt\n") << Kind::record_unknown_book << 1 << "Mark.txt" << QString();
+        QTest::newRow("a space after the name")
+            << QByteArray("mark.txt \n") << Kind::record_unknown_book << 1 << "mark.txt " << QString();
+        QTest::newRow("out of order") << QByteArray("john.txt\nmark.txt\n") << Kind::record_out_of_order << 2
+                                      << "mark.txt"
+                                      << "john.txt";
+        QTest::newRow("twice") << QByteArray("mark.txt\nmark.txt\n") << Kind::record_book_twice << 2 << "mark.txt"
+                               << QString();
+        QTest::newRow("not UTF-8") << QByteArray("mark\xff.txt\n") << Kind::not_utf8 << 0 << QString() << QString();
+        QTest::newRow("too large") << QByteArray(5000, 'x') << Kind::too_large << 0 << QString() << QString();
     }
     void faulty_records()
     {
         QFETCH(QByteArray, record);
-        QFETCH(QString, reason);
+        QFETCH(Kind, reason);
+        QFETCH(int, line);
+        QFETCH(QString, name);
+        QFETCH(QString, other);
         fixture::Folder folder;
         folder.write(books_record, record);
         const scripture::TextBooks got = scripture::text_books();
-        QVERIFY2(got.fault.contains(reason), qPrintable(got.fault));
-        QVERIFY2(got.fault.contains(QStringLiteral("\"%1\"").arg(books_record)), qPrintable(got.fault));
-        QVERIFY2(got.fault.contains(folder.path()), qPrintable(got.fault));
+        QVERIFY(got.fault);
+        QCOMPARE(got.fault->kind, reason);
+        QCOMPARE(got.fault->file, books_record);
+        QCOMPARE(got.fault->folder, QDir::currentPath());
+        QCOMPARE(got.fault->line, line);
+        QCOMPARE(got.fault->name, name);
+        QCOMPARE(got.fault->other, other);
+        if (reason == Kind::too_large) {
+            QCOMPARE(got.fault->subject, platform::Fault::Subject::books_record);
+            QCOMPARE(got.fault->size, 5000);
+            QCOMPARE(got.fault->limit, scripture::max_books_record_bytes);
+        }
         QCOMPARE(got.files, catalogue);
     }
 
     void records_that_are_no_regular_file_data()
     {
         QTest::addColumn<QString>("kind");
-        QTest::addColumn<QString>("reason");
-        QTest::newRow("a folder") << "folder"
-                                  << "not a regular file";
-        QTest::newRow("a FIFO") << "fifo"
-                                << "not a regular file";
-        QTest::newRow("a link to nothing") << "dangling"
-                                           << "symbolic link to a file that is missing";
+        QTest::addColumn<Kind>("reason");
+        QTest::newRow("a folder") << "folder" << Kind::not_regular;
+        QTest::newRow("a FIFO") << "fifo" << Kind::not_regular;
+        QTest::newRow("a link to nothing") << "dangling" << Kind::dangling_link;
     }
     void records_that_are_no_regular_file()
     {
         QFETCH(QString, kind);
-        QFETCH(QString, reason);
+        QFETCH(Kind, reason);
         fixture::Folder folder;
         const QByteArray path = QFile::encodeName(folder.file_path(books_record));
         if (kind == u"folder")
@@ -130,7 +148,9 @@ private slots:
         else
             QCOMPARE(::symlink("nowhere", path.constData()), 0);
         const scripture::TextBooks got = scripture::text_books(); // a FIFO must not be waited on
-        QVERIFY2(got.fault.contains(reason), qPrintable(got.fault));
+        QVERIFY(got.fault);
+        QCOMPARE(got.fault->kind, reason);
+        QCOMPARE(got.fault->file, books_record);
         QCOMPARE(got.files, catalogue);
     }
 
@@ -140,7 +160,7 @@ private slots:
         folder.write(QStringLiteral("books"), lines_of(new_testament));
         QCOMPARE(::symlink("books", QFile::encodeName(folder.file_path(books_record)).constData()), 0);
         const scripture::TextBooks got = scripture::text_books();
-        QCOMPARE(got.fault, QString());
+        QVERIFY(!got.fault);
         QCOMPARE(got.files, new_testament);
     }
 };

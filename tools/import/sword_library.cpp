@@ -1,5 +1,6 @@
 #include "sword_library.h"
 
+#include "platform/core/fault.h"
 #include "scripture/core/bible_file_names.h"
 #include "scripture/core/book_names.h"
 #include "text_home.h"
@@ -68,46 +69,38 @@ QString installed_list(const QList<ModuleInfo> &bibles)
     return QStringLiteral("Installed Bible text modules:\n  ") + module_table(bibles).join(QStringLiteral("\n  "));
 }
 
-// What is at a path, in words, for the warning about a .conf file that is none.
-QString kind_of(mode_t mode)
-{
-    if (S_ISDIR(mode))
-        return QStringLiteral("a folder");
-    if (S_ISFIFO(mode))
-        return QStringLiteral("a FIFO");
-    if (S_ISCHR(mode))
-        return QStringLiteral("a character device");
-    if (S_ISBLK(mode))
-        return QStringLiteral("a block device");
-    if (S_ISSOCK(mode))
-        return QStringLiteral("a socket");
-    return QStringLiteral("no regular file");
-}
-
 // No module's .conf file comes near this; a larger one is no .conf file.
 constexpr qint64 conf_limit = 1024 * 1024;
 
 // Opens a .conf file of the library for reading when it is one: a regular
 // file (also behind a link) of at most conf_limit bytes. Anything else is
-// not opened for reading at all, or closed at once, and gives -1 and why:
-// a FIFO would keep the importer waiting for ever, a link to /dev/zero would
-// be read for ever.
-int open_conf(const QString &path, QString *why)
+// not opened for reading at all, or closed at once, and gives -1 and the
+// fault: a FIFO would keep the importer waiting for ever, a link to
+// /dev/zero would be read for ever.
+int open_conf(const QString &path, platform::Fault &fault)
 {
+    using Fault = platform::Fault;
+    fault = Fault{.subject = Fault::Subject::module_conf, .file = path};
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
-        *why = QStringLiteral("it cannot be read (%1)").arg(text(std::strerror(errno)));
+        fault.kind = Fault::Kind::unreadable;
+        fault.error = errno;
         return -1;
     }
     struct stat st;
-    if (::fstat(fd, &st) != 0)
-        *why = QStringLiteral("it cannot be read (%1)").arg(text(std::strerror(errno)));
-    else if (!S_ISREG(st.st_mode))
-        *why = QStringLiteral("it is %1, not a module's .conf file").arg(kind_of(st.st_mode));
-    else if (st.st_size > conf_limit)
-        *why = QStringLiteral("it is larger than a module's .conf file can be (%1 bytes)").arg(qint64(st.st_size));
-    else
+    if (::fstat(fd, &st) != 0) {
+        fault.kind = Fault::Kind::unreadable;
+        fault.error = errno;
+    } else if (!S_ISREG(st.st_mode)) {
+        fault.kind = Fault::Kind::not_regular;
+        fault.mode = st.st_mode;
+    } else if (st.st_size > conf_limit) {
+        fault.kind = Fault::Kind::too_large;
+        fault.size = qint64(st.st_size);
+        fault.limit = conf_limit;
+    } else {
         return fd;
+    }
     ::close(fd);
     return -1;
 }
@@ -139,13 +132,13 @@ protected:
             if (!name.endsWith(QLatin1String(".conf")))
                 continue;
             const QString path = folder + QLatin1Char('/') + name;
-            QString why;
-            const int fd = open_conf(path, &why);
+            platform::Fault fault;
+            const int fd = open_conf(path, fault);
             if (fd < 0) {
                 // libsword reads each folder more than once; one word is enough.
                 if (!passed_over_.contains(path))
                     std::fprintf(stderr, "versaloom-import: passed over %s: %s\n", QFile::encodeName(path).constData(),
-                                 why.toLocal8Bit().constData());
+                                 fault.words().toLocal8Bit().constData());
                 passed_over_.insert(path);
                 continue;
             }

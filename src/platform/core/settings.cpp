@@ -15,13 +15,8 @@ namespace platform::settings {
 
 namespace {
 
-QString errno_text(int err)
-{
-    return QString::fromLocal8Bit(std::strerror(err));
-}
-
 // Makes `folder` and its missing parents, private as the XDG rules ask.
-bool make_folder(const QString &folder, QString *why)
+bool make_folder(const QString &folder, Fault *fault)
 {
     QStringList missing;
     for (QString p = QDir::cleanPath(folder); !p.isEmpty() && p != u"/"; p = QFileInfo(p).absolutePath()) {
@@ -32,14 +27,16 @@ bool make_folder(const QString &folder, QString *why)
     }
     for (const QString &p : std::as_const(missing)) {
         if (::mkdir(QFile::encodeName(p).constData(), 0700) != 0 && errno != EEXIST) {
-            *why = QStringLiteral("the folder %1 cannot be made: %2").arg(p, errno_text(errno));
-            return false;
+            return report(fault, Fault{.kind = Fault::Kind::folder_not_made,
+                                       .subject = Fault::Subject::setting,
+                                       .file = p,
+                                       .error = errno});
         }
     }
     struct stat st;
     if (::stat(QFile::encodeName(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-        *why = QStringLiteral("%1 is not a folder").arg(folder);
-        return false;
+        return report(fault,
+                      Fault{.kind = Fault::Kind::not_a_folder, .subject = Fault::Subject::setting, .file = folder});
     }
     return true;
 }
@@ -90,17 +87,22 @@ std::optional<QByteArray> read_setting(const QString &name, qint64 limit)
     return bytes;
 }
 
-QString write_setting(const QString &name, const QByteArray &bytes)
+bool write_setting(const QString &name, const QByteArray &bytes, Fault *fault)
 {
     const QString folder = config_folder();
-    QString why;
-    if (!make_folder(folder, &why))
-        return why;
+    if (!make_folder(folder, fault))
+        return false;
     const QByteArray path = QFile::encodeName(folder + u'/' + name);
+    const auto cannot = [&](int error) {
+        return report(fault, Fault{.kind = Fault::Kind::write_failed,
+                                   .subject = Fault::Subject::setting,
+                                   .file = QFile::decodeName(path),
+                                   .error = error});
+    };
     QByteArray temporary = QFile::encodeName(folder + QStringLiteral("/.") + name + QStringLiteral(".XXXXXX"));
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)
-        return QStringLiteral("%1 cannot be written: %2").arg(QFile::decodeName(path), errno_text(errno));
+        return cannot(errno);
     qint64 written = 0;
     int err = 0;
     while (written < bytes.size()) {
@@ -119,9 +121,9 @@ QString write_setting(const QString &name, const QByteArray &bytes)
         err = errno;
     if (err != 0) {
         ::unlink(temporary.constData());
-        return QStringLiteral("%1 cannot be written: %2").arg(QFile::decodeName(path), errno_text(err));
+        return cannot(err);
     }
-    return {};
+    return true;
 }
 
 } // namespace platform::settings

@@ -4,6 +4,8 @@
 // launcher share, read and written so that no file there can mislead them.
 // Qt Core only.
 
+#include "platform/core/fault.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -31,7 +33,7 @@ std::optional<QByteArray> read_setting(const QString &name, qint64 limit = large
 // Puts `bytes` in config_folder()/name: written whole into a new file of the
 // folder (made, private, when missing), then renamed in its place, so the
 // old file is replaced in one step and a link there is replaced itself,
-// never followed. Gives an empty text, or why it could not.
-QString write_setting(const QString &name, const QByteArray &bytes);
+// never followed. False, with `fault` saying why, when it could not.
+bool write_setting(const QString &name, const QByteArray &bytes, Fault *fault = nullptr);
 
 } // namespace platform::settings

@@ -25,47 +25,26 @@ bool is_plain_name(const QString &name)
            && !name.contains(QChar(0));
 }
 
-void say(QString *why, const QString &text)
+// A fault of the entry `path` found for the plain name `name`, met now.
+Fault met(Fault::Kind kind, const QString &name, const QString &path)
 {
-    if (why)
-        *why = text;
+    Fault fault = Fault::in_folder(kind, name);
+    fault.found_as = path;
+    return fault;
 }
 
-QString system_words(int error)
+Fault refused(int error, const QString &name, const QString &path, Fault::Kind kind)
 {
-    return QString::fromLocal8Bit(std::strerror(error));
+    Fault fault = met(kind, name, path);
+    fault.error = error;
+    return fault;
 }
 
-// The file as the user asked for it, and the entry that was found for it
-// when that differs in letter case.
-QString named(const QString &name, const QString &path)
+Fault not_regular(const QString &name, const QString &path, mode_t mode)
 {
-    QString text = where(name);
-    if (path != name)
-        text += QStringLiteral(" (found as \"%1\")").arg(path);
-    return text;
-}
-
-QString kind_of(mode_t mode)
-{
-    if (S_ISDIR(mode))
-        return QStringLiteral("a folder");
-    if (S_ISFIFO(mode))
-        return QStringLiteral("a FIFO (named pipe)");
-    if (S_ISSOCK(mode))
-        return QStringLiteral("a socket");
-    if (S_ISCHR(mode))
-        return QStringLiteral("a character device");
-    if (S_ISBLK(mode))
-        return QStringLiteral("a block device");
-    if (S_ISLNK(mode))
-        return QStringLiteral("a symbolic link");
-    return QStringLiteral("no file of text");
-}
-
-QString not_regular(const QString &name, const QString &path, mode_t mode)
-{
-    return named(name, path) + QStringLiteral(" is not a regular file: it is %1.").arg(kind_of(mode));
+    Fault fault = met(Fault::Kind::not_regular, name, path);
+    fault.mode = mode;
+    return fault;
 }
 
 // Closes on every way out, so that no descriptor outlives its one operation.
@@ -103,40 +82,37 @@ int open_retrying(const QByteArray &path, int flags)
 // fstat on the opened descriptor, only a regular file with one name, so the
 // check and the write are on the same file whatever happens to the name.
 // O_TRUNC is never given: a file is emptied only once it has passed.
-int open_own(const QString &name, const QString &path, const QByteArray &encoded, int extra, QString *why)
+int open_own(const QString &name, const QString &path, const QByteArray &encoded, int extra, Fault *fault)
 {
     const int fd = open_retrying(encoded, O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | extra);
     if (fd < 0) {
         const int error = errno;
         struct stat st;
         if (::lstat(encoded.constData(), &st) == 0 && S_ISLNK(st.st_mode))
-            say(why, named(name, path)
-                         + QStringLiteral(" is a symbolic link; the program writes only a file of its own, never "
-                                          "through a link, so nothing was written."));
+            report(fault, met(Fault::Kind::link_refused, name, path));
         else if (::lstat(encoded.constData(), &st) == 0 && !S_ISREG(st.st_mode))
-            say(why, not_regular(name, path, st.st_mode));
+            report(fault, not_regular(name, path, st.st_mode));
         else
-            say(why, named(name, path) + QStringLiteral(" cannot be written (%1).").arg(system_words(error)));
+            report(fault, refused(error, name, path, Fault::Kind::write_failed));
         return -1;
     }
     struct stat st;
     if (::fstat(fd, &st) != 0) {
         const int error = errno;
         ::close(fd);
-        say(why, named(name, path) + QStringLiteral(" cannot be written (%1).").arg(system_words(error)));
+        report(fault, refused(error, name, path, Fault::Kind::write_failed));
         return -1;
     }
     if (!S_ISREG(st.st_mode)) {
         ::close(fd);
-        say(why, not_regular(name, path, st.st_mode));
+        report(fault, not_regular(name, path, st.st_mode));
         return -1;
     }
     if (st.st_nlink != 1) {
         ::close(fd);
-        say(why, named(name, path)
-                     + QStringLiteral(" has %1 names (hard links): it is another file's too, and the program writes "
-                                      "only a file of its own, so nothing was written.")
-                           .arg(st.st_nlink));
+        Fault shared = met(Fault::Kind::second_name, name, path);
+        shared.count = qint64(st.st_nlink);
+        report(fault, std::move(shared));
         return -1;
     }
     return fd;
@@ -163,9 +139,9 @@ int write_all(int fd, const QByteArray &bytes)
 
 // Open the own file, empty it when asked, write the bytes, close.
 bool put(const QString &name, const QString &path, const QByteArray &encoded, const QString &text, bool emptied_first,
-         QString *why)
+         Fault *fault)
 {
-    descriptor file(open_own(name, path, encoded, emptied_first ? 0 : O_APPEND, why));
+    descriptor file(open_own(name, path, encoded, emptied_first ? 0 : O_APPEND, fault));
     if (file.fd < 0)
         return false;
     int error = 0;
@@ -177,8 +153,7 @@ bool put(const QString &name, const QString &path, const QByteArray &encoded, co
     if (!error)
         error = closing;
     if (error) {
-        say(why, named(name, path) + QStringLiteral(" cannot be written (%1).").arg(system_words(error)));
-        return false;
+        return report(fault, refused(error, name, path, Fault::Kind::write_failed));
     }
     return true;
 }
@@ -198,45 +173,10 @@ qsizetype whole_characters(const char *bytes, qsizetype size)
     return size;
 }
 
-bool refuse_name(const QString &name, QString *why)
+bool refuse_name(const QString &name, Fault *fault)
 {
-    say(why, QStringLiteral("\"%1\" is not a plain file name.").arg(name));
-    return false;
+    return report(fault, Fault{.kind = Fault::Kind::not_plain_name, .file = name});
 }
-
-QString g_folder; // the working directory as remember_folder() found it
-
-// The working directory as the user knows it. Once removed it still serves
-// the program (whatever it opens there is missing), but it has no path any
-// more: the path it had is named instead, with the reason nothing is there.
-QString folder_named()
-{
-    const QString current = QDir::currentPath();
-    if (!current.isEmpty())
-        return QStringLiteral("\"%1\"").arg(current);
-    if (g_folder.isEmpty())
-        return QStringLiteral("the program works in, which was removed,");
-    struct stat there;
-    if (::stat(QFile::encodeName(g_folder).constData(), &there) == 0)
-        return QStringLiteral("\"%1\", which was removed and replaced by another folder of that name after the "
-                              "program started in it,")
-            .arg(g_folder);
-    return QStringLiteral("\"%1\", which was removed after the program started in it,").arg(g_folder);
-}
-
-} // namespace
-
-void remember_folder()
-{
-    g_folder = QDir::currentPath();
-}
-
-QString where(const QString &name)
-{
-    return QStringLiteral("\"%1\" in the folder %2").arg(name, folder_named());
-}
-
-namespace {
 
 std::atomic<qint64> g_listings{0};
 
@@ -365,28 +305,28 @@ QString folder_names::resolve(const QString &name)
 
 namespace {
 
-bool read_resolved(const QString &name, const QString &path, QString &text, QString *why);
+bool read_resolved(const QString &name, const QString &path, QString &text, Fault *fault);
 
 } // namespace
 
-bool read_all_into(const QString &name, QString &text, QString *why)
+bool read_all_into(const QString &name, QString &text, Fault *fault)
 {
     text.resize(0); // keeps its memory, unlike clear()
-    return read_resolved(name, resolve(name), text, why);
+    return read_resolved(name, resolve(name), text, fault);
 }
 
-bool read_all_into(folder_names &names, const QString &name, QString &text, QString *why)
+bool read_all_into(folder_names &names, const QString &name, QString &text, Fault *fault)
 {
     text.resize(0);
-    return read_resolved(name, names.resolve(name), text, why);
+    return read_resolved(name, names.resolve(name), text, fault);
 }
 
 namespace {
 
-bool read_resolved(const QString &name, const QString &path, QString &text, QString *why)
+bool read_resolved(const QString &name, const QString &path, QString &text, Fault *fault)
 {
     if (path.isEmpty()) {
-        refuse_name(name, why);
+        refuse_name(name, fault);
         return false;
     }
     const QByteArray encoded = QFile::encodeName(path);
@@ -394,8 +334,7 @@ bool read_resolved(const QString &name, const QString &path, QString &text, QStr
     // line is taken), so what is plainly no regular file is not opened at
     // all.
     if (struct stat seen; ::stat(encoded.constData(), &seen) == 0 && !S_ISREG(seen.st_mode)) {
-        say(why, not_regular(name, path, seen.st_mode));
-        return false;
+        return report(fault, not_regular(name, path, seen.st_mode));
     }
     // O_NONBLOCK: opening a FIFO that appeared since must not wait for a
     // writer. What the name turns out to be is asked again of the opened
@@ -405,31 +344,27 @@ bool read_resolved(const QString &name, const QString &path, QString &text, QStr
         const int error = errno;
         struct stat st;
         if (error == ENOENT && ::lstat(encoded.constData(), &st) == 0)
-            say(why, named(name, path) + QStringLiteral(" is a symbolic link to a file that is missing."));
+            report(fault, met(Fault::Kind::dangling_link, name, path));
         else if (error == ENOENT)
-            say(why, named(name, path) + QStringLiteral(" is missing."));
+            report(fault, met(Fault::Kind::missing, name, path));
         else if (::stat(encoded.constData(), &st) == 0 && !S_ISREG(st.st_mode))
-            say(why, not_regular(name, path, st.st_mode)); // a socket cannot be opened at all
+            report(fault, not_regular(name, path, st.st_mode)); // a socket cannot be opened at all
         else
-            say(why, named(name, path) + QStringLiteral(" cannot be read (%1).").arg(system_words(error)));
+            report(fault, refused(error, name, path, Fault::Kind::unreadable));
         return false;
     }
     struct stat st;
     if (::fstat(file.fd, &st) != 0) {
-        const int error = errno;
-        say(why, named(name, path) + QStringLiteral(" cannot be read (%1).").arg(system_words(error)));
-        return false;
+        return report(fault, refused(errno, name, path, Fault::Kind::unreadable));
     }
     if (!S_ISREG(st.st_mode)) {
-        say(why, not_regular(name, path, st.st_mode));
-        return false;
+        return report(fault, not_regular(name, path, st.st_mode));
     }
     if (st.st_size > max_text_bytes) {
-        say(why, named(name, path)
-                     + QStringLiteral(" is %1 bytes long, larger than the %2 bytes (64 MiB) a text file may have.")
-                           .arg(qint64(st.st_size))
-                           .arg(max_text_bytes));
-        return false;
+        Fault large = met(Fault::Kind::too_large, name, path);
+        large.size = qint64(st.st_size);
+        large.limit = max_text_bytes;
+        return report(fault, std::move(large));
     }
 
     // Up to the size found, and no further: a file that grows meanwhile is
@@ -458,7 +393,7 @@ bool read_resolved(const QString &name, const QString &path, QString &text, QStr
             const int error = errno;
             if (error == EINTR)
                 continue;
-            say(why, named(name, path) + QStringLiteral(" cannot be read (%1).").arg(system_words(error)));
+            report(fault, refused(error, name, path, Fault::Kind::unreadable));
             text.resize(0);
             return false;
         }
@@ -475,7 +410,7 @@ bool read_resolved(const QString &name, const QString &path, QString &text, QStr
     file.close();
     // Bytes still carried are a character the file ends in the middle of.
     if (decode.hasError() || carried > 0) {
-        say(why, named(name, path) + QStringLiteral(" is not UTF-8 text."));
+        report(fault, met(Fault::Kind::not_utf8, name, path));
         text.resize(0);
         return false;
     }
@@ -489,10 +424,10 @@ bool read_resolved(const QString &name, const QString &path, QString &text, QStr
 
 } // namespace
 
-std::optional<QString> read_all(const QString &name, QString *why)
+std::optional<QString> read_all(const QString &name, Fault *fault)
 {
     QString text;
-    if (!read_all_into(name, text, why))
+    if (!read_all_into(name, text, fault))
         return std::nullopt;
     return text;
 }
@@ -511,45 +446,45 @@ QStringList split_lines(const QString &text)
     return lines;
 }
 
-std::optional<QStringList> read_lines(const QString &name, QString *why)
+std::optional<QStringList> read_lines(const QString &name, Fault *fault)
 {
-    std::optional<QString> text = read_all(name, why);
+    std::optional<QString> text = read_all(name, fault);
     if (!text)
         return std::nullopt;
     return split_lines(*text);
 }
 
-bool write(const QString &name, const QString &text, QString *why)
+bool write(const QString &name, const QString &text, Fault *fault)
 {
     const QString path = resolve(name);
     if (path.isEmpty())
-        return refuse_name(name, why);
-    return put(name, path, QFile::encodeName(path), text, true, why);
+        return refuse_name(name, fault);
+    return put(name, path, QFile::encodeName(path), text, true, fault);
 }
 
-bool append(const QString &name, const QString &text, QString *why)
+bool append(const QString &name, const QString &text, Fault *fault)
 {
     const QString path = resolve(name);
     if (path.isEmpty())
-        return refuse_name(name, why);
-    return put(name, path, QFile::encodeName(path), text, false, why);
+        return refuse_name(name, fault);
+    return put(name, path, QFile::encodeName(path), text, false, fault);
 }
 
-std::optional<appender> appender_for(const QString &name, QString *why)
+std::optional<appender> appender_for(const QString &name, Fault *fault)
 {
     appender to{name, resolve(name), {}};
     if (to.path.isEmpty()) {
-        refuse_name(name, why);
+        refuse_name(name, fault);
         return std::nullopt;
     }
     to.encoded = QFile::encodeName(to.path);
-    descriptor check(open_own(to.name, to.path, to.encoded, O_APPEND, why));
+    descriptor check(open_own(to.name, to.path, to.encoded, O_APPEND, fault));
     if (check.fd < 0)
         return std::nullopt;
     return to;
 }
 
-bool append(const appender &to, const QString &text, QString *why)
+bool append(const appender &to, const QString &text, Fault *fault)
 {
     // The name is not resolved again: a search appends thousands of hits and
     // the folder's listing would cost more than the appends. But each append
@@ -560,7 +495,7 @@ bool append(const appender &to, const QString &text, QString *why)
     // and it is made on the descriptor written to, so it cannot be raced. It
     // costs one call more per hit; that is the price of never writing a text
     // that is not ours.
-    return put(to.name, to.path, to.encoded, text, false, why);
+    return put(to.name, to.path, to.encoded, text, false, fault);
 }
 
 } // namespace platform::textfile

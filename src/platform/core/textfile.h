@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/fault.h"
+
 #include <QByteArray>
 #include <QSet>
 #include <QString>
@@ -22,10 +24,10 @@
 // - a file is written only when it is the program's own: a regular file with
 //   one name, never through a symbolic link and never when a hard link makes
 //   it another file's too; text is written with "\n" line ends.
-// On failure a function returns nothing (or false) and, when `why` is given,
-// puts there one sentence that names the file, the working directory and the
-// reason (the system's own words for a failed call), ready to be shown to the
-// user.
+// On failure a function returns nothing (or false) and, when `fault` is
+// given, puts there what is wrong: its kind, the file as asked for and the
+// entry found for it, the working directory, and the system's error for a
+// refused call (fault.h).
 namespace platform::textfile {
 
 // The largest file that is read: 64 MiB. The whole Bible is under 5 MB and a
@@ -77,19 +79,19 @@ private:
 qint64 folder_listings();
 
 // The whole text of the file, line ends made "\n".
-std::optional<QString> read_all(const QString &name, QString *why = nullptr);
+std::optional<QString> read_all(const QString &name, Fault *fault = nullptr);
 
 // read_all into `text`, whose memory is used again when it is not shared and
 // large enough: reading many files one after another into one string so
 // costs no fresh memory for each (fresh pages cost more than the reading).
 // False on failure, and `text` is then left empty.
-bool read_all_into(const QString &name, QString &text, QString *why = nullptr);
+bool read_all_into(const QString &name, QString &text, Fault *fault = nullptr);
 
 // read_all_into, the name resolved through `names`.
-bool read_all_into(folder_names &names, const QString &name, QString &text, QString *why = nullptr);
+bool read_all_into(folder_names &names, const QString &name, QString &text, Fault *fault = nullptr);
 
 // How a file is named to the user: its name and the working directory, as
-// every "why" sentence begins. A working directory that has been removed
+// the words of every fault of a file of the folder begin. A working directory that has been removed
 // (the system then has no path for it) is named by the path noted with
 // remember_folder(), with what became of it: removed, or replaced by a
 // folder made anew at that path.
@@ -104,15 +106,15 @@ void remember_folder();
 QStringList split_lines(const QString &text);
 
 // read_all, then split_lines.
-std::optional<QStringList> read_lines(const QString &name, QString *why = nullptr);
+std::optional<QStringList> read_lines(const QString &name, Fault *fault = nullptr);
 
 // Creates the file or empties it, then writes `text`. A file that is not the
 // program's own is left as it is.
-bool write(const QString &name, const QString &text, QString *why = nullptr);
+bool write(const QString &name, const QString &text, Fault *fault = nullptr);
 
 // Opens the file for appending (creating it when missing), writes `text`,
 // closes it. A file that is not the program's own is left as it is.
-bool append(const QString &name, const QString &text, QString *why = nullptr);
+bool append(const QString &name, const QString &text, Fault *fault = nullptr);
 
 // A file resolved and checked once for many appends, each with its own open,
 // write and close. Made by appender_for; the fields are for textfile alone.
@@ -124,11 +126,11 @@ struct appender {
 
 // Resolves the name and checks, by one open, that the file is the program's
 // own (creating it when missing, writing nothing).
-std::optional<appender> appender_for(const QString &name, QString *why = nullptr);
+std::optional<appender> appender_for(const QString &name, Fault *fault = nullptr);
 
 // append(), on a file already resolved: open, one write of the text's UTF-8
 // bytes, close. Each call checks again, on the opened file, that it is the
 // program's own, so nothing swapped in between two calls is written.
-bool append(const appender &to, const QString &text, QString *why = nullptr);
+bool append(const appender &to, const QString &text, Fault *fault = nullptr);
 
 } // namespace platform::textfile

@@ -19,12 +19,13 @@ bool belongs(QStringView line, const QString &number)
     return line == number;
 }
 
-std::nullopt_t too_many_verses(const QString &file, qsizetype lines, int chap, QString *why)
+std::nullopt_t too_many_verses(const QString &file, qsizetype lines, int chap, platform::Fault *fault)
 {
-    if (why)
-        *why =
-            platform::textfile::where(file)
-            + QStringLiteral(" has %1 lines in chapter %2, more verses than a chapter can have.").arg(lines).arg(chap);
+    if (fault) {
+        *fault = platform::Fault::in_folder(platform::Fault::Kind::too_many_verses, file);
+        fault->count = lines;
+        fault->chapter = chap;
+    }
     return std::nullopt;
 }
 
@@ -78,37 +79,39 @@ std::optional<int> chapter_count(const QStringList &lines)
     return field ? as_count(*field) : std::nullopt;
 }
 
-std::optional<int> book_chapters(const QString &file, const QStringList &lines, QString *why)
+std::optional<int> book_chapters(const QString &file, const QStringList &lines, platform::Fault *fault)
 {
-    const auto refused = [&](const QString &fault) -> std::optional<int> {
-        if (why)
-            *why = platform::textfile::where(file) + fault;
+    using Kind = platform::Fault::Kind;
+    const auto refused = [&](Kind kind, const QString &claimed = {}) -> std::optional<int> {
+        if (fault) {
+            *fault = platform::Fault::in_folder(kind, file);
+            fault->name = claimed;
+        }
         return std::nullopt;
     };
     if (lines.isEmpty())
-        return refused(QStringLiteral(" is empty."));
+        return refused(Kind::empty_book);
     const std::optional<QString> claimed = claimed_chapter(lines);
     if (!claimed)
-        return refused(QStringLiteral(" does not end with a verse line: its last line does not begin with"
-                                      " a chapter number and \":\"."));
+        return refused(Kind::no_closing_verse);
     const std::optional<int> count = as_count(*claimed);
     if (!count || *count > most_chapters)
-        return refused(QStringLiteral(" ends with a line of chapter %1, more chapters than a book can have.")
-                           .arg(*claimed));
+        return refused(Kind::too_many_chapters, *claimed);
     return count;
 }
 
-std::optional<QStringList> capped_chapter(const QString &file, const QStringList &lines, int chap, QString *why)
+std::optional<QStringList> capped_chapter(const QString &file, const QStringList &lines, int chap,
+                                          platform::Fault *fault)
 {
     QStringList found = chapter_lines(lines, chap);
     if (found.size() > most_verses)
-        return too_many_verses(file, found.size(), chap, why);
+        return too_many_verses(file, found.size(), chap, fault);
     return found;
 }
 
-std::optional<QStringList> get_chap(const QString &file, int chap, QString *why)
+std::optional<QStringList> get_chap(const QString &file, int chap, platform::Fault *fault)
 {
-    const std::optional<QString> text = platform::textfile::read_all(file, why);
+    const std::optional<QString> text = platform::textfile::read_all(file, fault);
     if (!text)
         return std::nullopt;
     QStringList found;
@@ -130,22 +133,21 @@ std::optional<QStringList> get_chap(const QString &file, int chap, QString *why)
         start = end;
     }
     if (belonging > most_verses)
-        return too_many_verses(file, belonging, chap, why);
+        return too_many_verses(file, belonging, chap, fault);
     return found;
 }
 
-std::optional<QString> get_verse(const QString &book, int chap, int ver, QString *why)
+std::optional<QString> get_verse(const QString &book, int chap, int ver, platform::Fault *fault)
 {
-    const std::optional<QStringList> chapter = get_chap(book, chap, why);
+    const std::optional<QStringList> chapter = get_chap(book, chap, fault);
     if (!chapter)
         return std::nullopt;
     if (ver < 1 || ver > chapter->size()) {
-        if (why) {
-            *why = platform::textfile::where(book)
-                   + QStringLiteral(" has no verse at position %1 of chapter %2 (the chapter has %3 lines).")
-                         .arg(ver)
-                         .arg(chap)
-                         .arg(chapter->size());
+        if (fault) {
+            *fault = platform::Fault::in_folder(platform::Fault::Kind::no_verse_at, book);
+            fault->verse = ver;
+            fault->chapter = chap;
+            fault->count = chapter->size();
         }
         return std::nullopt;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/fault.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -16,7 +18,7 @@
 //
 // The file functions read the book afresh at every call, through textfile, so
 // a book changed on disk shows at the next lookup; nothing is cached. They
-// return nothing, with one sentence for the user in `why`, when the file is
+// return nothing, with the fault in `fault`, when the file is
 // missing, unreadable or not UTF-8, the chapter has more lines than a chapter
 // may have, or the position lies outside the chapter.
 // The line functions are pure and take any input.
@@ -50,10 +52,10 @@ inline constexpr int most_chapters = 10000;
 // The rule for a sound book file, read from `file` as `lines`: the chapters
 // it offers, which is its chapter_count, when it is not empty, its last line
 // is a verse line (claimed_chapter) and the count is no more than
-// most_chapters. Otherwise nothing, with one sentence for the user in `why`
-// that names the file and the fault; a number past what an int holds is a
+// most_chapters. Otherwise nothing, with the fault in `fault` (empty_book,
+// no_closing_verse or too_many_chapters, of `file`); a number past what an int holds is a
 // count out of range too, not a line without a number.
-std::optional<int> book_chapters(const QString &file, const QStringList &lines, QString *why = nullptr);
+std::optional<int> book_chapters(const QString &file, const QStringList &lines, platform::Fault *fault = nullptr);
 
 // The most lines a chapter may have. The longest chapter has 176 verses; a
 // book whose chapter claims far more is a damaged file, and offering millions
@@ -63,18 +65,18 @@ inline constexpr int most_verses = 10000;
 
 // chapter_lines(lines, chap) of the book file `file`, refused when more than
 // most_verses lines belong to the chapter: nothing then, with their number
-// in `why`.
+// in `fault` (too_many_verses).
 std::optional<QStringList> capped_chapter(const QString &file, const QStringList &lines, int chap,
-                                          QString *why = nullptr);
+                                          platform::Fault *fault = nullptr);
 
 // get_chap: the lines of chapter `chap` of the book file `file`, read afresh.
 // An empty list is a chapter no line bears, not a failure; a chapter of more
-// than most_verses lines is refused, with their number in `why`.
-std::optional<QStringList> get_chap(const QString &file, int chap, QString *why = nullptr);
+// than most_verses lines is refused, with their number in `fault`.
+std::optional<QStringList> get_chap(const QString &file, int chap, platform::Fault *fault = nullptr);
 
 // get_verse: the `ver`-th line (counted from 1) of get_chap(book, chap). The
 // position picks the line; the verse number written in it plays no part.
-std::optional<QString> get_verse(const QString &book, int chap, int ver, QString *why = nullptr);
+std::optional<QString> get_verse(const QString &book, int chap, int ver, platform::Fault *fault = nullptr);
 
 // first_number, first_number + step, ... while not above last_number, in
 // ascending order. Empty when step <= 0 or last_number < first_number. Steps

@@ -151,35 +151,20 @@ int number_of(QStringView digits)
     return ok && n <= INT_MAX ? int(n) : INT_MAX;
 }
 
-// What the reader typed, as a message quotes it: a text pasted into the
-// box may run to pages, of which the first words say enough.
-QString quoted(const QString &typed)
-{
-    constexpr qsizetype longest = 40;
-    return typed.size() <= longest ? typed : typed.left(longest) + QChar(0x2026);
-}
+using Kind = platform::Fault::Kind;
 
-bool fail(QString *why, const QString &text)
+bool fail(platform::Fault *fault, Kind kind, const QString &name = {}, const QString &other = {})
 {
-    if (why)
-        *why = text;
-    return false;
-}
-
-QString counted(qlonglong n, const char *one, const char *many)
-{
-    if (n == 0)
-        return QStringLiteral("no ") + QString::fromLatin1(many);
-    return QString::number(n) + u' ' + QString::fromLatin1(n == 1 ? one : many);
+    return platform::report(fault, platform::Fault{.kind = kind, .name = name, .other = other});
 }
 
 } // namespace
 
-std::optional<Reference> parse_reference(QStringView text, QString *why)
+std::optional<Reference> parse_reference(QStringView text, platform::Fault *fault)
 {
     const QString typed = text.trimmed().toString();
     if (typed.isEmpty()) {
-        fail(why, QStringLiteral("there is no reference to go to: the search box is empty"));
+        fail(fault, Kind::no_reference);
         return std::nullopt;
     }
     // The book is all that comes before the first digit after a letter, so
@@ -195,13 +180,13 @@ std::optional<Reference> parse_reference(QStringView text, QString *why)
         }
     }
     if (!letter_seen) {
-        fail(why, QStringLiteral("no book is named in '%1'").arg(quoted(typed)));
+        fail(fault, Kind::no_book_named, typed);
         return std::nullopt;
     }
     const QString book = typed.left(numbers_at).trimmed();
     const auto found = books_by_key().constFind(book_key(book));
     if (found == books_by_key().cend()) {
-        fail(why, QStringLiteral("no book called '%1'").arg(quoted(book)));
+        fail(fault, Kind::no_such_book, book);
         return std::nullopt;
     }
     Reference reference{.file = *found};
@@ -213,8 +198,7 @@ std::optional<Reference> parse_reference(QStringView text, QString *why)
         QStringLiteral("^([0-9]+)(?:\\s*[:.]\\s*([0-9]+)(?:\\s*[-\\x{2010}-\\x{2015}]\\s*([0-9]+))?)?$"));
     const QRegularExpressionMatch match = form.match(numbers);
     if (!match.hasMatch()) {
-        fail(why, QStringLiteral("cannot read '%1' after '%2' as a chapter and verse, such as 3:16 or 3:16-18")
-                      .arg(quoted(numbers), quoted(book)));
+        fail(fault, Kind::unreadable_place, book, numbers);
         return std::nullopt;
     }
     reference.chapter = number_of(match.capturedView(1));
@@ -222,14 +206,14 @@ std::optional<Reference> parse_reference(QStringView text, QString *why)
         reference.first_verse = number_of(match.capturedView(2));
         reference.last_verse = match.hasCaptured(3) ? number_of(match.capturedView(3)) : *reference.first_verse;
         if (reference.last_verse < *reference.first_verse) {
-            fail(why, QStringLiteral("the verses %1 run backwards").arg(match.captured(2) + u'-' + match.captured(3)));
+            fail(fault, Kind::verses_backwards, match.captured(2), match.captured(3));
             return std::nullopt;
         }
     }
     return reference;
 }
 
-std::optional<Reference> within_book(const Reference &reference, int chapters, QString *why)
+std::optional<Reference> within_book(const Reference &reference, int chapters, platform::Fault *fault)
 {
     if (!reference.chapter)
         return reference;
@@ -239,18 +223,21 @@ std::optional<Reference> within_book(const Reference &reference, int chapters, Q
         there.first_verse = there.last_verse = *reference.chapter;
     }
     if (*there.chapter < 1 || *there.chapter > chapters) {
-        fail(why, clean(reference.file) + QStringLiteral(" has ") + counted(chapters, "chapter", "chapters"));
+        platform::report(
+            fault, platform::Fault{.kind = Kind::no_such_chapter, .count = chapters, .name = clean(reference.file)});
         return std::nullopt;
     }
     return there;
 }
 
-bool within_chapter(const Reference &reference, int verses, QString *why)
+bool within_chapter(const Reference &reference, int verses, platform::Fault *fault)
 {
     if (!reference.first_verse || (*reference.first_verse >= 1 && reference.last_verse <= verses))
         return true;
-    return fail(why, clean(reference.file) + u' ' + QString::number(reference.chapter.value_or(0))
-                         + QStringLiteral(" has ") + counted(verses, "verse", "verses"));
+    return platform::report(fault, platform::Fault{.kind = Kind::no_such_verse,
+                                                   .count = verses,
+                                                   .chapter = reference.chapter.value_or(0),
+                                                   .name = clean(reference.file)});
 }
 
 } // namespace scripture

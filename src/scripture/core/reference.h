@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/fault.h"
+
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -28,19 +30,21 @@ struct Reference {
     friend bool operator==(const Reference &, const Reference &) = default;
 };
 
-// The reference `text` names, or nothing, with a sentence for the user in
-// `why` that says what could not be read: "no book called 'Jhn'". Numbers
-// too large for an int stand as INT_MAX, which no text has.
-std::optional<Reference> parse_reference(QStringView text, QString *why = nullptr);
+// The reference `text` names, or nothing, with `fault` saying what could not
+// be read (no_reference, no_book_named, no_such_book, unreadable_place,
+// verses_backwards; in words "no book called 'Jhn'"). Numbers too large for
+// an int stand as INT_MAX, which no text has.
+std::optional<Reference> parse_reference(QStringView text, platform::Fault *fault = nullptr);
 
 // The reference as it stands in its book, which has `chapters` chapters:
 // in a book of one chapter a lone number past 1 is a verse ("Jude 5" is
-// Jude 1:5). Nothing when the book has no such chapter, with `why` saying
-// how many it has ("John has 21 chapters").
-std::optional<Reference> within_book(const Reference &reference, int chapters, QString *why = nullptr);
+// Jude 1:5). Nothing when the book has no such chapter, with `fault`
+// (no_such_chapter) saying how many it has ("John has 21 chapters").
+std::optional<Reference> within_book(const Reference &reference, int chapters, platform::Fault *fault = nullptr);
 
 // Whether the reference's verses lie in its chapter, which has `verses`
-// lines; if not, `why` says how many it has ("John 3 has 36 verses").
-bool within_chapter(const Reference &reference, int verses, QString *why = nullptr);
+// lines; if not, `fault` (no_such_verse) says how many it has ("John 3 has
+// 36 verses").
+bool within_chapter(const Reference &reference, int verses, platform::Fault *fault = nullptr);
 
 } // namespace scripture

@@ -4,18 +4,16 @@
 
 namespace scripture::results_file {
 
-bool empty(QString *why)
+bool empty(platform::Fault *fault)
 {
-    return platform::textfile::write(name, QString(), why);
+    return platform::textfile::write(name, QString(), fault);
 }
 
-std::optional<QString> read_back(const QString &written, QString *why)
+std::optional<QString> read_back(const QString &written, platform::Fault *fault)
 {
-    std::optional<QString> text = platform::textfile::read_all(name, why);
+    std::optional<QString> text = platform::textfile::read_all(name, fault);
     if (text && *text != written) {
-        if (why)
-            *why = platform::textfile::where(name)
-                   + QStringLiteral(" did not give back what was written to it: another program wrote to it meanwhile.");
+        platform::report(fault, platform::Fault::in_folder(platform::Fault::Kind::changed_meanwhile, name));
         return std::nullopt;
     }
     return text;

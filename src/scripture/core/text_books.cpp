@@ -10,15 +10,16 @@ namespace scripture {
 
 namespace {
 
-void say(QString *why, const QString &what)
+using Kind = platform::Fault::Kind;
+
+void say(platform::Fault *fault, Kind kind, int line, const QString &name = {}, const QString &other = {})
 {
-    if (why)
-        *why = what;
+    platform::report(fault, platform::Fault{.kind = kind, .line = line, .name = name, .other = other});
 }
 
 } // namespace
 
-std::optional<QStringList> parse_books_record(const QString &text, QString *why)
+std::optional<QStringList> parse_books_record(const QString &text, platform::Fault *fault)
 {
     const QStringList catalogue = BibleFileNames::files();
     QStringList lines = text.split(u'\n');
@@ -26,7 +27,7 @@ std::optional<QStringList> parse_books_record(const QString &text, QString *why)
     if (lines.size() > 1 && lines.last().isEmpty())
         lines.removeLast();
     if (text.isEmpty()) {
-        say(why, QStringLiteral("names no book."));
+        say(fault, Kind::record_names_no_book, 0);
         return std::nullopt;
     }
     QStringList books;
@@ -35,20 +36,14 @@ std::optional<QStringList> parse_books_record(const QString &text, QString *why)
         const QString &name = lines[i];
         const qsizetype at = catalogue.indexOf(name);
         if (at < 0) {
-            say(why, name.isEmpty()
-                         ? QStringLiteral("has an empty line %1, where a book's file name belongs.").arg(i + 1)
-                         : QStringLiteral("names \"%1\" on line %2, which is no book file of the catalogue.")
-                               .arg(name.left(80))
-                               .arg(i + 1));
+            say(fault, name.isEmpty() ? Kind::record_empty_line : Kind::record_unknown_book, int(i + 1), name);
             return std::nullopt;
         }
         if (at <= last) {
-            say(why, at == last ? QStringLiteral("names \"%1\" twice (line %2).").arg(name).arg(i + 1)
-                                : QStringLiteral("names \"%1\" on line %2 after \"%3\", which comes after it in "
-                                                 "the catalogue.")
-                                      .arg(name)
-                                      .arg(i + 1)
-                                      .arg(catalogue[last]));
+            if (at == last)
+                say(fault, Kind::record_book_twice, int(i + 1), name);
+            else
+                say(fault, Kind::record_out_of_order, int(i + 1), name, catalogue[last]);
             return std::nullopt;
         }
         last = at;
@@ -74,26 +69,30 @@ TextBooks text_books()
     // catalogue. A link to nothing is an entry, and a fault.
     if (!entry.exists() && !entry.isSymLink())
         return {BibleFileNames::files(), {}};
-    auto fault = [](const QString &why) { return TextBooks{BibleFileNames::files(), why}; };
+    auto faulty = [](platform::Fault fault) { return TextBooks{BibleFileNames::files(), std::move(fault)}; };
+    // A fault of the record's own rule, of its size or its text, made the
+    // record's.
+    auto of_record = [&name](platform::Fault fault) {
+        const platform::Fault here = platform::Fault::in_folder(fault.kind, name);
+        fault.subject = platform::Fault::Subject::books_record;
+        fault.file = here.file;
+        fault.folder = here.folder;
+        return TextBooks{BibleFileNames::files(), std::move(fault)};
+    };
     // Only a regular file is ever opened; the size is asked first so that a
     // runaway file is not read whole to learn it is no record.
     if (entry.isFile() && entry.size() > max_books_record_bytes)
-        return fault(platform::textfile::where(name)
-                     + QStringLiteral(" is %1 bytes, larger than a record of the books a text holds can be (%2 "
-                                      "bytes at most).")
-                           .arg(entry.size())
-                           .arg(max_books_record_bytes));
-    QString why;
-    const std::optional<QString> text = platform::textfile::read_all(name, &why);
+        return of_record({.kind = Kind::too_large, .size = entry.size(), .limit = max_books_record_bytes});
+    platform::Fault fault;
+    const std::optional<QString> text = platform::textfile::read_all(name, &fault);
     if (!text)
-        return fault(why);
+        return faulty(std::move(fault));
     if (text->size() > max_books_record_bytes)
-        return fault(platform::textfile::where(name)
-                     + QStringLiteral(" is larger than a record of the books a text holds can be."));
-    const std::optional<QStringList> books = parse_books_record(*text, &why);
+        return of_record({.kind = Kind::too_large, .limit = max_books_record_bytes}); // a size not known
+    const std::optional<QStringList> books = parse_books_record(*text, &fault);
     if (!books)
-        return fault(platform::textfile::where(name) + u' ' + why);
-    return {*books, {}};
+        return of_record(std::move(fault));
+    return {*books, std::nullopt};
 }
 
 } // namespace scripture

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/fault.h"
+
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -18,12 +20,12 @@ namespace scripture {
 struct TextBooks {
     // The books' file names, in catalogue order; never empty.
     QStringList files;
-    // Empty when the record was sound or absent. Otherwise one sentence
-    // saying why it cannot be used (it names the file and the folder, as
-    // every file fault does), and `files` is then the whole catalogue: every
-    // book is offered, and a book the text lacks is reported where it is
-    // read, rather than books being left out on a guess.
-    QString fault;
+    // Nothing when the record was sound or absent. Otherwise why it cannot
+    // be used (of the record's file, in the working directory), and `files`
+    // is then the whole catalogue: every book is offered, and a book the
+    // text lacks is reported where it is read, rather than books being left
+    // out on a guess.
+    std::optional<platform::Fault> fault;
 };
 
 // The largest record read: every book of the catalogue named once comes to
@@ -37,10 +39,10 @@ TextBooks text_books();
 // The rule of a record's text: one catalogue book file name a line, exactly
 // as the catalogue writes it, in catalogue order, each book once, at least
 // one; every line ends in "\n" (the last may lack it, as in any text file).
-// The books, or nothing with `why` saying what is wrong (a sentence to
-// follow text_folder names, such as "names \"x.txt\" on line 3, which is no
-// book of the catalogue.").
-std::optional<QStringList> parse_books_record(const QString &text, QString *why = nullptr);
+// The books, or nothing with `fault` saying what is wrong (one of the
+// record_ kinds, with no file: in words "names \"x.txt\" on line 3, which is
+// no book file of the catalogue.").
+std::optional<QStringList> parse_books_record(const QString &text, platform::Fault *fault = nullptr);
 
 // The record's text for `files` (catalogue names in catalogue order), as
 // parse_books_record reads it back.
