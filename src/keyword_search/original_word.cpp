@@ -21,15 +21,16 @@ QString uses_text(const QList<scripture::TextWords::Use> &uses)
     return count(uses.size(), "verse", "verses") + QStringLiteral(" in ") + count(books.size(), "book", "books");
 }
 
-QList<WordSection> word_sections(const QStringList &numbers, const scripture::TextWords &words, QString *why)
+QList<WordSection> word_sections(const QStringList &numbers, const scripture::TextWords &words,
+                                 platform::Fault *fault)
 {
     QList<WordSection> sections;
     for (const QString &number : numbers) {
         WordSection s{number, {}, {}, {}, uses_text(words.uses(number))};
-        QString fault;
-        const std::optional<scripture::DictionaryEntry> entry = scripture::dictionary_entry(number, &fault);
-        if (!fault.isEmpty() && why && why->isEmpty())
-            *why = fault;
+        platform::Fault failed;
+        const std::optional<scripture::DictionaryEntry> entry = scripture::dictionary_entry(number, &failed);
+        if (failed.kind != platform::Fault::Kind::none && fault && fault->kind == platform::Fault::Kind::none)
+            *fault = failed;
         if (entry) {
             s.word = entry->word;
             s.sound = entry->transliteration.isEmpty() || entry->pronunciation.isEmpty()
@@ -48,15 +49,15 @@ QList<WordSection> word_sections(const QStringList &numbers, const scripture::Te
 
 void open_original_word(platform::Window *main, const QStringList &numbers, WordView &view)
 {
-    QString why;
-    const std::optional<scripture::TextWords> words = scripture::text_words(&why);
+    platform::Fault fault;
+    const std::optional<scripture::TextWords> words = scripture::text_words(&fault);
     if (!words) {
-        platform::message(QStringLiteral("The words' numbers cannot be read: ") + why);
+        platform::message(QStringLiteral("The words' numbers cannot be read: ") + fault.words());
         return;
     }
-    const QList<WordSection> sections = word_sections(numbers, *words, &why);
-    if (!why.isEmpty())
-        platform::message(QStringLiteral("The dictionary cannot be read: ") + why);
+    const QList<WordSection> sections = word_sections(numbers, *words, &fault);
+    if (fault.kind != platform::Fault::Kind::none)
+        platform::message(QStringLiteral("The dictionary cannot be read: ") + fault.words());
     QList<word_window::Section> shown;
     for (const WordSection &s : sections)
         shown.append({s.number, s.word, s.sound, s.definition, s.uses});
@@ -137,9 +138,9 @@ QStringList numbers_at(const PlaceInBook &place)
     return words ? words->numbers_at(place.file, place.line, place.offset) : QStringList();
 }
 
-QList<NumberVerse> verses_with(const QString &number, const QStringList &range, QString *why)
+QList<NumberVerse> verses_with(const QString &number, const QStringList &range, platform::Fault *fault)
 {
-    const std::optional<scripture::TextWords> words = scripture::text_words(why);
+    const std::optional<scripture::TextWords> words = scripture::text_words(fault);
     if (!words)
         return {};
     QList<NumberVerse> verses;
@@ -147,7 +148,7 @@ QList<NumberVerse> verses_with(const QString &number, const QStringList &range, 
     QStringList lines;
     for (const scripture::TextWords::Use &use : words->uses(number, range)) {
         if (use.file != file) {
-            const std::optional<QStringList> read = platform::textfile::read_lines(use.file, why);
+            const std::optional<QStringList> read = platform::textfile::read_lines(use.file, fault);
             if (!read)
                 return {};
             file = use.file;

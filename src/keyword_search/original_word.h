@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/fault.h"
 #include "platform/gui.h"
 #include "scripture/core/text_words.h"
 #include "scripture/navigation.h"
@@ -29,11 +30,12 @@ QString uses_text(const QList<scripture::TextWords::Use> &uses);
 // The window's sections for `numbers`: each number's dictionary entry (its
 // fields empty, and a definition that says so, where the folder has none)
 // and its uses over all of the text's books. A dictionary that cannot be
-// read is said in `why` (the sections are then made without it).
+// read is said in `fault` (the sections are then made without it).
 struct WordSection {
     QString number, word, sound, definition, uses;
 };
-QList<WordSection> word_sections(const QStringList &numbers, const scripture::TextWords &words, QString *why);
+QList<WordSection> word_sections(const QStringList &numbers, const scripture::TextWords &words,
+                                 platform::Fault *fault);
 
 // Opens the window for `numbers` beside `main` (closing one open before:
 // there is one at a time), and notes it in `view`. A words record or a
@@ -83,14 +85,14 @@ QStringList numbers_at(const PlaceInBook &place);
 // reads lines: each line exactly as its book file holds it ("\n" included),
 // with the spans of the words of it that carry the number; in range order,
 // then line order. A words record or a book file that cannot be read leaves
-// `why` saying so, and gives nothing.
+// `fault` saying so, and gives nothing.
 struct NumberVerse {
     QString file;
     qsizetype line_number = 0;
     QString line;
     QList<platform::Span> words; // in the line
 };
-QList<NumberVerse> verses_with(const QString &number, const QStringList &range, QString *why);
+QList<NumberVerse> verses_with(const QString &number, const QStringList &range, platform::Fault *fault);
 
 // The count field's text for them: "106 verses with G26 (ἀγάπη)", "1 verse
 // with G26 (ἀγάπη)"; without the word where the folder has no entry for it.

@@ -78,11 +78,11 @@ void TestWords::initTestCase()
     QCOMPARE(QProcess::execute(QStringLiteral(VL_MAKE_MODULE), {library_, QStringLiteral("--words")}), 0);
     numbered_ = tmp_.filePath(QStringLiteral("numbered"));
     QCOMPARE(import(library_, QStringLiteral("Numbered"), numbered_), 0);
-    QString why;
     const QString record = read(numbered_ + '/' + scripture::text_folder::words_record);
     QVERIFY(record.startsWith(QStringLiteral("versaloom-words 1\n")));
-    words_ = scripture::TextWords::parse(record, &why);
-    QVERIFY2(words_, qPrintable(why));
+    int bad_line = 0;
+    words_ = scripture::TextWords::parse(record, &bad_line);
+    QVERIFY2(words_, qPrintable(QString::number(bad_line)));
 }
 
 void TestWords::numbers_of_each_word_data()

@@ -81,28 +81,19 @@ std::optional<DictionaryEntry> find_entry(const QString &text, const QString &nu
     return entry_of(all.sliced(at + 1, end - at - 1));
 }
 
-std::optional<DictionaryEntry> dictionary_entry(const QString &number, QString *why)
+std::optional<DictionaryEntry> dictionary_entry(const QString &number, platform::Fault *fault)
 {
     const QString &name = text_folder::dictionary;
     const QFileInfo entry(platform::textfile::resolve(name));
     if (!entry.exists() && !entry.isSymLink())
         return std::nullopt;
-    if (entry.isFile() && entry.size() > max_dictionary_bytes) {
-        if (why)
-            *why = platform::textfile::where(name) + QStringLiteral(" is larger than a dictionary can be.");
+    const std::optional<QString> text = platform::textfile::read_all(name, fault);
+    if (!text)
         return std::nullopt;
-    }
-    QString fault;
-    const std::optional<QString> text = platform::textfile::read_all(name, &fault);
-    if (!text) {
-        if (why)
-            *why = fault;
-        return std::nullopt;
-    }
     if (!text->startsWith(dictionary_heading + u'\n')) {
-        if (why)
-            *why = platform::textfile::where(name)
-                   + QStringLiteral(" does not begin with the line \"%1\".").arg(dictionary_heading);
+        platform::Fault broken = platform::Fault::in_folder(platform::Fault::Kind::record_not_in_form, name);
+        broken.line = 1;
+        platform::report(fault, std::move(broken));
         return std::nullopt;
     }
     return find_entry(*text, number);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/fault.h"
+
 #include <QList>
 #include <QString>
 
@@ -27,9 +29,6 @@ struct DictionaryEntry {
 
 inline const QString dictionary_heading = QStringLiteral("versaloom-dictionary 1");
 
-// The largest record read: both dictionaries whole come to under 4 MB.
-inline constexpr qint64 max_dictionary_bytes = 32 * 1024 * 1024;
-
 // The record's text of `entries`; tabs and line ends in a field become
 // spaces, and entries are put in the record's order. Empty for no entries.
 QString dictionary_text(QList<DictionaryEntry> entries);
@@ -46,8 +45,9 @@ std::optional<DictionaryEntry> find_entry(const QString &text, const QString &nu
 
 // The entry of `number` in the record in the working directory. Nothing
 // when the folder has no record (no dictionary was installed when the text
-// was imported) or the record has no such entry, `why` then left empty; or
-// when the record cannot be read or is no record, `why` saying so.
-std::optional<DictionaryEntry> dictionary_entry(const QString &number, QString *why = nullptr);
+// was imported) or the record has no such entry, `fault` then left as it
+// is; or when the record cannot be read or is no record, `fault` saying why
+// (Kind::record_not_in_form for the second).
+std::optional<DictionaryEntry> dictionary_entry(const QString &number, platform::Fault *fault = nullptr);
 
 } // namespace scripture

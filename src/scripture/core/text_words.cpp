@@ -10,12 +10,6 @@ namespace scripture {
 
 namespace {
 
-void say(QString *why, const QString &what)
-{
-    if (why)
-        *why = what;
-}
-
 bool is_digit(QChar c)
 {
     return c >= u'0' && c <= u'9';
@@ -44,29 +38,25 @@ bool is_record_number(QStringView n)
 
 // The words of one entry, "4+3:G1063 8+3:G2316,G3588", into `words` (when
 // given); false when it breaks the form.
-bool read_words(QStringView text, QList<NumberedSpan> *words, QString *why)
+bool read_words(QStringView text, QList<NumberedSpan> *words)
 {
     qsizetype at = 0;
     qsizetype end_before = 0;
     while (at < text.size()) {
         if (text[at] != u' ') {
-            say(why, QStringLiteral("wants a space before each word"));
             return false;
         }
         ++at;
         const qsizetype start = read_number(text, &at);
         if (start < 0 || at >= text.size() || text[at] != u'+') {
-            say(why, QStringLiteral("wants a word as start+length:numbers"));
             return false;
         }
         ++at;
         const qsizetype length = read_number(text, &at);
         if (length <= 0 || at >= text.size() || text[at] != u':') {
-            say(why, QStringLiteral("wants a word as start+length:numbers"));
             return false;
         }
         if (start < end_before) {
-            say(why, QStringLiteral("has words out of order or overlapping"));
             return false;
         }
         end_before = start + length;
@@ -77,11 +67,8 @@ bool read_words(QStringView text, QList<NumberedSpan> *words, QString *why)
             while (n < text.size() && text[n] != u',' && text[n] != u' ')
                 ++n;
             const QStringView number = text.sliced(at, n - at);
-            if (!is_record_number(number)) {
-                say(why, QStringLiteral("has \"%1\", which is no number of the form G26 or H430")
-                             .arg(number.left(20).toString()));
+            if (!is_record_number(number))
                 return false;
-            }
             if (words)
                 span.numbers << number.toString();
             at = n;
@@ -155,29 +142,6 @@ QString book_words_text(const QList<LineWords> &lines)
     return text;
 }
 
-std::optional<QList<LineWords>> parse_book_words(QStringView text, QString *why)
-{
-    QList<LineWords> lines;
-    qsizetype at = 0;
-    while (at < text.size()) {
-        qsizetype end = text.indexOf(u'\n', at);
-        if (end < 0)
-            end = text.size();
-        qsizetype after = at;
-        const qsizetype line = read_number(text.sliced(0, end), &after);
-        LineWords words{line, {}};
-        if (line < 0 || (!lines.isEmpty() && line <= lines.last().line)
-            || !read_words(text.sliced(after, end - after), &words.words, why) || words.words.isEmpty()) {
-            if (line < 0 || (!lines.isEmpty() && line <= lines.last().line))
-                say(why, QStringLiteral("wants the lines by their numbers, in order"));
-            return std::nullopt;
-        }
-        lines.append(std::move(words));
-        at = end + 1;
-    }
-    return lines;
-}
-
 QString words_record_text(const QList<BookWords> &books)
 {
     QString body;
@@ -204,7 +168,7 @@ QSet<QStringView> numbers_in(QStringView text)
 QList<NumberedSpan> TextWords::words_of(const Line &line) const
 {
     QList<NumberedSpan> words;
-    read_words(QStringView(text_).sliced(line.from, line.to - line.from), &words, nullptr);
+    read_words(QStringView(text_).sliced(line.from, line.to - line.from), &words);
     return words;
 }
 
@@ -261,57 +225,45 @@ QList<TextWords::Use> TextWords::uses(const QString &number, const QStringList &
     return found;
 }
 
-std::optional<TextWords> TextWords::parse(const QString &text, QString *why)
+std::optional<TextWords> TextWords::parse(const QString &text, int *bad_line)
 {
     TextWords words;
     words.text_ = text;
     const QStringView all(words.text_);
     const QStringList catalogue = BibleFileNames::files();
-    qsizetype at = all.indexOf(u'\n');
-    if (at < 0 || all.sliced(0, at) != words_record_heading) {
-        say(why, QStringLiteral("does not begin with the line \"%1\".").arg(words_record_heading));
+    int line_number = 1;
+    const auto broken = [&]() -> std::optional<TextWords> {
+        if (bad_line)
+            *bad_line = line_number;
         return std::nullopt;
-    }
+    };
+    qsizetype at = all.indexOf(u'\n');
+    if (at < 0 || all.sliced(0, at) != words_record_heading)
+        return broken();
     ++at;
-    qsizetype line_number = 1;
     qsizetype catalogue_at = -1;
     qsizetype last_line = -1;
     while (at < all.size()) {
         ++line_number;
         const qsizetype end = all.indexOf(u'\n', at);
-        if (end < 0) {
-            say(why, QStringLiteral("ends without a line end (line %1).").arg(line_number));
-            return std::nullopt;
-        }
+        if (end < 0)
+            return broken();
         const QStringView entry = all.sliced(at, end - at);
         if (entry.startsWith(u'@')) {
+            // The catalogue's books, each once, in its order.
             const qsizetype place = catalogue.indexOf(entry.sliced(1).toString());
-            if (place <= catalogue_at) {
-                say(why, place < 0 ? QStringLiteral("names \"%1\" on line %2, which is no book file of the catalogue.")
-                                         .arg(entry.sliced(1).left(80).toString())
-                                         .arg(line_number)
-                                   : QStringLiteral("names the books out of catalogue order (line %1).").arg(line_number));
-                return std::nullopt;
-            }
+            if (place <= catalogue_at)
+                return broken();
             catalogue_at = place;
             words.books_ << catalogue[place];
             last_line = -1;
         } else {
+            // A line of the last book named, after the one before it.
             qsizetype after = 0;
             const qsizetype line = read_number(entry, &after);
-            QString wrong;
-            if (words.books_.isEmpty() || line < 0 || line <= last_line) {
-                say(why, QStringLiteral("has line %1 out of place: each book's lines follow its \"@\" line, by "
-                                        "their numbers in order.")
-                             .arg(line_number));
-                return std::nullopt;
-            }
-            if (!read_words(entry.sliced(after), nullptr, &wrong) || after == entry.size()) {
-                say(why, QStringLiteral("%1 on line %2.")
-                             .arg(after == entry.size() ? QStringLiteral("names no word") : wrong)
-                             .arg(line_number));
-                return std::nullopt;
-            }
+            if (words.books_.isEmpty() || line < 0 || line <= last_line || after == entry.size()
+                || !read_words(entry.sliced(after), nullptr))
+                return broken();
             last_line = line;
             words.lines_.append({words.books_.size() - 1, line, at + after, end});
         }
@@ -320,27 +272,22 @@ std::optional<TextWords> TextWords::parse(const QString &text, QString *why)
     return words;
 }
 
-std::optional<TextWords> text_words(QString *why)
+std::optional<TextWords> text_words(platform::Fault *fault)
 {
     const QString &name = text_folder::words_record;
-    const QString path = platform::textfile::resolve(name);
-    const QFileInfo entry(path);
+    const QFileInfo entry(platform::textfile::resolve(name));
     if (!entry.exists() && !entry.isSymLink())
         return TextWords();
-    if (entry.isFile() && entry.size() > max_words_record_bytes) {
-        say(why, platform::textfile::where(name)
-                     + QStringLiteral(" is %1 bytes, larger than a record of the text's words can be.").arg(entry.size()));
+    const std::optional<QString> text = platform::textfile::read_all(name, fault);
+    if (!text)
         return std::nullopt;
+    int line = 0;
+    std::optional<TextWords> words = TextWords::parse(*text, &line);
+    if (!words) {
+        platform::Fault broken = platform::Fault::in_folder(platform::Fault::Kind::record_not_in_form, name);
+        broken.line = line;
+        platform::report(fault, std::move(broken));
     }
-    QString fault;
-    const std::optional<QString> text = platform::textfile::read_all(name, &fault);
-    if (!text) {
-        say(why, fault);
-        return std::nullopt;
-    }
-    std::optional<TextWords> words = TextWords::parse(*text, &fault);
-    if (!words)
-        say(why, platform::textfile::where(name) + u' ' + fault);
     return words;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/fault.h"
+
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -48,9 +50,6 @@ struct BookWords {
 // The first line of every record of this form.
 inline const QString words_record_heading = QStringLiteral("versaloom-words 1");
 
-// The largest record read: the King James text's is under 5 MB.
-inline constexpr qint64 max_words_record_bytes = 48 * 1024 * 1024;
-
 // A number as the record keeps it: "strong:G0026", "G26" and "g26" all give
 // "G26"; anything that is no Greek (G) or Hebrew (H) number of Strong's gives
 // an empty text.
@@ -59,7 +58,6 @@ QString strong_number(QStringView token);
 // The lines of one book in the record's form (no heading, no "@" line);
 // what the importer's readers hand on, too.
 QString book_words_text(const QList<LineWords> &lines);
-std::optional<QList<LineWords>> parse_book_words(QStringView text, QString *why = nullptr);
 
 // The whole record for `books` (catalogue order); empty when no word of any
 // book carries a number, so that such a text gets no record.
@@ -91,9 +89,9 @@ public:
     };
     QList<Use> uses(const QString &number, const QStringList &files = {}) const;
 
-    // Reads the record's text; nothing, with `why` saying what is wrong, when
-    // it breaks the form (a sentence to follow the file's name).
-    static std::optional<TextWords> parse(const QString &text, QString *why = nullptr);
+    // Reads the record's text; nothing, with `bad_line` (from 1) the first
+    // line that breaks the form, when it is not in the form.
+    static std::optional<TextWords> parse(const QString &text, int *bad_line = nullptr);
 
 private:
     // Checked whole when read, the words of a line are taken out of the
@@ -112,7 +110,7 @@ private:
 
 // The record in the working directory. Absent: an empty TextWords (a text
 // without numbers). A record that cannot be read or breaks the form: nothing,
-// and `why` says so in a sentence that names the file and the folder.
-std::optional<TextWords> text_words(QString *why = nullptr);
+// and `fault` says why (a record not in its form: Kind::record_not_in_form).
+std::optional<TextWords> text_words(platform::Fault *fault = nullptr);
 
 } // namespace scripture
