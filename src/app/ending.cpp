@@ -58,7 +58,8 @@ void on_ending_signal(int signal)
 {
     // The thread that appends to the file is the one that must not append
     // again once it is empty; a signal that lands on another of the
-    // toolkit's threads is handed to it.
+    // toolkit's threads is handed to it. (The program's own threads block
+    // these signals: platform/core/workers.h.)
     if (!pthread_equal(pthread_self(), g_main_thread)) {
         pthread_kill(g_main_thread, signal);
         return;

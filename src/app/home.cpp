@@ -2,27 +2,28 @@
 
 #include "app/state.h"
 #include "platform/core/textfile.h"
+#include "platform/core/workers.h"
 #include "scripture/core/book_names.h"
 #include "scripture/core/text_folder_files.h"
 #include "windows/main_window.h"
 
 #include <cstdio>
-#include <future>
 
 namespace app {
 
 namespace {
 
-struct Reading {
+// "Bible.txt" as read, or why it could not be.
+struct WholeText {
     std::optional<QString> text;
     platform::Fault fault; // when there is no text
 };
 
-Reading read_whole_text()
+WholeText read_whole_text()
 {
-    Reading reading;
-    reading.text = platform::textfile::read_all(scripture::text_folder::whole_text, &reading.fault);
-    return reading;
+    WholeText whole;
+    whole.text = platform::textfile::read_all(scripture::text_folder::whole_text, &whole.fault);
+    return whole;
 }
 
 void say_why(const platform::Fault &fault)
@@ -54,10 +55,10 @@ platform::Window *open_main_window()
     // before anything is painted. Put in before, it would be laid out in the
     // window at its size as built, only to be laid out again at the size the
     // window manager gives, and both before the window was even asked for.
-    std::future<Reading> reading = std::async(std::launch::async | std::launch::deferred, read_whole_text);
+    platform::Task<WholeText> reading("whole text", read_whole_text);
     platform::Window *window = main_window::create_main_window(scripture::cleanlist(state().files));
     platform::show_window(window);
-    const Reading whole = reading.get();
+    const WholeText &whole = reading.get();
     if (whole.text)
         platform::set_text(window, main_window::keys::result, *whole.text);
     else
@@ -67,7 +68,7 @@ platform::Window *open_main_window()
 
 void show_whole_text(platform::Window *window)
 {
-    const Reading whole = read_whole_text();
+    const WholeText whole = read_whole_text();
     if (!whole.text) {
         say_why(whole.fault);
         return;

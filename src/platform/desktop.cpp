@@ -4,6 +4,8 @@
 
 #include "gui_internal.h"
 
+#include "platform/core/workers.h"
+
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
@@ -30,8 +32,6 @@
 
 #ifdef VERSALOOM_HAS_FONTCONFIG
 #include <fontconfig/fontconfig.h>
-
-#include <thread>
 #endif
 
 namespace platform {
@@ -200,13 +200,8 @@ QIcon internal::app_icon()
 // come to it first.
 struct FontConfiguration {
 #ifdef VERSALOOM_HAS_FONTCONFIG
-    std::thread loading{[] { FcInit(); }};
-    void wait()
-    {
-        if (loading.joinable())
-            loading.join();
-    }
-    ~FontConfiguration() { wait(); }
+    Task<> loading{"fonts", [] { FcInit(); }};
+    void wait() { loading.wait(); }
 #else
     void wait() {}
 #endif
@@ -225,6 +220,7 @@ struct Toolkit::Impl {
         // on its answer. So it is set up here, while no thread of the
         // program's own is running (the text and the pictures are read on
         // threads later).
+        Q_ASSERT(running_threads().isEmpty());
         QAccessible::isActive();
     }
 };

@@ -370,7 +370,7 @@ const KindOps button_ops = {
 const KindOps image_button_ops = {
     .build = [](Window *window, const Element &e) -> QWidget * {
         auto *button = new QToolButton;
-        const QPixmap picture = QPixmap::fromImage(window->images.get().pictures.value(e.key));
+        const QPixmap picture = QPixmap::fromImage(window->images->get().pictures.value(e.key));
         button->setIcon(QIcon(picture));
         button->setIconSize(picture.size());
         button->setAutoRaise(false);

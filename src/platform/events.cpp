@@ -195,9 +195,8 @@ Window *open_window(const WindowLayout &layout)
 {
     auto *window = new Window(layout.beside);
     g_open.append(window);
-    window->images = std::async(std::launch::async | std::launch::deferred, internal::decode_images,
-                                icon_path(), layout.rows)
-                         .share();
+    window->images = std::make_unique<Task<internal::WindowImages>>(
+        "images", [icon = icon_path(), rows = layout.rows] { return internal::decode_images(icon, rows); });
     window->setAttribute(Qt::WA_DeleteOnClose, false);
     window->setWindowTitle(layout.title);
     if (layout.modal)
@@ -232,8 +231,8 @@ Window *open_window(const WindowLayout &layout)
     open_menu_by_key(window);
     internal::apply_text_size(window);
     internal::bind_text_size_keys(window);
-    window->setWindowIcon(internal::icon_of(window->images.get().icon));
-    window->images = {};
+    window->setWindowIcon(internal::icon_of(window->images->get().icon));
+    window->images.reset();
 
     window->resize(layout.size);
     if (!layout.resizable)

@@ -5,13 +5,14 @@
 // program outside this folder includes it.
 
 #include "gui.h"
+#include "platform/core/workers.h"
 
 #include <QHash>
 #include <QImage>
 #include <QPointer>
 #include <QWidget>
 
-#include <future>
+#include <memory>
 
 class QCloseEvent;
 
@@ -50,7 +51,7 @@ public:
     // The rules of the elements' menus, by element key.
     QHash<QString, MenuRule> menu_rules;
     // While the window is built: its pictures, as they are decoded.
-    std::shared_future<internal::WindowImages> images;
+    std::unique_ptr<Task<internal::WindowImages>> images;
 
     // A companion's owner that gave up room for it (see WindowLayout::beside),
     // and what the owner had: its geometry, or null when maximised.

@@ -1,17 +1,43 @@
 // The worker threads: every part of a piece of work runs once, on the
 // threads and the caller's, each part with a worker number of its own
-// thread; piece after piece, however late a thread wakes.
+// thread; piece after piece, however late a thread wakes. A task runs once
+// beside its caller and is waited for. Every thread of ours has its name,
+// is listed while it runs, and leaves the ending signals to the main thread.
 
 #include "platform/core/workers.h"
 
 #include <QTest>
 
 #include <chrono>
+#include <csignal>
+#include <pthread.h>
 #include <condition_variable>
 #include <mutex>
 #include <set>
 #include <thread>
 #include <vector>
+
+namespace {
+
+// What a thread of ours finds about itself.
+struct Self {
+    QString name;
+    bool deaf = false; // to SIGTERM, SIGINT and SIGHUP
+};
+
+Self look_at_self()
+{
+    Self self;
+    char name[16] = {};
+    pthread_getname_np(pthread_self(), name, sizeof name);
+    self.name = QString::fromUtf8(name);
+    sigset_t mask;
+    pthread_sigmask(SIG_BLOCK, nullptr, &mask);
+    self.deaf = sigismember(&mask, SIGTERM) == 1 && sigismember(&mask, SIGINT) == 1 && sigismember(&mask, SIGHUP) == 1;
+    return self;
+}
+
+} // namespace
 
 class Workers : public QObject {
     Q_OBJECT
@@ -91,6 +117,77 @@ private slots:
             });
             QVERIFY(met);
         }
+    }
+
+    void a_task_runs_beside_its_caller_and_is_waited_for()
+    {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool released = false;
+        int done = 0;
+        {
+            platform::Task<Self> task("probe task", [&] {
+                std::unique_lock lock(mutex);
+                // Released only once the caller has seen it running.
+                changed.wait(lock, [&] { return released; });
+                ++done;
+                return look_at_self();
+            });
+            QVERIFY(platform::running_threads().contains(u"probe task"));
+            const Self self = [&] {
+                {
+                    const std::lock_guard lock(mutex);
+                    released = true;
+                }
+                changed.notify_all();
+                return task.get();
+            }();
+            QCOMPARE(self.name, u"probe task");
+            QVERIFY(self.deaf);
+            QCOMPARE(&task.get(), &task.get());
+            QVERIFY(!platform::running_threads().contains(u"probe task"));
+        }
+        QCOMPARE(done, 1);
+
+        // One never asked for its result is waited for as it goes.
+        done = 0;
+        released = false;
+        {
+            platform::Task<> task("unasked", [&] {
+                std::unique_lock lock(mutex);
+                changed.wait(lock, [&] { return released; });
+                ++done;
+            });
+            const std::lock_guard lock(mutex);
+            released = true;
+            changed.notify_all();
+        }
+        QCOMPARE(done, 1);
+        QVERIFY(platform::running_threads().isEmpty());
+    }
+
+    void workers_are_named_and_leave_the_ending_signals()
+    {
+        std::mutex mutex;
+        std::condition_variable both;
+        int started = 0;
+        Self seen;
+        {
+            platform::Workers workers(1, "probe");
+            // Two parts that wait for each other: one runs on the thread.
+            workers.for_each(2, [&](qsizetype, int worker) {
+                std::unique_lock lock(mutex);
+                ++started;
+                both.notify_all();
+                both.wait_for(lock, std::chrono::seconds(30), [&] { return started == 2; });
+                if (worker == 1)
+                    seen = look_at_self();
+            });
+            QCOMPARE(platform::running_threads(), QStringList{u"probe 1"_qs});
+        }
+        QCOMPARE(seen.name, u"probe 1");
+        QVERIFY(seen.deaf);
+        QVERIFY(platform::running_threads().isEmpty());
     }
 };
 

@@ -1,19 +1,83 @@
 #include "workers.h"
 
+#include <QString>
+
 #include <algorithm>
+#include <csignal>
+#include <list>
+#include <pthread.h>
+#include <string>
 #include <system_error>
 
 namespace platform {
+
+namespace {
+
+std::mutex g_running_mutex;
+std::list<QString> g_running; // guarded by g_running_mutex
+
+// Blocks the signals that others send, in the calling thread, for as long
+// as it lives; then puts the mask back.
+class SentSignalsBlocked {
+public:
+    SentSignalsBlocked()
+    {
+        sigset_t sent;
+        sigemptyset(&sent);
+        for (const int signal : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM})
+            sigaddset(&sent, signal);
+        pthread_sigmask(SIG_BLOCK, &sent, &before);
+    }
+    ~SentSignalsBlocked() { pthread_sigmask(SIG_SETMASK, &before, nullptr); }
+    SentSignalsBlocked(const SentSignalsBlocked &) = delete;
+    SentSignalsBlocked &operator=(const SentSignalsBlocked &) = delete;
+
+private:
+    sigset_t before;
+};
+
+} // namespace
+
+std::thread internal::start_thread(const char *name, std::function<void()> body)
+{
+    QString shown = QString::fromUtf8(name);
+    std::list<QString>::iterator listed;
+    {
+        const std::lock_guard lock(g_running_mutex);
+        listed = g_running.insert(g_running.end(), shown);
+    }
+    // A new thread starts with its starter's signal mask: blocked from its
+    // first instruction, a signal never finds it.
+    const SentSignalsBlocked blocked;
+    try {
+        return std::thread([listed, shown = shown.toUtf8().left(15), body = std::move(body)] {
+            pthread_setname_np(pthread_self(), shown.constData());
+            body();
+            const std::lock_guard lock(g_running_mutex);
+            g_running.erase(listed);
+        });
+    } catch (...) {
+        const std::lock_guard lock(g_running_mutex);
+        g_running.erase(listed);
+        throw;
+    }
+}
+
+QStringList running_threads()
+{
+    const std::lock_guard lock(g_running_mutex);
+    return QStringList(g_running.cbegin(), g_running.cend());
+}
 
 Workers &Workers::shared()
 {
     // A handful: a search of the whole text is done by then, and more
     // threads would only cost more to wake.
-    static Workers workers(int(std::min(7u, std::max(1u, std::thread::hardware_concurrency()) - 1)));
+    static Workers workers(int(std::min(7u, std::max(1u, std::thread::hardware_concurrency()) - 1)), "search");
     return workers;
 }
 
-Workers::Workers(int threads) : wanted(std::max(0, threads)) {}
+Workers::Workers(int threads, const char *name) : wanted(std::max(0, threads)), name(name) {}
 
 Workers::~Workers()
 {
@@ -32,7 +96,8 @@ void Workers::start()
     threads.reserve(std::size_t(wanted));
     for (int i = 0; i < wanted; ++i) {
         try {
-            threads.emplace_back([this, worker = i + 1] { serve(worker); });
+            const std::string numbered = std::string(name) + ' ' + std::to_string(i + 1);
+            threads.push_back(internal::start_thread(numbered.c_str(), [this, worker = i + 1] { serve(worker); }));
         } catch (const std::system_error &) {
             break; // no more threads to be had: those there are do the work
         }
