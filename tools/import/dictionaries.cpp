@@ -4,6 +4,8 @@
 #include "scripture/core/text_words.h"
 
 #include <QSet>
+
+#include <vector>
 #include <QStringDecoder>
 
 #include <filemgr.h>
@@ -207,17 +209,28 @@ QByteArray dictionary_record(const QList<Book> &books, const QByteArray &entries
 {
     if (entries.isEmpty())
         return QByteArray();
-    QSet<QStringView> used;
+    // Strong's numbers run to some thousands: a flag for each, by letter.
+    std::vector<bool> used[2];
+    const auto flag = [&](QStringView number) -> std::vector<bool>::reference {
+        const int letter = number.front() == u'G' ? 0 : 1;
+        const size_t n = number.sliced(1).toUInt();
+        if (used[letter].size() <= n)
+            used[letter].resize(n + 1);
+        return used[letter][n];
+    };
     for (const Book &book : books)
-        used.unite(scripture::numbers_in(book.words));
+        scripture::for_each_number(book.words, [&](QStringView number) { flag(number) = true; });
     QByteArray record;
     for (qsizetype at = 0; at < entries.size();) {
         qsizetype end = entries.indexOf('\n', at);
         end = end < 0 ? entries.size() : end + 1;
         const QByteArrayView line(entries.constData() + at, end - at);
         const qsizetype tab = line.indexOf('\t');
-        if (tab > 0 && used.remove(QString::fromLatin1(line.first(tab))))
+        const QString number = tab > 1 ? QString::fromLatin1(line.first(tab)) : QString();
+        if (!number.isEmpty() && flag(number)) {
             record += line;
+            flag(number) = false; // the first entry of a number, should one come twice
+        }
         at = end;
     }
     if (record.isEmpty())

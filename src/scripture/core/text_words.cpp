@@ -151,18 +151,20 @@ QString words_record_text(const QList<BookWords> &books)
     return body.isEmpty() ? QString() : words_record_heading + u'\n' + body;
 }
 
-QSet<QStringView> numbers_in(QStringView text)
+void for_each_number(QStringView text, const std::function<void(QStringView)> &each)
 {
-    QSet<QStringView> numbers;
     for (qsizetype at = text.indexOf(u':'); at >= 0; at = text.indexOf(u':', at)) {
-        qsizetype end = ++at;
-        while (end < text.size() && text[end] != u' ' && text[end] != u'\n')
-            ++end;
-        for (const QStringView n : text.sliced(at, end - at).split(u','))
-            numbers.insert(n);
-        at = end;
+        qsizetype from = ++at;
+        for (; at <= text.size(); ++at) {
+            const QChar c = at < text.size() ? text[at] : QChar(u'\n');
+            if (c == u',' || c == u' ' || c == u'\n') {
+                each(text.sliced(from, at - from));
+                from = at + 1;
+                if (c != u',')
+                    break;
+            }
+        }
     }
-    return numbers;
 }
 
 QList<NumberedSpan> TextWords::words_of(const Line &line) const

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <functional>
 #include <optional>
 
 // Which words of the text in the working directory render which original
@@ -63,9 +64,9 @@ QString book_words_text(const QList<LineWords> &lines);
 // book carries a number, so that such a text gets no record.
 QString words_record_text(const QList<BookWords> &books);
 
-// Every number that the lines `text` (as book_words_text gives them) hold,
-// each once; the views are into `text`.
-QSet<QStringView> numbers_in(QStringView text);
+// Calls `each` with every number that the lines `text` (as book_words_text
+// gives them) hold, as often as words carry it, as a view into `text`.
+void for_each_number(QStringView text, const std::function<void(QStringView)> &each);
 
 // The record, read.
 class TextWords {
