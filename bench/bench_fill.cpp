@@ -34,12 +34,12 @@
 namespace {
 
 platform::Window *g_window = nullptr;
-QStringList g_hits; // of "the", once
+QList<keyword_search::FoundLine> g_hits; // of "the", once
 
 
-QStringList hits_times(int times)
+QList<keyword_search::FoundLine> hits_times(int times)
 {
-    QStringList hits;
+    QList<keyword_search::FoundLine> hits;
     for (int i = 0; i < times; ++i)
         hits += g_hits;
     return hits;
@@ -57,8 +57,8 @@ void until_whole(qsizetype units)
 
 void fill(benchmark::State &state)
 {
-    const QStringList hits = hits_times(int(state.range(0)));
-    const QString text = hits.join(QString());
+    const QList<keyword_search::FoundLine> hits = hits_times(int(state.range(0)));
+    const QString text = keyword_search::joined_hits(hits);
     for (auto _ : state) {
         platform::set_text(g_window, main_window::keys::result, text);
         until_whole(text.size());
@@ -72,8 +72,8 @@ void fill(benchmark::State &state)
 
 void mark(benchmark::State &state)
 {
-    const QStringList hits = hits_times(int(state.range(0)));
-    const QString text = hits.join(QString());
+    const QList<keyword_search::FoundLine> hits = hits_times(int(state.range(0)));
+    const QString text = keyword_search::joined_hits(hits);
     platform::set_text(g_window, main_window::keys::result, text);
     until_whole(text.size());
     for (auto _ : state) {
@@ -108,7 +108,7 @@ int main(int argc, char **argv)
     box->setText(QStringLiteral("the"));
     QTest::keyClick(box, Qt::Key_Return);
     harness::turn();
-    g_hits = app::state().multiple_results;
+    g_hits = app::state().latest.hits;
 
     benchmark::Initialize(&argc, argv);
     for (auto *bench : {benchmark::RegisterBenchmark("fill/the", fill), benchmark::RegisterBenchmark("mark/the", mark)})

@@ -84,7 +84,7 @@ void open_window(benchmark::State &state, const QString &key)
         close_hits();
         state.ResumeTiming();
     }
-    state.counters["hits"] = double(app::state().multiple_results.size());
+    state.counters["hits"] = double(app::state().latest.hits.size());
 }
 
 // The open window after a new search: what the search handler's row adds to
@@ -96,8 +96,7 @@ void redraw(benchmark::State &state, const QString &key)
     app::dispatch({g_window, main_window::menu_items::hits_by_book, {}});
     QCoreApplication::processEvents();
     for (auto _ : state) {
-        keyword_search::on_search_done(key, app::state().files, app::state().books, app::state().multiple_results,
-                                       app::state().hits_view);
+        keyword_search::follow_latest(app::state().latest, app::state().hits_view);
         canvas()->repaint();
     }
     state.counters["bars"] = double(canvas()->chart().bars.size());
@@ -113,7 +112,7 @@ void chapters(benchmark::State &state, const QString &key)
     app::dispatch({g_window, main_window::menu_items::hits_by_book, {}});
     QCoreApplication::processEvents();
     const QList<keyword_search::BookHits> books =
-        keyword_search::hits_per_book(app::state().multiple_results, app::state().files);
+        keyword_search::hits_per_book(app::state().latest.hits, app::state().files);
     const auto most =
         std::max_element(books.cbegin(), books.cend(), [](const auto &a, const auto &b) { return a.hits < b.hits; });
     const QString name = canvas()->chart().bars[int(most - books.cbegin())].label;
@@ -123,7 +122,7 @@ void chapters(benchmark::State &state, const QString &key)
         app::dispatch(opened);
         canvas()->repaint();
         state.PauseTiming();
-        keyword_search::on_all_books(app::state().multiple_results, app::state().hits_view);
+        keyword_search::on_all_books(app::state().latest, app::state().hits_view);
         state.ResumeTiming();
     }
     state.SetLabel(name.toStdString());
@@ -135,7 +134,7 @@ void counting(benchmark::State &state, const QString &key)
     search(key);
     qsizetype books = 0;
     for (auto _ : state)
-        books = keyword_search::hits_per_book(app::state().multiple_results, app::state().files).size();
+        books = keyword_search::hits_per_book(app::state().latest.hits, app::state().files).size();
     state.counters["books"] = double(books);
 }
 

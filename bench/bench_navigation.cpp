@@ -236,7 +236,7 @@ void back_to_the_hits(benchmark::State &state)
         app::turn();
         harness::until_painted(w);
     }
-    state.counters["hits"] = double(app::state().multiple_results.size());
+    state.counters["hits"] = double(app::state().latest.hits.size());
     platform::close_all_windows();
 }
 
@@ -249,8 +249,8 @@ void search_fill(benchmark::State &state)
     platform::Window *w = psalms_open(false);
     const QString key = QStringLiteral("the");
     search_for(w, key);
-    const QStringList hits = app::state().multiple_results;
-    const QString shown = hits.join(QString());
+    const QList<keyword_search::FoundLine> hits = app::state().latest.hits;
+    const QString shown = keyword_search::joined_hits(hits);
     for (auto _ : state) {
         chapter_in_between(state, w);
         platform::set_text(w, main_window::keys::result, shown);

@@ -76,7 +76,7 @@ void search_handler(benchmark::State &state, const QString &key)
         state.ResumeTiming();
         app::dispatch(event);
     }
-    state.counters["hits"] = double(app::state().multiple_results.size());
+    state.counters["hits"] = double(app::state().latest.hits.size());
 }
 
 // The search for "love" in a folder that also holds 300,000 other files, its
@@ -107,7 +107,7 @@ void search_crowded_folder(benchmark::State &state)
         state.ResumeTiming();
         app::dispatch(event);
     }
-    state.counters["hits"] = double(app::state().multiple_results.size());
+    state.counters["hits"] = double(app::state().latest.hits.size());
     scripture::results_file::empty();
     QDir::setCurrent(back);
 }
@@ -330,7 +330,7 @@ void marks_of_hits(benchmark::State &state, const QString &key)
     const platform::Event event{g_window, main_window::keys::search, {{main_window::keys::search_box, key}}};
     scripture::results_file::empty();
     app::dispatch(event);
-    const QStringList hits = app::state().multiple_results;
+    const QList<keyword_search::FoundLine> hits = app::state().latest.hits;
     qsizetype marks = 0;
     for (auto _ : state)
         marks = keyword_search::hit_marks(hits, key).size();
@@ -383,7 +383,7 @@ void long_key_matching(benchmark::State &state, const LongCase &c)
 
 void long_key_marks(benchmark::State &state, const LongCase &c)
 {
-    const QStringList hits = {QStringLiteral("Psalms\n") + long_text(c)};
+    const QList<keyword_search::FoundLine> hits = {{QStringLiteral("psalms.txt"), 0, long_text(c)}};
     const QString key = long_key(c);
     qsizetype marks = 0;
     for (auto _ : state)

@@ -88,17 +88,21 @@ const auto &table()
         {main_window::menu_items::copy, staying([](const platform::Event &e) { on_copy(e); })},
         {main_window::menu_items::paste, staying([](const platform::Event &e) { on_paste(e); })},
         {main_window::menu_items::show_in_chapter, staying([](const platform::Event &e) {
-             keyword_search::on_show_in_chapter(e, state().multiple_results, state().shown_hits, reading());
+             keyword_search::on_show_in_chapter(e, state().latest, reading());
          })},
         {main_window::menu_items::original_word, staying([](const platform::Event &e) {
              keyword_search::on_original_word(e, state().passage, state().books, state().word_view);
          })},
         {main_window::menu_items::back_to_the_hits, staying([](const platform::Event &e) {
-             keyword_search::on_back_to_the_hits(e, state().multiple_results, state().shown_hits);
+             keyword_search::on_back_to_the_hits(e, state().latest);
          })},
         {main_window::menu_items::search_range,
          staying([](const platform::Event &) {
              state().window2 = range_window::create_range_window(scripture::cleanlist(state().files));
+             platform::on_window_gone(state().window2, [gone = state().window2] {
+                 if (state().window2 == gone)
+                     state().window2 = nullptr;
+             });
          })},
         {range_window::keys::set,
          [](const platform::Event &e) {
@@ -110,35 +114,30 @@ const auto &table()
              return After::window_done;
          }},
         {main_window::keys::search, staying([](const platform::Event &e) {
-             const quint64 before = platform::text_version(e.window, main_window::keys::result);
-             keyword_search::on_search(e, state().files, state().multiple_results);
-             keyword_search::on_search_done(e.value(main_window::keys::search_box).toString(), state().files,
-                                            state().books, state().multiple_results, state().hits_view);
-             keyword_search::note_search(e, before, state().multiple_results, state().shown_hits);
+             keyword_search::on_search(e, state().files, state().latest, state().hits_view);
          })},
         {main_window::menu_items::hits_by_book, staying([](const platform::Event &e) {
-             keyword_search::on_hits_by_book(e, state().multiple_results, state().hits_view);
+             keyword_search::on_hits_by_book(e, state().latest, state().books, state().hits_view);
          })},
         {hits_window::keys::chart, staying([](const platform::Event &e) {
-             keyword_search::on_bar_opened(e, state().multiple_results, state().hits_view, state().shown_hits, reading());
+             keyword_search::on_bar_opened(e, state().latest, state().hits_view, reading());
          })},
         {hits_window::keys::all_books,
-         staying([](const platform::Event &) { keyword_search::on_all_books(state().multiple_results, state().hits_view); })},
-        {hits_window::keys::save, staying([](const platform::Event &) { keyword_search::on_save_image(state().hits_view); })},
+         staying([](const platform::Event &) { keyword_search::on_all_books(state().latest, state().hits_view); })},
+        {hits_window::keys::save, staying([](const platform::Event &) {
+             keyword_search::on_save_image(state().latest, state().hits_view);
+         })},
     });
     return rows;
 }
 
-// Every window the program closes goes through here, so that `window2` and
-// the hits window's handle never name a window that is gone.
+// Every window the program closes goes through here. The companions'
+// handles let go of them as they are destroyed (on_window_gone), with the
+// main window too.
 void close(platform::Window *window)
 {
-    if (window && window == state().window2)
-        state().window2 = nullptr;
-    if (window && window == state().hits_view.window)
-        state().hits_view.window = nullptr;
-    if (window && window == state().word_view.window)
-        state().word_view.window = nullptr;
+    if (window && window == state().main_window)
+        state().main_window = nullptr;
     platform::close_window(window);
 }
 
@@ -199,14 +198,16 @@ platform::Window *open_up()
     }
     keep_text_size();
     platform::Window *main_window = open_main_window();
+    state().main_window = main_window;
     state().window2 = nullptr;
     if (books.fault)
         platform::message(QStringLiteral("Which books this text holds cannot be told, so every book of the "
                                          "catalogue is offered: ")
                           + books.fault->words());
+    keyword_search::follow_result_area(main_window, state().latest);
     platform::set_menu_rule(main_window, main_window::keys::result, [main_window](const QString &item, qsizetype at) {
-        return keyword_search::item_enabled(main_window, item, at, state().multiple_results, state().shown_hits)
-               && keyword_search::hits_item_enabled(item, state().multiple_results)
+        return keyword_search::item_enabled(item, at, state().latest)
+               && keyword_search::hits_item_enabled(item, state().latest)
                && scripture::chapter_item_enabled(main_window, item, state().passage, state().books)
                && keyword_search::word_item_enabled(main_window, item, at, state().passage, state().books);
     });
@@ -223,20 +224,14 @@ platform::Window *start()
 bool dispatch(const platform::Event &event)
 {
     if (event.closed()) {
-        // Closing the range window or the hits window only closes it;
-        // closing the main window closes it and ends the loop.
-        const bool main_window = event.window != state().window2 && event.window != state().hits_view.window
-                                 && event.window != state().word_view.window;
+        // Closing the main window closes it and ends the loop; closing a
+        // companion (the range window, the hits window, the "original word" window) only closes it.
+        const bool main_window = event.window == state().main_window;
         close(event.window);
         return !main_window;
     }
     for (const Row &row : table()) {
         if (row.event == *event.event) {
-            // The range window's and the hits window's events leave the
-            // result area alone, or see to it themselves.
-            if (event.window != state().window2 && event.window != state().hits_view.window
-                && event.window != state().word_view.window)
-                keyword_search::note_view(event.window, state().shown_hits);
             if (row.handler(event) == After::window_done)
                 close(event.window);
             break;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "keyword_search/hit_navigation.h"
 #include "keyword_search/hits_by_book.h"
+#include "keyword_search/latest_search.h"
 #include "keyword_search/original_word.h"
 #include "platform/gui.h"
 
@@ -20,10 +20,10 @@ struct State {
     std::optional<QString> fileFromUser;  // the book file of chapter and verse lookups
     std::optional<int> chapterFromUser;   // the chapter last chosen
     scripture::Passage passage;           // what the result area shows of a book, chapter or verse
-    platform::Window *window2 = nullptr;  // the open range window, if any
-    QStringList multiple_results;         // the hits of the latest search
+    platform::Window *main_window = nullptr; // the main window, from start-up until it is closed
+    platform::Window *window2 = nullptr;  // the open range window, if any; none once it is destroyed
+    keyword_search::LatestSearch latest;  // the latest search: its hits, and how the result area shows them
     keyword_search::HitsView hits_view;   // the "hits by book" window, if open, and what it shows
-    keyword_search::ShownHits shown_hits; // how the result area showed them, to show them again
     keyword_search::WordView word_view;   // the "original word" window, if open, and its numbers
     bool told_results_file_stuck = false; // the user knows the scratch file cannot be emptied, and it still cannot
 };

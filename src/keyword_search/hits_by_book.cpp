@@ -1,6 +1,5 @@
 #include "hits_by_book.h"
 
-#include "keyword_search/core/hits.h"
 #include "platform/core/textfile.h"
 #include "scripture/core/bible_file_names.h"
 #include "scripture/core/book_names.h"
@@ -50,59 +49,56 @@ std::optional<int> chapters_in(const QString &file)
     return ChapterVerse::book_chapters(file, *lines);
 }
 
-platform::Chart chart_of(const QStringList &hits, const HitsView &view)
+platform::Chart chart_of(const LatestSearch &latest, const HitsView &view)
 {
-    const QList<BookHits> books = hits_per_book(hits, view.range);
+    const QList<BookHits> books = hits_per_book(latest.hits, latest.range);
     if (view.book) {
         for (const BookHits &book : books) {
             if (book.file == *view.book)
-                return chapters_chart(view.key, book, chapters_in(book.file).value_or(0));
+                return chapters_chart(latest.key, book, chapters_in(book.file).value_or(0));
         }
     }
-    return books_chart(view.key, view.range, books, view.books);
+    return books_chart(latest.key, latest.range, books, view.books);
 }
 
-void show(const QStringList &hits, const HitsView &view)
+void show(const LatestSearch &latest, const HitsView &view)
 {
     if (view.window)
-        platform::set_chart(view.window, hits_window::keys::chart, chart_of(hits, view));
+        platform::set_chart(view.window, hits_window::keys::chart, chart_of(latest, view));
 }
 
 } // namespace
 
-HitPlace place_of(const QString &hit)
+std::optional<int> chart_chapter(const FoundLine &hit)
 {
-    const Hit parts = parse_hit(hit);
-    HitPlace place{parts.display_name, std::nullopt};
-    if (const std::optional<int> chapter = chapter_of(parts.line); chapter && *chapter <= ChapterVerse::most_chapters)
-        place.chapter = chapter;
-    return place;
+    if (const std::optional<int> chapter = chapter_of(hit.line); chapter && *chapter <= ChapterVerse::most_chapters)
+        return chapter;
+    return std::nullopt;
 }
 
-QList<BookHits> hits_per_book(const QStringList &hits, const QStringList &range)
+QList<BookHits> hits_per_book(const QList<FoundLine> &hits, const QStringList &range)
 {
     QList<BookHits> books;
     books.reserve(range.size());
-    QHash<QString, qsizetype> by_name;
+    QHash<QString, qsizetype> by_file;
     for (const QString &file : range) {
-        by_name.insert(scripture::clean(file), books.size());
+        by_file.insert(file, books.size());
         books.append({file, 0, {}});
     }
-    // The hits of a book come together, so the name is looked up once a run.
-    QString last_name;
+    // The hits of a book come together, so the file is looked up once a run.
+    QString last_file;
     qsizetype last = -1;
-    for (const QString &hit : hits) {
-        const HitPlace place = place_of(hit);
-        if (place.book != last_name) {
-            last_name = place.book.toString();
-            last = by_name.value(last_name, -1);
+    for (const FoundLine &hit : hits) {
+        if (last < 0 || hit.file != last_file) {
+            last_file = hit.file;
+            last = by_file.value(last_file, -1);
         }
         if (last < 0)
             continue;
         BookHits &book = books[last];
         ++book.hits;
-        if (place.chapter)
-            ++book.chapters[*place.chapter];
+        if (const std::optional<int> chapter = chart_chapter(hit))
+            ++book.chapters[*chapter];
     }
     return books;
 }
@@ -165,7 +161,7 @@ platform::Chart chapters_chart(const QString &key, const BookHits &book, int cha
     return chart;
 }
 
-QString image_name(const HitsView &view)
+QString image_name(const QString &key, const HitsView &view)
 {
     QString name;
     const auto add = [&name](const QString &text) {
@@ -176,7 +172,7 @@ QString image_name(const HitsView &view)
                 name += u'_';
         }
     };
-    add(view.key.left(60));
+    add(key.left(60));
     if (view.book) {
         if (!name.isEmpty() && !name.endsWith(u'_'))
             name += u'_';
@@ -187,41 +183,43 @@ QString image_name(const HitsView &view)
     return (name.isEmpty() ? QStringLiteral("hits") : name) + QStringLiteral(".png");
 }
 
-void on_hits_by_book(const platform::Event &event, const QStringList &multiple_results, HitsView &view)
+void on_hits_by_book(const platform::Event &event, const LatestSearch &latest, const QStringList &books, HitsView &view)
 {
     view.main = event.window;
+    view.books = books;
     if (view.window) {
         platform::raise_window(view.window);
         return;
     }
     view.book.reset();
-    view.window = hits_window::create_hits_window(chart_of(multiple_results, view), event.window);
+    view.window = hits_window::create_hits_window(chart_of(latest, view), event.window);
+    platform::on_window_gone(view.window, [&view, gone = view.window] {
+        if (view.window != gone)
+            return;
+        view.window = nullptr;
+        view.main = nullptr; // it may be going too: the hits window goes with it
+    });
 }
 
-void on_search_done(const QString &key, const QStringList &files, const QStringList &books,
-                    const QStringList &multiple_results, HitsView &view)
+void follow_latest(const LatestSearch &latest, HitsView &view)
 {
-    view.key = key;
-    view.range = files;
-    view.books = books;
     view.book.reset();
-    show(multiple_results, view);
+    show(latest, view);
 }
 
-bool hits_item_enabled(const QString &item, const QStringList &multiple_results)
+bool hits_item_enabled(const QString &item, const LatestSearch &latest)
 {
-    return item != main_window::menu_items::hits_by_book || !multiple_results.isEmpty();
+    return item != main_window::menu_items::hits_by_book || !latest.hits.isEmpty();
 }
 
-void on_bar_opened(const platform::Event &event, const QStringList &multiple_results, HitsView &view, ShownHits &shown,
-                   scripture::Reading reading)
+void on_bar_opened(const platform::Event &event, LatestSearch &latest, HitsView &view, scripture::Reading reading)
 {
     const QString label = event.value(hits_window::keys::chart).toString();
     if (!view.book) {
-        for (const QString &file : std::as_const(view.range)) {
+        for (const QString &file : std::as_const(latest.range)) {
             if (scripture::clean(file) == label) {
                 view.book = file;
-                show(multiple_results, view);
+                show(latest, view);
                 return;
             }
         }
@@ -230,47 +228,31 @@ void on_bar_opened(const platform::Event &event, const QStringList &multiple_res
 
     bool is_number = false;
     const int chapter = label.toInt(&is_number);
-    const QString name = scripture::clean(*view.book);
     qsizetype first = -1;
-    for (qsizetype i = 0; is_number && i < multiple_results.size(); ++i) {
-        const HitPlace place = place_of(multiple_results[i]);
-        if (place.chapter == chapter && place.book == name) {
+    for (qsizetype i = 0; is_number && i < latest.hits.size(); ++i) {
+        const FoundLine &hit = latest.hits[i];
+        if (hit.file == *view.book && chart_chapter(hit) == chapter) {
             first = i;
             break;
         }
     }
     if (first < 0 || !view.main)
         return;
-    // Where the user was in the hits, should the chapter take them away.
-    note_view(view.main, shown);
-    const std::optional<QStringList> lines = scripture::show_chapter(view.main, *view.book, chapter, reading);
-    if (!lines)
-        return;
-    shown.left_from = first;
     // The chapter is shown beside the chart, which keeps the keyboard: the
     // reader goes on from bar to bar and opens the next with Return.
-    platform::show_in_view(view.main);
-    const QStringView line = parse_hit(multiple_results[first]).line;
-    qsizetype start = 0;
-    for (const QString &verse : *lines) {
-        if (verse == line) {
-            platform::select_in_middle(view.main, main_window::keys::result, {start, verse.size()});
-            return;
-        }
-        start += verse.size();
-    }
+    open_hit_in_chapter(view.main, latest, first, reading, true);
 }
 
-void on_all_books(const QStringList &multiple_results, HitsView &view)
+void on_all_books(const LatestSearch &latest, HitsView &view)
 {
     if (!view.book)
         return;
     // The keyboard comes back to the book the reader left.
-    const qsizetype left = view.range.indexOf(*view.book);
+    const qsizetype left = latest.range.indexOf(*view.book);
     view.book.reset();
     if (!view.window)
         return;
-    platform::Chart chart = chart_of(multiple_results, view);
+    platform::Chart chart = chart_of(latest, view);
     chart.current = std::max<qsizetype>(0, left);
     platform::set_chart(view.window, hits_window::keys::chart, chart);
 }
@@ -300,12 +282,13 @@ bool is_text_folders_own(const QString &path)
 
 } // namespace
 
-void on_save_image(const HitsView &view)
+void on_save_image(const LatestSearch &latest, const HitsView &view)
 {
     if (!view.window)
         return;
-    const std::optional<QString> path = platform::ask_save_path(
-        QStringLiteral("save image"), image_name(view), QStringLiteral("PNG images (*.png)"), QStringLiteral("png"));
+    const std::optional<QString> path =
+        platform::ask_save_path(QStringLiteral("save image"), image_name(latest.key, view),
+                                QStringLiteral("PNG images (*.png)"), QStringLiteral("png"));
     if (!path)
         return;
     if (is_text_folders_own(*path)) {

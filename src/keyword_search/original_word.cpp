@@ -65,6 +65,11 @@ void open_original_word(platform::Window *main, const QStringList &numbers, Word
         platform::close_window(view.window);
     view.window = word_window::create_word_window(shown, main);
     view.numbers = numbers;
+    // Closed by the user, with Escape, or with the main window.
+    platform::on_window_gone(view.window, [&view, gone = view.window] {
+        if (view.window == gone)
+            view.window = nullptr;
+    });
 }
 
 namespace {

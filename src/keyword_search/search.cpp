@@ -1,7 +1,6 @@
 #include "search.h"
 
 #include "keyword_search/core/found_marks.h"
-#include "keyword_search/core/hits.h"
 #include "keyword_search/core/matcher.h"
 #include "platform/core/characters.h"
 #include "platform/core/textfile.h"
@@ -27,10 +26,6 @@ const QString long_search_warning = QStringLiteral(
     "You are about to initiate a long search.Searches that consist of spaces only or less than two characters "
     "usually take a while. Would you like to continue?");
 
-const QString no_results_text = QStringLiteral(
-    "Sorry, the keywords you searched for are not in the Bible. Try searching the same keyword(s) with different "
-    "spacing or punctuation.(The search is not case sensitive.)");
-
 // Hands the memory that freed hits took back to the system: the allocator
 // keeps freed memory for the next use, and a refused search may have freed
 // a few hundred megabytes.
@@ -53,16 +48,15 @@ qint64 utf8_bytes(QStringView text)
 // The bytes the hits take in the scratch file (UTF-8). Counted exactly only
 // where asked or where a rough bound says it could matter (and otherwise a
 // figure no larger than the limit).
-qint64 file_size_of(const QStringList &hits, bool exact = false)
+qint64 file_size_of(const QList<FoundLine> &hits, bool exact = false)
 {
-    qint64 units = 0;
-    for (const QString &hit : hits)
-        units += hit.size();
+    const qint64 units = joined_size(hits);
     if (!exact && units * 3 <= platform::textfile::max_text_bytes)
         return units; // at most three bytes a unit: well inside the limit
+    DisplayNames names;
     qint64 bytes = 0;
-    for (const QString &hit : hits)
-        bytes += utf8_bytes(hit);
+    for (const FoundLine &hit : hits)
+        bytes += utf8_bytes(names.of(hit.file)) + 1 + utf8_bytes(hit.line);
     return bytes;
 }
 
@@ -89,7 +83,7 @@ QString summed_up(const QStringList &reasons)
 // What the search found in one book file, or why it could not read it.
 struct BookFound {
     bool read = false;
-    QStringList hits;
+    QList<FoundLine> hits;
     platform::Fault fault; // when it was not read
     // Once the hits of the search are more than the results file can give
     // back, the search is refused whatever else it finds: further hits are
@@ -140,8 +134,7 @@ private:
             return;
         // Three UTF-8 bytes a unit at most: the exact count is made only
         // once that bound passes the limit.
-        for (const QString &hit : book.hits)
-            units += hit.size();
+        units += joined_size(book.hits);
         if (exact || units * 3 > platform::textfile::max_text_bytes) {
             if (!exact) {
                 exact = true;
@@ -154,7 +147,7 @@ private:
                 return;
             }
         }
-        for (const QString &hit : book.hits) {
+        for (const QString &hit : hit_texts(book.hits)) {
             if (!platform::textfile::append(*to, hit, &fault)) {
                 stopped = true;
                 return;
@@ -208,8 +201,13 @@ std::vector<BookFound> search_books(const QString &searchkey, const QStringList 
                 mine.matcher.emplace(searchkey);
             const QString display_name = scripture::clean(file);
             qint64 units = 0;
+            // The line numbers, counted from one hit to the next.
+            qsizetype line_number = 0;
+            qsizetype counted_to = 0;
             for (const platform::Span &line : mine.matcher->lines(mine.text)) {
                 const QStringView text = QStringView(mine.text).sliced(line.start, line.length);
+                line_number += QStringView(mine.text).sliced(counted_to, line.start - counted_to).count(u'\n');
+                counted_to = line.start;
                 if (units > 4096 || collected.load(std::memory_order_relaxed) > platform::textfile::max_text_bytes) {
                     collected.fetch_add(units, std::memory_order_relaxed);
                     units = 0;
@@ -219,8 +217,8 @@ std::vector<BookFound> search_books(const QString &searchkey, const QStringList 
                     book.uncollected_bytes += utf8_bytes(display_name) + 1 + utf8_bytes(text);
                     continue;
                 }
-                book.hits.append(make_hit(display_name, text));
-                units += book.hits.constLast().size();
+                book.hits.append(FoundLine{file, line_number, text.toString()});
+                units += display_name.size() + 1 + text.size();
             }
             collected.fetch_add(units, std::memory_order_relaxed);
         }
@@ -243,10 +241,10 @@ bool hasonlyspaces(const QString &text)
     return true;
 }
 
-void on_search(const platform::Event &event, const QStringList &files, QStringList &multiple_results)
+void on_search(const platform::Event &event, const QStringList &files, LatestSearch &latest, HitsView &view)
 {
     const QString searchkey = event.value(main_window::keys::search_box).toString();
-    multiple_results = QStringList();
+    latest = LatestSearch{.key = searchkey, .range = files};
 
     if (searchkey == exit_command) {
         // "exit()" ends the program at once: no search and no closing of the
@@ -254,26 +252,26 @@ void on_search(const platform::Event &event, const QStringList &files, QStringLi
         // nothing is left behind in it.
         std::exit(0);
     }
-    if (searchkey.isEmpty())
-        return;
     // Characters as the user sees them: a character outside the Basic
     // Multilingual Plane is two UTF-16 units but one character typed.
-    if (hasonlyspaces(searchkey) || platform::character_count(searchkey) < 2) {
-        if (platform::confirm(long_search_warning) != platform::Answer::ok)
-            return;
+    if (searchkey.isEmpty()
+        || ((hasonlyspaces(searchkey) || platform::character_count(searchkey) < 2)
+            && platform::confirm(long_search_warning) != platform::Answer::ok)) {
+        follow_latest(latest, view);
+        return;
     }
-    linearsearch(searchkey, event.window, files, multiple_results);
+    linearsearch(searchkey, event.window, files, latest, view);
 }
 
 void linearsearch(const QString &searchkey, platform::Window *window, const QStringList &files,
-                  QStringList &multiple_results)
+                  LatestSearch &latest, HitsView &view)
 {
     QStringList unreadable;
-    QString shown;
     QString scratch_failure;
     {
-        // The search holds the one thread for its whole length; the cursor
-        // says so. It goes before any popup, which waits for the user.
+        // The user waits for the search for its whole length, while the
+        // workers search and this thread appends; the cursor says so. It
+        // goes before any popup, which waits for the user.
         platform::BusyCursor busy;
 
         // The scratch file is resolved and checked once for the whole search;
@@ -284,6 +282,8 @@ void linearsearch(const QString &searchkey, platform::Window *window, const QStr
             platform::textfile::appender_for(scripture::results_file::name, &append_failure);
         qsizetype uncollected = 0;
         qint64 uncollected_bytes = 0;
+        LatestSearch found{.key = searchkey, .range = files};
+        QList<FoundLine> &hits = found.hits;
         for (BookFound &book : search_books(searchkey, files, scratch ? &*scratch : nullptr, append_failure)) {
             if (!book.read) {
                 // The other books are still worth searching; the user hears
@@ -291,7 +291,7 @@ void linearsearch(const QString &searchkey, platform::Window *window, const QStr
                 unreadable.append(book.fault.words());
                 continue;
             }
-            multiple_results.append(std::move(book.hits));
+            hits.append(std::move(book.hits));
             uncollected += book.uncollected;
             uncollected_bytes += book.uncollected_bytes;
         }
@@ -300,36 +300,26 @@ void linearsearch(const QString &searchkey, platform::Window *window, const QStr
         // Hits that it could not give back whole are told of, not shown;
         // those of them that went in go with the file's emptying below, and
         // the memory they took goes back at once.
-        if (const qint64 bytes = uncollected > 0 ? file_size_of(multiple_results, true) + uncollected_bytes
-                                                 : file_size_of(multiple_results);
+        if (const qint64 bytes = uncollected > 0 ? file_size_of(hits, true) + uncollected_bytes
+                                                 : file_size_of(hits);
             bytes > platform::textfile::max_text_bytes) {
             scratch_failure = QStringLiteral("the %1 lines found come to %2 bytes, more than the %3 bytes (64 MiB) "
                                              "that the results file \"%4\" can give back. A longer key or a "
                                              "narrower search range finds fewer.")
-                                  .arg(multiple_results.size() + uncollected)
+                                  .arg(hits.size() + uncollected)
                                   .arg(bytes)
                                   .arg(platform::textfile::max_text_bytes)
                                   .arg(scripture::results_file::name);
-            multiple_results = QStringList();
+            hits = QList<FoundLine>();
             give_memory_back();
         } else {
             scratch_failure = append_failure.words();
         }
         if (scratch_failure.isEmpty()) {
-            // A file that gave back anything else would show hits other than
-            // those counted.
-            platform::Fault unread;
-            if (const std::optional<QString> read_back =
-                    scripture::results_file::read_back(multiple_results.join(QString()), &unread))
-                shown = *read_back;
-            else
-                scratch_failure = unread.words();
+            found.count_text = count_message(hits.size(), searchkey);
+            found.marks = hit_marks(hits, searchkey);
         }
-        if (scratch_failure.isEmpty()) {
-            platform::set_text(window, main_window::keys::result, multiple_results.isEmpty() ? no_results_text : shown,
-                               hit_marks(multiple_results, searchkey));
-            platform::set_text(window, main_window::keys::count, count_message(multiple_results.size(), searchkey));
-        }
+        scratch_failure = show_appended(window, std::move(found), latest, view, scratch_failure);
     }
 
     // The file is empty whenever the program waits for the user, and a

@@ -3,7 +3,8 @@
 // The bar chart element's widgets: a drawing of our own, painted with
 // QPainter, and under it a table of the same figures. A chart of a few dozen
 // bars needs no charting library: painting them takes a millisecond or two,
-// and the drawing, the keys and the table stay in one small file.
+// and the drawing, the keys and the table stay together in this element's
+// own header and source, some 800 lines.
 
 #include "gui_internal.h"
 

@@ -295,6 +295,11 @@ void close_window(Window *window)
     delete window;
 }
 
+void on_window_gone(Window *window, std::function<void()> gone)
+{
+    QObject::connect(window, &QObject::destroyed, [gone = std::move(gone)] { gone(); });
+}
+
 void close_all_windows()
 {
     const QList<QPointer<Window>> open = g_open;
@@ -336,14 +341,33 @@ bool event_pending()
     return false;
 }
 
+namespace {
+
+// The element, once what waits for its text to go has run.
+const Window::Entry &element_to_replace(Window *window, const QString &key)
+{
+    const Window::Entry &entry = internal::element(window, key);
+    if (const auto hook = window->replace_hooks.constFind(key); hook != window->replace_hooks.cend())
+        (*hook)();
+    return entry;
+}
+
+} // namespace
+
 void set_text(Window *window, const QString &key, QString text)
 {
-    internal::write_text(internal::element(window, key), std::move(text));
+    internal::write_text(element_to_replace(window, key), std::move(text));
 }
 
 void set_text(Window *window, const QString &key, QString text, QList<Span> marks)
 {
-    internal::write_text(internal::element(window, key), std::move(text), std::move(marks));
+    internal::write_text(element_to_replace(window, key), std::move(text), std::move(marks));
+}
+
+void on_text_replaced(Window *window, const QString &key, std::function<void()> before)
+{
+    internal::element(window, key);
+    window->replace_hooks.insert(key, std::move(before));
 }
 
 quint64 text_version(Window *window, const QString &key)

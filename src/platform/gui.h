@@ -77,7 +77,9 @@ struct Element {
 
 using Row = QList<Element>;
 
-// An open window. Opaque to handlers; valid until close_window().
+// An open window. Opaque to handlers; valid until close_window(), or until
+// its owner's close_window() for a companion window (which goes with it):
+// on_window_gone tells when.
 class Window;
 
 // A window's rows, top to bottom. A row of several elements and no text area
@@ -162,6 +164,10 @@ void show_in_view(Window *window);
 
 // Closes and destroys the window; it reports nothing more.
 void close_window(Window *window);
+
+// Runs `gone` when the window is destroyed, by close_window() or with the
+// window that owns it, so that a handle kept of it can be let go.
+void on_window_gone(Window *window, std::function<void()> gone);
 
 // The size, in points, of the texts that are read: the text areas' and the
 // charts' with their tables (the inputs, buttons and selectors keep their
@@ -257,6 +263,12 @@ quint64 text_version(Window *window, const QString &key);
 // empty text for other kinds of element): the text the events' `at` and a
 // menu rule's positions count in.
 QString text_of(Window *window, const QString &key);
+
+// Runs `before` each time the element's text is about to be replaced by
+// set_text (in either form), while it still shows the text before: what put
+// a text there learns when it goes. One for an element; a new one takes the
+// place of the one before.
+void on_text_replaced(Window *window, const QString &key, std::function<void()> before);
 
 // Decides, each time an element's right-click menu opens, which of its items
 // can be chosen: those for which the rule gives true; the others are shown

@@ -50,6 +50,8 @@ public:
     bool maximised = false; // shown maximised, as its layout asks
     // The rules of the elements' menus, by element key.
     QHash<QString, MenuRule> menu_rules;
+    // What runs before an element's text is replaced, by element key.
+    QHash<QString, std::function<void()>> replace_hooks;
     // While the window is built: its pictures, as they are decoded.
     std::unique_ptr<Task<internal::WindowImages>> images;
 

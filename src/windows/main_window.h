@@ -41,9 +41,9 @@ inline const QString go_to = QStringLiteral("go to");
 
 // Builds the main window complete, with `book_names` (display names) in the
 // book selector, the first of them shown ("Genesis" for the whole text), and
-// the result area empty, and leaves it hidden: its caller
-// puts the whole text in, then shows it with platform::show_window, which
-// maximises it. The window comes back to the loop with each event it
+// the result area empty, and leaves it hidden: its caller shows it with
+// platform::show_window, which maximises it, and then puts the whole text
+// in (read meanwhile). The window comes back to the loop with each event it
 // reports.
 platform::Window *create_main_window(const QStringList &book_names);
 

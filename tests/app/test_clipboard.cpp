@@ -155,7 +155,7 @@ private slots:
         w = start();
         if (shown == "search") {
             QVERIFY(search(w, "verse"));
-            QVERIFY(app::state().multiple_results.size() > 60);
+            QVERIFY(keyword_search::multiple_results(app::state().latest).size() > 60);
         } else if (shown == "chapter") {
             choose(selector(w, main_window::keys::books), "Genesis");
             QVERIFY(turn());

@@ -219,7 +219,7 @@ private slots:
 
         QCOMPARE(selector->currentText(), chosen);
         QCOMPARE(line(w, main_window::keys::count)->text(), count);
-        QVERIFY(app::state().multiple_results.isEmpty());
+        QVERIFY(keyword_search::multiple_results(app::state().latest).isEmpty());
         QCOMPARE(box->text(), QStringLiteral("exit()"));
         if (list == main_window::keys::books)
             QCOMPARE(result_of(w), QString::fromUtf8(folder.read(book_file("Exodus"))));

@@ -218,13 +218,13 @@ private slots:
         // A search of every verse 1:1 finds one line in each of its books,
         // and speaks of no other book.
         QVERIFY(search(w, QStringLiteral("1:1 ")));
-        QCOMPARE(app::state().multiple_results.size(), text.books.size());
+        QCOMPARE(keyword_search::multiple_results(app::state().latest).size(), text.books.size());
         QCOMPARE(count_of(w), QStringLiteral("%1 results found for '1:1 '").arg(text.books.size()));
         QVERIFY2(answer.popups().isEmpty(), qPrintable(answer.popups().value(0).text));
 
         // Copying gives the hits, and the whole text, exactly as the files
         // hold them.
-        QCOMPARE(copied_whole(w), app::state().multiple_results.join(QString()));
+        QCOMPARE(copied_whole(w), keyword_search::multiple_results(app::state().latest).join(QString()));
         QTest::mouseClick(qobject_cast<QAbstractButton *>(widget(w, main_window::keys::home)), Qt::LeftButton);
         QVERIFY(turn());
         QCOMPARE(copied_whole(w), whole);
@@ -291,8 +291,8 @@ private slots:
             QVERIFY(search(w, key));
             QCOMPARE(count_of(w), QStringLiteral("4 results found for '%1'").arg(key));
             if (first_hits.isEmpty())
-                first_hits = app::state().multiple_results;
-            QCOMPARE(app::state().multiple_results, first_hits);
+                first_hits = keyword_search::multiple_results(app::state().latest);
+            QCOMPARE(keyword_search::multiple_results(app::state().latest), first_hits);
             QCOMPARE(marked_words(w),
                      (QStringList{u("λόγος"), u("λόγος"), u("λόγος"), u("λόγος"), u("ΛΌΓΟΣ"), u("Λόγος")}));
         }
@@ -397,7 +397,8 @@ private slots:
             QVERIFY(answer.popups()[0].text.contains(u("\"%1\"").arg(removed)));
             QVERIFY(answer.popups()[0].text.contains(u("is missing")));
         }
-        QCOMPARE(app::state().multiple_results.size(), text.books.size() - (removed.isEmpty() ? 0 : 1));
+        QCOMPARE(keyword_search::multiple_results(app::state().latest).size(),
+                 text.books.size() - (removed.isEmpty() ? 0 : 1));
     }
 
     // A record that is not in its form is told of once, at start-up, and

@@ -129,7 +129,7 @@ QList<Item> result_menu(bool show_in_chapter, bool back)
     return {{"copy", true},
             {"show in chapter", show_in_chapter},
             {"back to the hits", back},
-            {"hits by book", !app::state().multiple_results.isEmpty()}};
+            {"hits by book", !keyword_search::multiple_results(app::state().latest).isEmpty()}};
 }
 
 QPlainTextEdit *result(platform::Window *w)
@@ -351,7 +351,7 @@ private slots:
         write_small_bible(folder, books);
         platform::Window *w = start();
         search_for(folder, w);
-        QVERIFY(!app::state().multiple_results.isEmpty());
+        QVERIFY(!keyword_search::multiple_results(app::state().latest).isEmpty());
         const QString hits = result_of(w);
         const QString count = line(w, main_window::keys::count)->text();
         const QString marked_hits = marked_in_view(w);

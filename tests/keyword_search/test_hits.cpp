@@ -1,9 +1,7 @@
-// A hit's shape: made, taken apart again, found under a place of the shown
-// text, and traced back to its book file, chapter and verse.
+// A hit's shape: shown as its book's name and its line, found under a place
+// of the shown text, and traced to its chapter and verse.
 
 #include "keyword_search/core/hits.h"
-#include "scripture/core/bible_file_names.h"
-#include "scripture/core/book_names.h"
 
 #include <QTest>
 
@@ -13,73 +11,63 @@ class Hits : public QObject {
     Q_OBJECT
 
 private slots:
-    void made_and_taken_apart_data()
+    void shown_as_name_and_line_data()
     {
+        QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("line");
-        QTest::newRow("a verse") << "John"
+        QTest::newRow("a verse") << "john.txt"
+                                 << "John"
                                  << "3:16 For God so loved the world\n";
-        QTest::newRow("a book's last line, without a line break") << "First Samuel"
+        QTest::newRow("a book's last line, without a line break") << "first_samuel.txt"
+                                                                  << "First Samuel"
                                                                   << "31:13 And they took their bones";
-        QTest::newRow("a line that holds the name, a CR and a colon") << "Mark"
+        QTest::newRow("a line that holds the name, a CR and a colon") << "mark.txt"
+                                                                      << "Mark"
                                                                       << "1:1 Mark\r:\n";
-        QTest::newRow("an empty line") << "Jude" << QString();
+        QTest::newRow("an empty line") << "jude.txt"
+                                       << "Jude" << QString();
     }
-    void made_and_taken_apart()
+    void shown_as_name_and_line()
     {
+        QFETCH(QString, file);
         QFETCH(QString, name);
         QFETCH(QString, line);
-        const QString hit = make_hit(name, line);
-        QCOMPARE(hit, name + u'\n' + line); // what the scratch file and the result area hold
-        const Hit parts = parse_hit(hit);
-        QCOMPARE(parts.display_name.toString(), name);
-        QCOMPARE(parts.line.toString(), line);
-        QCOMPARE(hit.sliced(parts.line_start), line);
-    }
-
-    void a_text_without_a_line_break_is_a_name()
-    {
-        const QString text = QStringLiteral("John");
-        const Hit parts = parse_hit(text);
-        QCOMPARE(parts.display_name.toString(), text);
-        QVERIFY(parts.line.isEmpty());
-        QCOMPARE(parts.line_start, text.size());
+        const FoundLine hit{file, 3, line};
+        const QString text = hit_texts({hit}).value(0);
+        QCOMPARE(text, name + u'\n' + line); // what the scratch file and the result area hold
+        QCOMPARE(joined_hits({hit, hit}), text + text);
+        QCOMPARE(text.sliced(line_start(hit)), line);
     }
 
     void the_hit_under_a_place()
     {
-        const QStringList hits = {make_hit(u"John", u"3:16 a\n"), make_hit(u"Acts", u"1:1 b"),
-                                  make_hit(u"Jude", u"1:1 c\n")};
-        const QString shown = hits.join(QString());
+        const QList<FoundLine> hits = {{QStringLiteral("john.txt"), 0, QStringLiteral("3:16 a\n")},
+                                       {QStringLiteral("acts.txt"), 0, QStringLiteral("1:1 b")},
+                                       {QStringLiteral("jude.txt"), 0, QStringLiteral("1:1 c\n")}};
+        const QStringList texts = hit_texts(hits);
+        const QString shown = joined_hits(hits);
+        QCOMPARE(shown, texts.join(QString()));
         for (qsizetype at = 0; at < shown.size(); ++at) {
-            const std::optional<LocatedHit> found = hit_at(hits, at);
+            const std::optional<qsizetype> found = hit_at(hits, at);
             QVERIFY(found);
             // The place lies within the hit found, and the hit stands there.
-            QVERIFY(found->start <= at && at < found->start + hits[found->index].size());
-            QCOMPARE(shown.sliced(found->start, hits[found->index].size()), hits[found->index]);
+            const qsizetype start = hit_start(hits, *found);
+            QVERIFY(start <= at && at < start + texts[*found].size());
+            QCOMPARE(shown.sliced(start, texts[*found].size()), texts[*found]);
         }
-        QCOMPARE(hit_at(hits, 0)->index, 0);
-        QCOMPARE(hit_at(hits, hits[0].size())->index, 1);
-        QCOMPARE(hit_at(hits, shown.size() - 1)->index, 2);
+        QCOMPARE(hit_at(hits, 0), 0);
+        QCOMPARE(hit_at(hits, texts[0].size()), 1);
+        QCOMPARE(hit_at(hits, shown.size() - 1), 2);
         QVERIFY(!hit_at(hits, shown.size())); // past a line break: no hit's
         QVERIFY(!hit_at(hits, -1));
-        QVERIFY(!hit_at({}, 0));
+        QVERIFY(!hit_at(QList<FoundLine>{}, 0));
+        QCOMPARE(hit_start(hits, 3), shown.size());
         // The end of the text beside a last line without a line break is that
         // line's.
-        const QStringList open_end = {hits[0], hits[1]};
-        QCOMPARE(hit_at(open_end, hits[0].size() + hits[1].size())->index, 1);
-        QVERIFY(!hit_at(open_end, hits[0].size() + hits[1].size() + 1));
-    }
-
-    void every_book_name_gives_its_file()
-    {
-        for (const QString &file : BibleFileNames::files())
-            QCOMPARE(book_file(scripture::clean(file)), file);
-        QCOMPARE(book_file(u"Eccliasiastes"), QStringLiteral("eccliasiastes.txt"));
-        QCOMPARE(book_file(u"First Samuel"), QStringLiteral("first_samuel.txt"));
-        QVERIFY(!book_file(u"first samuel")); // not a name the search gives
-        QVERIFY(!book_file(u"Hezekiah"));
-        QVERIFY(!book_file(u""));
+        const QList<FoundLine> open_end = {hits[0], hits[1]};
+        QCOMPARE(hit_at(open_end, texts[0].size() + texts[1].size()), 1);
+        QVERIFY(!hit_at(open_end, texts[0].size() + texts[1].size() + 1));
     }
 
     // The chapter as the chapter lookups count it, and the verse as written;

@@ -845,6 +845,7 @@ private slots:
         platform::widget_of(w)->close();
         QVERIFY(!turn());
         QVERIFY(windows_titled("hits by book").isEmpty());
+        QVERIFY(!app::state().hits_view.window); // its handle names no window that is gone
     }
 
     // The menu item can be chosen once a search has found hits, and not
@@ -873,7 +874,7 @@ private slots:
         write_small_bible(folder, books);
         platform::Window *w = start();
         QVERIFY(search(w, "wormwood"));
-        const QStringList hits = app::state().multiple_results;
+        const QStringList hits = keyword_search::multiple_results(app::state().latest);
         QCOMPARE(hits.size(), 2);
         platform::Window *hits_window = open_hits(w);
         QVERIFY(hits_window);
@@ -924,6 +925,49 @@ private slots:
         QCOMPARE(result_of(w), chapter);
 
         // Back in the main window, Alt+Left: the hits, the one left from selected.
+        activate(platform::widget_of(w));
+        press(Qt::Key_Left, Qt::AltModifier);
+        QVERIFY(turn());
+        QCOMPARE(result_of(w), hits.join(QString()));
+        QCOMPARE(platform::current_selection(w, main_window::keys::result), std::optional<QString>(hits.first()));
+    }
+
+    // A chapter's bar opens its first hit as "show in chapter" does, under
+    // the same rule for a verse changed since the search: reworded, the
+    // verse of the hit's reference is selected; gone, nothing is.
+    void a_chapters_bar_finds_a_changed_verse_by_its_reference_data()
+    {
+        QTest::addColumn<QByteArray>("verse_50"); // what the verse of the first hit has become; empty: gone
+        QTest::addColumn<QString>("selected");    // then selected; empty: nothing
+        QTest::newRow("reworded") << QByteArray("3:50 Remember the wormwood.\n") << "3:50 Remember the wormwood.\n";
+        QTest::newRow("gone") << QByteArray() << "";
+    }
+    void a_chapters_bar_finds_a_changed_verse_by_its_reference()
+    {
+        QFETCH(QByteArray, verse_50);
+        QFETCH(QString, selected);
+        Folder folder;
+        write_small_bible(folder, books);
+        platform::Window *w = start();
+        QVERIFY(search(w, "wormwood"));
+        const QStringList hits = keyword_search::multiple_results(app::state().latest);
+        QCOMPARE(hits.size(), 2);
+        QByteArray changed = long_lamentations();
+        changed.replace("3:50 Remembering the wormwood and the gall.\n", verse_50);
+        QVERIFY(changed != long_lamentations());
+        folder.write("lamentations.txt", changed);
+        platform::Window *hits_window = open_hits(w);
+        QVERIFY(hits_window);
+        platform::internal::BarCanvas *canvas = canvas_of(hits_window);
+        QTest::mouseClick(canvas, Qt::LeftButton, {}, canvas->place_of(24).center()); // Lamentations
+        QVERIFY(turn());
+        QTest::mouseClick(canvas, Qt::LeftButton, {}, canvas->place_of(2).center()); // chapter 3
+        QVERIFY(turn());
+        QVERIFY(result_of(w).startsWith(QStringLiteral("3:1 I am the man that hath seen.\n")));
+        QCOMPARE(platform::current_selection(w, main_window::keys::result).value_or("<none>"),
+                 selected.isEmpty() ? QStringLiteral("<none>") : selected);
+
+        // "back to the hits" comes back to the hit the bar left from.
         activate(platform::widget_of(w));
         press(Qt::Key_Left, Qt::AltModifier);
         QVERIFY(turn());
@@ -1151,9 +1195,12 @@ private slots:
         QFETCH(QString, hit);
         QFETCH(QString, book);
         QFETCH(int, chapter);
-        const keyword_search::HitPlace place = keyword_search::place_of(hit);
-        QCOMPARE(place.book.toString(), book);
-        QCOMPARE(place.chapter.value_or(0), chapter);
+        const qsizetype name_end = hit.indexOf(u'\n');
+        const keyword_search::FoundLine found{book_file(hit.first(name_end)), 0, hit.sliced(name_end + 1)};
+        const QList<keyword_search::BookHits> counted = keyword_search::hits_per_book({found}, {book_file(book)});
+        QCOMPARE(counted.size(), 1);
+        QCOMPARE(counted.first().hits, 1);
+        QCOMPARE(keyword_search::chart_chapter(found).value_or(0), chapter);
     }
 };
 

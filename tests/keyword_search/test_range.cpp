@@ -366,6 +366,20 @@ private slots:
         QCOMPARE(entries(selector(range, book1)), scripture::cleanlist(before));
     }
 
+    // The range window's handle lets go of it however it is destroyed, not
+    // only by the loop's closing.
+    void its_handle_goes_with_the_window()
+    {
+        Folder folder;
+        write_small_bible(folder, books);
+        platform::Window *w = start();
+        QVERIFY(open_range(w));
+        QVERIFY(app::state().window2);
+        platform::close_all_windows();
+        QVERIFY(windows_titled("select range to search").isEmpty());
+        QVERIFY(!app::state().window2);
+    }
+
     void the_main_window_takes_no_input_while_it_is_open()
     {
         Folder folder;

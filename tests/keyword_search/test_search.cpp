@@ -187,7 +187,7 @@ private slots:
         QCOMPARE(line(w, main_window::keys::search_box)->text(), key);
         QVERIFY(answer.popups().isEmpty());
         // The hits came by way of the scratch file, which held nothing else.
-        const QString hits = app::state().multiple_results.join(QString());
+        const QString hits = keyword_search::multiple_results(app::state().latest).join(QString());
         QCOMPARE(QString::fromUtf8(folder.read(scratch)), hits);
         if (shown != no_results)
             QCOMPARE(hits, shown);
@@ -245,7 +245,7 @@ private slots:
         QVERIFY(turn());
         QCOMPARE(result_of(w), first);
         QCOMPARE(count_of(w), QStringLiteral("3 results found for '3:16'"));
-        QCOMPARE(app::state().multiple_results.size(), 3);
+        QCOMPARE(keyword_search::multiple_results(app::state().latest).size(), 3);
     }
 
     // A long search holds the program; what the user types after Return, or
@@ -316,7 +316,7 @@ private slots:
         QCOMPARE(result_of(w), genesis_1_1 + john_3_16 + john_3_17);
         QVERIFY(answer.popups().isEmpty());
         // The hit list was emptied all the same, before the key was looked at.
-        QVERIFY(app::state().multiple_results.isEmpty());
+        QVERIFY(keyword_search::multiple_results(app::state().latest).isEmpty());
     }
 
     void the_long_search_warning_data()
@@ -355,7 +355,7 @@ private slots:
         enter(w, "God");
         QVERIFY(turn());
         const QString before = result_of(w);
-        QVERIFY(!app::state().multiple_results.isEmpty());
+        QVERIFY(!keyword_search::multiple_results(app::state().latest).isEmpty());
 
         PopupAnswerer answer(button);
         enter(w, key);
@@ -367,10 +367,10 @@ private slots:
         if (count.isEmpty()) {
             QCOMPARE(count_of(w), QStringLiteral("3 results found for 'God'"));
             QCOMPARE(result_of(w), before);
-            QVERIFY(app::state().multiple_results.isEmpty());
+            QVERIFY(keyword_search::multiple_results(app::state().latest).isEmpty());
         } else {
             QCOMPARE(count_of(w), count);
-            QCOMPARE(result_of(w), app::state().multiple_results.join(QString()));
+            QCOMPARE(result_of(w), keyword_search::multiple_results(app::state().latest).join(QString()));
         }
     }
 
@@ -659,7 +659,7 @@ private slots:
         QVERIFY2(answer.popups().first().text.startsWith(
                      "The search results cannot be shown: the 264 lines found come to "),
                  qPrintable(answer.popups().first().text.left(200)));
-        QVERIFY(app::state().multiple_results.isEmpty());
+        QVERIFY(keyword_search::multiple_results(app::state().latest).isEmpty());
 #ifdef __SANITIZE_ADDRESS__
         QSKIP("the sanitizer's allocator keeps freed memory for itself");
 #endif

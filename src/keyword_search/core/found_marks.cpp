@@ -5,15 +5,16 @@
 
 namespace keyword_search {
 
-QList<platform::Span> hit_marks(const QStringList &hits, const QString &searchkey)
+QList<platform::Span> hit_marks(const QList<FoundLine> &hits, const QString &searchkey)
 {
     QList<platform::Span> marks;
     Matcher matcher(searchkey);
+    DisplayNames names;
     qsizetype offset = 0;
-    for (const QString &hit : hits) {
-        const Hit parts = parse_hit(hit);
-        matcher.occurrences(parts.line, offset + parts.line_start, marks);
-        offset += hit.size();
+    for (const FoundLine &hit : hits) {
+        const qsizetype line_start = names.of(hit.file).size() + 1;
+        matcher.occurrences(hit.line, offset + line_start, marks);
+        offset += line_start + hit.line.size();
     }
     return marks;
 }

@@ -1,50 +1,96 @@
 #include "hits.h"
 
-#include "scripture/core/bible_file_names.h"
 #include "scripture/core/book_names.h"
 #include "scripture/core/chapter_verse.h"
 
+#include <QHash>
+
 namespace keyword_search {
 
-QString make_hit(QStringView display_name, QStringView line)
+const QString &DisplayNames::of(const QString &file)
 {
-    QString hit;
-    hit.reserve(display_name.size() + 1 + line.size());
-    hit.append(display_name);
-    hit.append(u'\n');
-    hit.append(line);
-    return hit;
+    if (file != last_file || last_name.isEmpty()) {
+        // The hits of a search over many books change book often; the
+        // names are made once a thread (the catalogue's are a few dozen).
+        thread_local QHash<QString, QString> known;
+        auto name = known.constFind(file);
+        if (name == known.cend()) {
+            if (known.size() >= 1024)
+                known.clear();
+            name = known.insert(file, scripture::clean(file));
+        }
+        last_file = file;
+        last_name = *name;
+    }
+    return last_name;
 }
 
-Hit parse_hit(QStringView hit)
+QStringList hit_texts(const QList<FoundLine> &hits)
 {
-    const qsizetype name_end = hit.indexOf(u'\n');
-    if (name_end < 0)
-        return {hit, hit.last(0), hit.size()};
-    return {hit.first(name_end), hit.sliced(name_end + 1), name_end + 1};
+    QStringList texts;
+    texts.reserve(hits.size());
+    DisplayNames names;
+    for (const FoundLine &hit : hits) {
+        QString text;
+        text.reserve(names.size_of(hit));
+        text.append(names.of(hit.file));
+        text.append(u'\n');
+        text.append(hit.line);
+        texts.append(std::move(text));
+    }
+    return texts;
 }
 
-std::optional<LocatedHit> hit_at(const QStringList &hits, qsizetype position)
+qsizetype joined_size(const QList<FoundLine> &hits)
+{
+    DisplayNames names;
+    qsizetype size = 0;
+    for (const FoundLine &hit : hits)
+        size += names.size_of(hit);
+    return size;
+}
+
+QString joined_hits(const QList<FoundLine> &hits)
+{
+    DisplayNames names;
+    QString text;
+    text.reserve(joined_size(hits));
+    for (const FoundLine &hit : hits) {
+        text.append(names.of(hit.file));
+        text.append(u'\n');
+        text.append(hit.line);
+    }
+    return text;
+}
+
+std::optional<qsizetype> hit_at(const QList<FoundLine> &hits, qsizetype position)
 {
     if (position < 0)
         return std::nullopt;
+    DisplayNames names;
     qsizetype start = 0;
     for (qsizetype i = 0; i < hits.size(); ++i) {
-        const qsizetype end = start + hits[i].size();
-        if (position < end || (i == hits.size() - 1 && position == end && !hits[i].endsWith(u'\n')))
-            return LocatedHit{i, start};
+        const FoundLine &hit = hits[i];
+        const qsizetype end = start + names.size_of(hit);
+        if (position < end || (i == hits.size() - 1 && position == end && !hit.line.endsWith(u'\n')))
+            return i;
         start = end;
     }
     return std::nullopt;
 }
 
-std::optional<QString> book_file(QStringView display_name)
+qsizetype hit_start(const QList<FoundLine> &hits, qsizetype index)
 {
-    for (const QString &file : BibleFileNames::files()) {
-        if (scripture::clean(file) == display_name)
-            return file;
-    }
-    return std::nullopt;
+    DisplayNames names;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < index && i < hits.size(); ++i)
+        start += names.size_of(hits[i]);
+    return start;
+}
+
+qsizetype line_start(const FoundLine &hit)
+{
+    return scripture::clean(hit.file).size() + 1;
 }
 
 std::optional<int> chapter_of(QStringView line)

@@ -1,14 +1,15 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
 #include <optional>
 
-// A search's hit, the one place that knows its shape. The search keeps its
-// hits in order in one list (app::State::multiple_results); the scratch
-// file, and with it the result area, holds them one after another with
-// nothing between them. Each hit is
+// A search's hit, the one place that knows how it is shown. The search keeps
+// its hits typed (FoundLine: the book file, the line's place, the line); the
+// scratch file, and with it the result area, holds them one after another
+// with nothing between them, each as
 //
 //     display name "\n" line
 //
@@ -16,54 +17,52 @@
 // (scripture::clean of its file name, "First Samuel"), which holds no line
 // break, and the line the verse line exactly as the book file holds it, its
 // "\n" included (a book's last line may have none). For example
-// "John\n3:16 For God so loved the world, ...\n".
-//
-// To find the hit under a place in the result area, give hit_at the place;
-// parse_hit then gives the hit's parts, book_file the file its name came
-// from, and chapter_and_verse the numbers its line begins with:
-//
-//     if (const std::optional<LocatedHit> found = hit_at(hits, position)) {
-//         const Hit hit = parse_hit(hits[found->index]);
-//         const std::optional<QString> file = book_file(hit.display_name);
-//         const std::optional<ChapterAndVerse> numbers = chapter_and_verse(hit.line);
-//         ...
-//     }
+// "John\n3:16 For God so loved the world, ...\n". Those texts are made here
+// and nowhere else, and nothing reads them back: what a hit is, the FoundLine
+// says.
 //
 // Qt Core alone.
 namespace keyword_search {
 
-// The hit for `line` of the book shown as `display_name`.
-QString make_hit(QStringView display_name, QStringView line);
-
-// A hit's parts, as views into the hit (which must outlive them).
-struct Hit {
-    QStringView display_name; // "John"
-    QStringView line;         // "3:16 For God so loved the world, ...\n"
-    qsizetype line_start = 0; // where the line begins in the hit
+// One line that a search found (or that a word's numbers put among the hits).
+struct FoundLine {
+    QString file;              // the book file it was read from, "john.txt" (catalogue name)
+    qsizetype line_number = 0; // its place among that file's lines, 0 the first
+    QString line;              // the line exactly as read, its "\n" included (a last line may lack it)
+    friend bool operator==(const FoundLine &, const FoundLine &) = default;
 };
 
-// The parts of a hit made by make_hit: the display name is what stands
-// before the first "\n", the line what follows it. A text without "\n" is
-// taken as a display name with an empty line.
-Hit parse_hit(QStringView hit);
+// The display names of the hits' books, each made once for a run of hits of
+// one book (the hits of a book come together).
+class DisplayNames {
+public:
+    const QString &of(const QString &file);
+    // The units the hit takes in the shown text.
+    qsizetype size_of(const FoundLine &hit) { return of(hit.file).size() + 1 + hit.line.size(); }
 
-// Where a hit lies in the text the result area shows, hits.join(QString()).
-struct LocatedHit {
-    qsizetype index = 0; // in `hits`
-    qsizetype start = 0; // its first unit in the joined text
+private:
+    QString last_file;
+    QString last_name;
 };
 
-// The hit that holds unit `position` of hits.join(QString()). The end of
-// that text belongs to the last hit when its line has no line break, so that
-// the cursor after that line still finds it. Nothing for any other position
-// outside the text.
-std::optional<LocatedHit> hit_at(const QStringList &hits, qsizetype position);
+// Each hit as it is shown, "Display Name\nline", in order.
+QStringList hit_texts(const QList<FoundLine> &hits);
+// All of them joined: what the scratch file and the result area hold.
+QString joined_hits(const QList<FoundLine> &hits);
+// joined_hits(hits).size(), without the text made.
+qsizetype joined_size(const QList<FoundLine> &hits);
 
-// The catalogue's book file whose display name is `display_name`
-// ("First Samuel" gives "first_samuel.txt"); nothing for a name no book
-// has. The search reads catalogue files only, so a hit's name always gives
-// the file the hit was read from.
-std::optional<QString> book_file(QStringView display_name);
+// The hit (by index) that holds unit `position` of joined_hits(hits). The end
+// of that text belongs to the last hit when its line has no line break, so
+// that the cursor after that line still finds it. Nothing for any other
+// position outside the text.
+std::optional<qsizetype> hit_at(const QList<FoundLine> &hits, qsizetype position);
+
+// Where hit `index` starts in joined_hits(hits) (the text's end past the last).
+qsizetype hit_start(const QList<FoundLine> &hits, qsizetype index);
+
+// Where a hit's line starts in its shown text: past its name and "\n".
+qsizetype line_start(const FoundLine &hit);
 
 // The chapter a verse line belongs to, by the chapter lookups' own rule
 // (ChapterVerse::chapter_lines): the field before the line's first ":" when it
