@@ -19,9 +19,11 @@
 #include "windows/hits_window.h"
 #include "windows/main_window.h"
 #include "windows/range_window.h"
+#include "windows/word_window.h"
 
 #include <QDir>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 
@@ -131,6 +133,22 @@ const auto &table()
     return rows;
 }
 
+// The rows of the "original word" window's buttons, one for each section it
+// can show, after the table's.
+const QList<Row> &word_rows()
+{
+    static const QList<Row> rows = [] {
+        QList<Row> made;
+        for (int section = 0; section < word_window::max_sections; ++section)
+            made.append({word_window::keys::find(section), staying([section](const platform::Event &) {
+                             keyword_search::on_find_every_verse(section, state().word_view, state().main_window,
+                                                                 state().files, state().latest, state().hits_view);
+                         })});
+        return made;
+    }();
+    return rows;
+}
+
 // Every window the program closes goes through here. The companions'
 // handles let go of them as they are destroyed (on_window_gone), with the
 // main window too.
@@ -230,13 +248,15 @@ bool dispatch(const platform::Event &event)
         close(event.window);
         return !main_window;
     }
-    for (const Row &row : table()) {
-        if (row.event == *event.event) {
-            if (row.handler(event) == After::window_done)
-                close(event.window);
-            break;
-        }
-    }
+    const auto run = [&event](const Row &row) {
+        if (row.event != *event.event)
+            return false;
+        if (row.handler(event) == After::window_done)
+            close(event.window);
+        return true;
+    };
+    if (!std::any_of(table().cbegin(), table().cend(), run))
+        std::any_of(word_rows().cbegin(), word_rows().cend(), run);
     return true;
 }
 

@@ -59,12 +59,16 @@ void open_original_word(platform::Window *main, const QStringList &numbers, Word
     if (fault.kind != platform::Fault::Kind::none)
         platform::message(QStringLiteral("The dictionary cannot be read: ") + fault.words());
     QList<word_window::Section> shown;
-    for (const WordSection &s : sections)
+    view.numbers.clear();
+    view.words.clear();
+    for (const WordSection &s : sections.mid(0, word_window::max_sections)) {
         shown.append({s.number, s.word, s.sound, s.definition, s.uses});
+        view.numbers << s.number;
+        view.words << s.word;
+    }
     if (view.window)
         platform::close_window(view.window);
     view.window = word_window::create_word_window(shown, main);
-    view.numbers = numbers;
     // Closed by the user, with Escape, or with the main window.
     platform::on_window_gone(view.window, [&view, gone = view.window] {
         if (view.window == gone)
@@ -200,6 +204,34 @@ void on_original_word(const platform::Event &event, const scripture::Passage &pa
     const QStringList numbers = numbers_under(event.window, *event.at, passage, books);
     if (!numbers.isEmpty())
         open_original_word(event.window, numbers, view);
+}
+
+void on_find_every_verse(int section, const WordView &view, platform::Window *main, const QStringList &range,
+                         LatestSearch &latest, HitsView &hits_view)
+{
+    if (section < 0 || section >= view.numbers.size() || !main)
+        return;
+    const QString &number = view.numbers[section];
+    platform::Fault fault;
+    const QList<NumberVerse> verses = verses_with(number, range, &fault);
+    if (fault.kind != platform::Fault::Kind::none) {
+        platform::message(QStringLiteral("The verses with %1 cannot be listed: ").arg(number) + fault.words());
+        return;
+    }
+    LatestSearch found{.key = number,
+                       .count_text = verses_count_text(verses.size(), number, view.words.value(section)),
+                       .range = range};
+    DisplayNames names;
+    qsizetype at = 0; // where the hit starts in hits_text(found)
+    for (const NumberVerse &verse : verses) {
+        FoundLine hit{verse.file, verse.line_number, verse.line};
+        const qsizetype line_at = at + names.of(hit.file).size() + 1;
+        for (const platform::Span &word : verse.words)
+            found.marks.append({line_at + word.start, word.length});
+        at += names.size_of(hit);
+        found.hits.append(std::move(hit));
+    }
+    show_latest(main, std::move(found), latest, hits_view);
 }
 
 QString verses_count_text(qsizetype verses, const QString &number, const QString &word)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "keyword_search/latest_search.h"
 #include "platform/core/fault.h"
 #include "platform/gui.h"
 #include "scripture/core/text_words.h"
@@ -21,6 +22,7 @@ namespace keyword_search {
 struct WordView {
     platform::Window *window = nullptr; // the open window; none while it is closed
     QStringList numbers;                // its sections' numbers, in order
+    QStringList words;                  // their original words (empty where the dictionary has none)
 };
 
 // How much of the text uses a number: "106 verses in 24 books",
@@ -37,8 +39,9 @@ struct WordSection {
 QList<WordSection> word_sections(const QStringList &numbers, const scripture::TextWords &words,
                                  platform::Fault *fault);
 
-// Opens the window for `numbers` beside `main` (closing one open before:
-// there is one at a time), and notes it in `view`. A words record or a
+// Opens the window for `numbers` (the first word_window::max_sections of
+// them) beside `main` (closing one open before: there is one at a time), and
+// notes it in `view`. A words record or a
 // dictionary that cannot be read is reported in a popup; without a words
 // record nothing opens.
 void open_original_word(platform::Window *main, const QStringList &numbers, WordView &view);
@@ -58,6 +61,15 @@ bool word_item_enabled(platform::Window *main, const QString &item, qsizetype at
 // the event's position. Does nothing where the item is disabled.
 void on_original_word(const platform::Event &event, const scripture::Passage &passage, const QStringList &books,
                       WordView &view);
+
+// "find every verse" of the window's section `section`: every verse of the
+// search range `range` whose words carry its number, made the latest search
+// and shown as a search's hits are (show_latest): its key the number, the
+// count "106 verses with G26 (ἀγάπη)", the words that render it marked. A
+// words record or a book file that cannot be read is reported in a popup,
+// and nothing changes.
+void on_find_every_verse(int section, const WordView &view, platform::Window *main, const QStringList &range,
+                         LatestSearch &latest, HitsView &hits_view);
 
 // Where a position of the result area's text stands in the text's books.
 struct PlaceInBook {

@@ -24,6 +24,10 @@ inline const QString definitions = QStringLiteral("--word-definitions--");
 int section_of_find(const QString &event);
 } // namespace keys
 
+// The most sections the window shows: a word of the texts carries five
+// numbers at most; more are left out.
+inline constexpr int max_sections = 8;
+
 // What one section shows.
 struct Section {
     QString number;        // "G26"

@@ -5,9 +5,11 @@
 
 #include "app/state.h"
 #include "keyword_search/original_word.h"
+#include "platform/bar_chart.h"
 #include "platform/gui_internal.h"
 #include "scripture/core/text_folder_files.h"
 #include "support/app_harness.h"
+#include "windows/hits_window.h"
 #include "windows/main_window.h"
 #include "windows/word_window.h"
 
@@ -117,6 +119,7 @@ private slots:
     void window_shows_each_number();
     void keyboard_and_screen_reader();
     void without_dictionary();
+    void every_verse_of_a_number();
 };
 
 // The item is there in every view of the text, and only on a word that has
@@ -258,6 +261,98 @@ void TestOriginalWord::without_dictionary()
     QCOMPARE(line(view.window, word_window::keys::word(0))->text(), QString());
     QCOMPARE(line(view.window, word_window::keys::uses(0))->text(), QStringLiteral("1 verse in 1 book"));
     QVERIFY(area(view.window, word_window::keys::definitions)->toPlainText().contains(QStringLiteral("no entry for G25")));
+}
+
+namespace {
+
+// Every place of `word` in `text`.
+QList<platform::Span> every(const QString &text, const QString &word)
+{
+    QList<platform::Span> spans;
+    for (qsizetype at = text.indexOf(word); at >= 0; at = text.indexOf(word, at + 1))
+        spans.append({at, word.size()});
+    return spans;
+}
+
+// Presses "find every verse" of a section as the user does, the scratch
+// file empty at the wait.
+bool find_every_verse(const Folder &folder, int section)
+{
+    platform::Window *window = app::state().word_view.window;
+    if (!window)
+        return false;
+    auto *button = qobject_cast<QPushButton *>(widget(window, word_window::keys::find(section)));
+    return button && act(folder, [&] { QTest::mouseClick(button, Qt::LeftButton); });
+}
+
+} // namespace
+
+void TestOriginalWord::every_verse_of_a_number()
+{
+    Folder folder;
+    write_text(folder);
+    platform::Window *main = start();
+    QVERIFY(main);
+    const QString whole = result_of(main);
+    QVERIFY(original_word_at(main, whole.indexOf(QStringLiteral("3:17 For God")) + 9));
+    QVERIFY(turn());
+
+    // In the search's form, in catalogue order; the count names the word.
+    QVERIFY(find_every_verse(folder, 0));
+    const QString hits = QStringLiteral("John\n") + QString::fromUtf8(john).replace(QStringLiteral("\n3:17"), QStringLiteral("\nJohn\n3:17"))
+                         + QStringLiteral("First John\n") + QString::fromUtf8(first_john);
+    QCOMPARE(result_of(main), hits);
+    QCOMPARE(line(main, main_window::keys::count)->text(), QStringLiteral("3 verses with G2316 (θεός)"));
+    // The words that render it, and only they, are marked: "God", twice in
+    // First John 4:8, and not "love" beside them.
+    QCOMPARE(platform::marks(main, main_window::keys::result), every(hits, QStringLiteral("God")));
+    QCOMPARE(app::state().latest.key, QStringLiteral("G2316"));
+    QCOMPARE(app::state().latest.hits.size(), 3);
+    QCOMPARE(app::state().latest.hits[2].line_number, 0);
+    // They went through the scratch file, as a search's hits go (act finds
+    // it empty at every wait).
+    QCOMPARE(folder.read(scripture::text_folder::results_file), hits.toUtf8());
+
+    // "hits by book" counts them, its heading naming the number.
+    QVERIFY(act(folder, [&] { choose_menu_item(widget(main, main_window::keys::result), main_window::menu_items::hits_by_book); }));
+    QVERIFY(app::state().hits_view.window);
+    auto *chart = static_cast<platform::internal::BarChart *>(widget(app::state().hits_view.window, hits_window::keys::chart));
+    QCOMPARE(accessible(chart->canvas(), QAccessible::Name), QStringLiteral("'G2316': 3 hits in 2 books"));
+
+    // "show in chapter" and back, as for a search's hits.
+    const qsizetype second = hits.indexOf(QStringLiteral("3:17"));
+    QVERIFY(act(folder, [&] {
+        platform::set_text_view(main, main_window::keys::result, {0, 0, second, second});
+        activate(platform::widget_of(main));
+        area(main, main_window::keys::result)->setFocus();
+        choose_from_menu([] { press(Qt::Key_F10, Qt::ShiftModifier); }, main_window::menu_items::show_in_chapter);
+    }));
+    QVERIFY(result_of(main).startsWith(QStringLiteral("3:16 For God")));
+    QVERIFY(act(folder, [&] {
+        activate(platform::widget_of(main));
+        press(Qt::Key_Left, Qt::AltModifier);
+    }));
+    QCOMPARE(result_of(main), hits);
+    QCOMPARE(platform::marks(main, main_window::keys::result), every(hits, QStringLiteral("God")));
+
+    // One verse: the count in the singular, without a word where the
+    // dictionary has none.
+    QVERIFY(find_every_verse(folder, 1));
+    QCOMPARE(line(main, main_window::keys::count)->text(), QStringLiteral("1 verse with G3588"));
+    QCOMPARE(result_of(main), hits.left(hits.indexOf(QStringLiteral("First John"))).mid(hits.indexOf(QStringLiteral("John\n3:17"))));
+
+    // Over the search range only.
+    QVERIFY(narrow(main, QStringLiteral("First John"), QStringLiteral("First John")));
+    QVERIFY(find_every_verse(folder, 0));
+    QCOMPARE(line(main, main_window::keys::count)->text(), QStringLiteral("1 verse with G2316 (θεός)"));
+    QCOMPARE(result_of(main), QStringLiteral("First John\n") + QString::fromUtf8(first_john));
+
+    // A number typed in the search box is searched as text, and that search
+    // takes the hits' place.
+    QVERIFY(search(main, QStringLiteral("G2316")));
+    QCOMPARE(line(main, main_window::keys::count)->text(), QStringLiteral("no results found for 'G2316'"));
+    QCOMPARE(app::state().latest.key, QStringLiteral("G2316"));
+    QVERIFY(app::state().latest.hits.isEmpty());
 }
 
 QTEST_MAIN(TestOriginalWord)
