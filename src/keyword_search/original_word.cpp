@@ -153,20 +153,26 @@ QList<NumberVerse> verses_with(const QString &number, const QStringList &range, 
     if (!words)
         return {};
     QList<NumberVerse> verses;
-    QString file;
-    QStringList lines;
+    QString file, text;
+    qsizetype line = 0, line_start = 0; // where in `text` the line of that number starts
     for (const scripture::TextWords::Use &use : words->uses(number, range)) {
         if (use.file != file) {
-            const std::optional<QStringList> read = platform::textfile::read_lines(use.file, fault);
-            if (!read)
+            if (!platform::textfile::read_all_into(use.file, text, fault))
                 return {};
             file = use.file;
-            lines = *read;
+            line = line_start = 0;
+        }
+        // Walked to from the line before: the uses of a book come in order.
+        while (line < use.line && line_start < text.size()) {
+            const qsizetype end = text.indexOf(u'\n', line_start);
+            line_start = end < 0 ? text.size() : end + 1;
+            ++line;
         }
         // A book file changed since the import no longer matches its record.
-        if (use.line >= lines.size())
+        if (line != use.line || line_start >= text.size())
             continue;
-        NumberVerse verse{use.file, use.line, lines[use.line], {}};
+        const qsizetype end = text.indexOf(u'\n', line_start);
+        NumberVerse verse{use.file, use.line, text.mid(line_start, end < 0 ? -1 : end + 1 - line_start), {}};
         for (const scripture::NumberedSpan &w : use.words)
             if (w.start + w.length <= verse.line.size())
                 verse.words.append({w.start, w.length});

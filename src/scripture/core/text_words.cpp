@@ -216,13 +216,21 @@ QList<TextWords::Use> TextWords::uses(const QString &number, const QStringList &
             break;
         if (!files.isEmpty() && !files.contains(books_[line->book]))
             continue;
-        if (!found.isEmpty() && found.last().file == books_[line->book] && found.last().line == line->line)
+        // The word is the token the number stands in: "start+length:numbers".
+        const qsizetype token = all.lastIndexOf(u' ', at) + 1;
+        if (token <= line->from)
             continue;
-        Use use{books_[line->book], line->line, {}};
-        for (const NumberedSpan &word : words_of(*line))
-            if (word.numbers.contains(number))
-                use.words << word;
-        found.append(std::move(use));
+        qsizetype i = token;
+        const qsizetype start = read_number(all, &i);
+        if (start < 0 || i >= all.size() || all[i] != u'+')
+            continue;
+        ++i;
+        const qsizetype length = read_number(all, &i);
+        if (length <= 0)
+            continue;
+        if (found.isEmpty() || found.last().file != books_[line->book] || found.last().line != line->line)
+            found.append({books_[line->book], line->line, {}});
+        found.last().words.append({start, length, {number}});
     }
     return found;
 }
@@ -263,8 +271,10 @@ std::optional<TextWords> TextWords::parse(const QString &text, int *bad_line)
             // A line of the last book named, after the one before it.
             qsizetype after = 0;
             const qsizetype line = read_number(entry, &after);
+            // The words themselves are read as they are asked for, each
+            // checked then: a look-up costs no more than a scan.
             if (words.books_.isEmpty() || line < 0 || line <= last_line || after == entry.size()
-                || !read_words(entry.sliced(after), nullptr))
+                || entry[after] != u' ')
                 return broken();
             last_line = line;
             words.lines_.append({words.books_.size() - 1, line, at + after, end});

@@ -82,7 +82,8 @@ public:
     QList<NumberedSpan> words_in(const QString &file, qsizetype line) const;
 
     // Every line whose words carry `number`, in book and line order, each
-    // once, with the spans of the words that carry it.
+    // once, with the spans of the words that carry it (their `numbers`
+    // holding that number alone).
     struct Use {
         QString file;
         qsizetype line = 0;
@@ -95,8 +96,10 @@ public:
     static std::optional<TextWords> parse(const QString &text, int *bad_line = nullptr);
 
 private:
-    // Checked whole when read, the words of a line are taken out of the
-    // text only when asked for: a look-up then costs no more than a scan.
+    // The record's lines are checked when it is read; the words of a line
+    // are taken out of the text (and checked) only when asked for, so that a
+    // look-up costs no more than a scan. A word not in its form ends its
+    // line's words.
     struct Line {
         qsizetype book;
         qsizetype line;
