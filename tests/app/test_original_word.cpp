@@ -23,6 +23,8 @@
 #include <QScreen>
 #include <QTest>
 
+#include <sys/stat.h>
+
 using namespace harness;
 
 namespace {
@@ -120,6 +122,8 @@ private slots:
     void keyboard_and_screen_reader();
     void without_dictionary();
     void every_verse_of_a_number();
+    void records_that_cannot_be_read_data();
+    void records_that_cannot_be_read();
 };
 
 // The item is there in every view of the text, and only on a word that has
@@ -353,6 +357,62 @@ void TestOriginalWord::every_verse_of_a_number()
     QCOMPARE(line(main, main_window::keys::count)->text(), QStringLiteral("no results found for 'G2316'"));
     QCOMPARE(app::state().latest.key, QStringLiteral("G2316"));
     QVERIFY(app::state().latest.hits.isEmpty());
+}
+
+// A words record that cannot be read leaves the item disabled, never waits
+// on what it is, and is named in a popup where the window would open; a
+// dictionary that cannot be read leaves the window without entries.
+void TestOriginalWord::records_that_cannot_be_read_data()
+{
+    QTest::addColumn<QString>("record");
+    QTest::addColumn<QString>("what"); // "form", "not utf-8", "fifo", "folder"
+    QTest::addColumn<QString>("said");
+    QTest::newRow("words: a book outside the catalogue")
+        << scripture::text_folder::words_record << "form" << "is not in the form the importer writes (line 2)";
+    QTest::newRow("words: not UTF-8") << scripture::text_folder::words_record << "not utf-8" << "is not UTF-8 text";
+    QTest::newRow("words: a FIFO") << scripture::text_folder::words_record << "fifo" << "is not a regular file";
+    QTest::newRow("words: a folder") << scripture::text_folder::words_record << "folder" << "is not a regular file";
+    QTest::newRow("dictionary: a FIFO") << scripture::text_folder::dictionary << "fifo" << "is not a regular file";
+    QTest::newRow("dictionary: not its form") << scripture::text_folder::dictionary << "form"
+                                              << "is not in the form the importer writes (line 1)";
+}
+
+void TestOriginalWord::records_that_cannot_be_read()
+{
+    QFETCH(QString, record);
+    QFETCH(QString, what);
+    QFETCH(QString, said);
+    Folder folder;
+    write_text(folder);
+    QFile::remove(folder.file_path(record));
+    if (what == QLatin1String("form"))
+        folder.write(record, record == scripture::text_folder::words_record ? "versaloom-words 1\n@nobook.txt\n"
+                                                                            : "G25\tx\ty\tz\tno heading\n");
+    else if (what == QLatin1String("not utf-8"))
+        folder.write(record, "versaloom-words 1\n@john.txt\n0 9+3:G2316 \xff\n");
+    else if (what == QLatin1String("fifo"))
+        QCOMPARE(::mkfifo(QFile::encodeName(folder.file_path(record)).constData(), 0600), 0);
+    else
+        QVERIFY(folder.make_folder(record));
+    platform::Window *main = start();
+    QVERIFY(main);
+    PopupAnswerer answers;
+    const QString whole = result_of(main);
+    const qsizetype god = whole.indexOf(QStringLiteral("3:16 For God")) + 9;
+    const bool words_readable = record == scripture::text_folder::dictionary;
+    QCOMPARE(original_word_at(main, god), words_readable);
+    if (words_readable)
+        QVERIFY(turn());
+    else
+        keyword_search::open_original_word(main, {"G2316"}, app::state().word_view);
+    QCOMPARE(answers.popups().size(), 1);
+    QVERIFY2(answers.popups().first().text.contains(said), qPrintable(answers.popups().first().text));
+    QVERIFY2(answers.popups().first().text.contains(record), qPrintable(answers.popups().first().text));
+    // Without the words' numbers no window opens; without the dictionary it
+    // shows the number and the verses.
+    QCOMPARE(app::state().word_view.window != nullptr, words_readable);
+    if (words_readable)
+        QCOMPARE(line(app::state().word_view.window, word_window::keys::uses(0))->text(), QStringLiteral("3 verses in 2 books"));
 }
 
 QTEST_MAIN(TestOriginalWord)
