@@ -57,6 +57,9 @@ Run import(const QStringList &args, const QString &library = QString(), const QS
     }
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("SWORD_PATH"));
+    // The dictionaries' cache is the test's own.
+    static QTemporaryDir cache;
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), cache.path());
     if (!library.isEmpty())
         env.insert(QStringLiteral("SWORD_PATH"), library);
     p.setProcessEnvironment(env);

@@ -37,11 +37,13 @@ QString read(const QString &path)
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
-int import(const QString &library, const QString &module, const QString &out)
+// The importer, with the dictionaries' cache in `cache`.
+int import(const QString &library, const QString &module, const QString &out, const QString &cache)
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("SWORD_PATH"), library);
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), cache);
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::ForwardedChannels);
     p.start(QStringLiteral(VL_IMPORTER), {QStringLiteral("--out"), out, QStringLiteral("--module"), module});
@@ -63,6 +65,7 @@ private slots:
     void text_without_numbers_has_no_record();
     void dictionary_entries_data();
     void dictionary_entries();
+    void dictionaries_read_once();
 
 private:
     QTemporaryDir tmp_;
@@ -77,7 +80,7 @@ void TestWords::initTestCase()
     library_ = tmp_.filePath(QStringLiteral("library"));
     QCOMPARE(QProcess::execute(QStringLiteral(VL_MAKE_MODULE), {library_, QStringLiteral("--words")}), 0);
     numbered_ = tmp_.filePath(QStringLiteral("numbered"));
-    QCOMPARE(import(library_, QStringLiteral("Numbered"), numbered_), 0);
+    QCOMPARE(import(library_, QStringLiteral("Numbered"), numbered_, tmp_.filePath(QStringLiteral("cache"))), 0);
     const QString record = read(numbered_ + '/' + scripture::text_folder::words_record);
     QVERIFY(record.startsWith(QStringLiteral("versaloom-words 1\n")));
     int bad_line = 0;
@@ -164,7 +167,7 @@ void TestWords::every_use_of_a_number()
 void TestWords::text_without_numbers_has_no_record()
 {
     const QString out = tmp_.filePath(QStringLiteral("plain"));
-    QCOMPARE(import(library_, QStringLiteral("Plain"), out), 0);
+    QCOMPARE(import(library_, QStringLiteral("Plain"), out, tmp_.filePath(QStringLiteral("cache"))), 0);
     QCOMPARE(read(out + "/genesis.txt"), QStringLiteral("1:1 In the beginning.\n"));
     QVERIFY(!QFileInfo::exists(out + '/' + scripture::text_folder::words_record));
     QVERIFY(!QFileInfo::exists(out + '/' + scripture::text_folder::dictionary));
@@ -206,6 +209,41 @@ void TestWords::dictionary_entries()
     QVERIFY(entry);
     QCOMPARE(entry->number, number);
     QCOMPARE((QStringList{entry->word, entry->transliteration, entry->pronunciation, entry->definition}), fields);
+}
+
+// The dictionaries as rendered are kept in the cache, and read from there by
+// the next import while the dictionary's files are the same: a changed
+// cache shows in what the next import writes, a changed dictionary does not
+// use it.
+void TestWords::dictionaries_read_once()
+{
+    QTemporaryDir cache;
+    const QString first = tmp_.filePath(QStringLiteral("first")), second = tmp_.filePath(QStringLiteral("second")),
+                  third = tmp_.filePath(QStringLiteral("third"));
+    QCOMPARE(import(library_, QStringLiteral("Numbered"), first, cache.path()), 0);
+    const QString kept = cache.filePath(QStringLiteral("versaloom/strongs-TinyGreek.txt"));
+    QFile file(kept);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QByteArray bytes = file.readAll();
+    file.close();
+    QVERIFY(bytes.startsWith("versaloom-dictionary-cache 1\t"));
+    QVERIFY(bytes.contains("\nG622\tἀπόλλυμι\t"));
+
+    bytes.replace("to destroy:--perish.", "from the cache.");
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+    file.close();
+    QCOMPARE(import(library_, QStringLiteral("Numbered"), second, cache.path()), 0);
+    QCOMPARE(scripture::find_entry(read(second + '/' + scripture::text_folder::dictionary), "G622")->definition,
+             QStringLiteral("from the cache."));
+
+    // The dictionary made anew (its files' times change): read again.
+    QTest::qSleep(20);
+    QCOMPARE(QProcess::execute(QStringLiteral(VL_MAKE_MODULE), {library_, QStringLiteral("--words")}), 0);
+    QCOMPARE(import(library_, QStringLiteral("Numbered"), third, cache.path()), 0);
+    QCOMPARE(scripture::find_entry(read(third + '/' + scripture::text_folder::dictionary), "G622")->definition,
+             QStringLiteral("to destroy:--perish."));
+    QCOMPARE(read(third + '/' + scripture::text_folder::dictionary), read(first + '/' + scripture::text_folder::dictionary));
 }
 
 QTEST_GUILESS_MAIN(TestWords)

@@ -25,6 +25,11 @@ QString legacy_folder();
 // of the program (platform/core/settings.h holds the rule).
 QString config_folder();
 
+// ${XDG_CACHE_HOME:-~/.cache}/versaloom: what the importer keeps to do again
+// faster (the Strong's dictionaries as it rendered them); anything in it may
+// go at any time.
+QString cache_folder();
+
 // The file that names the chosen text's module, config_folder()/chosen-text.
 QString choice_file();
 

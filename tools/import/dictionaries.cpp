@@ -2,7 +2,12 @@
 
 #include "markup.h"
 #include "scripture/core/text_words.h"
+#include "text_home.h"
 
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
 #include <QSet>
 
 #include <vector>
@@ -135,72 +140,151 @@ QList<std::pair<QChar, sword::SWModule *>> SwordLibrary::strongs_dictionaries() 
     return dictionaries;
 }
 
+namespace {
+
+// What tells one state of a dictionary from another: its .conf's Version,
+// and the name, size and time of each of its data files.
+QString version_of(sword::SWModule *module)
+{
+    const QFileInfo data(text(module->getConfigEntry("AbsoluteDataPath")));
+    const QDir folder = data.isDir() ? QDir(data.filePath()) : data.dir();
+    QString version = text(module->getConfigEntry("Version")).trimmed();
+    const QFileInfoList files = folder.entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
+    if (files.isEmpty())
+        return QString();
+    for (const QFileInfo &f : files)
+        version += QStringLiteral(" %1:%2:%3").arg(f.fileName()).arg(f.size()).arg(f.lastModified().toMSecsSinceEpoch());
+    return version;
+}
+
+QString cache_path(const QString &name)
+{
+    return text_home::cache_folder() + QStringLiteral("/strongs-") + name + QStringLiteral(".txt");
+}
+
+QByteArray cache_heading(const QString &version)
+{
+    return "versaloom-dictionary-cache 1\t" + version.toUtf8() + '\n';
+}
+
+// The entries cached for that version; empty when there are none, or the
+// file is anything but a plain file of ours (never through a link).
+QByteArray read_cache(const QString &name, const QString &version)
+{
+    const QString path = cache_path(name);
+    const QFileInfo info(path);
+    if (version.isEmpty() || info.isSymLink() || !info.isFile() || info.size() > (qint64(64) << 20))
+        return QByteArray();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    const QByteArray bytes = file.readAll();
+    const QByteArray heading = cache_heading(version);
+    if (!bytes.startsWith(heading) || bytes.size() == heading.size() || !bytes.endsWith('\n'))
+        return QByteArray();
+    return bytes.mid(heading.size());
+}
+
+// Keeps the entries for the next import, written whole beside the cache's
+// name and renamed into place; a cache that cannot be written is no fault.
+void write_cache(const QString &name, const QString &version, const QByteArray &entries)
+{
+    if (version.isEmpty() || entries.isEmpty() || !QDir().mkpath(text_home::cache_folder()))
+        return;
+    const QString path = cache_path(name);
+    if (QFileInfo(path).isSymLink())
+        return;
+    QSaveFile file(path);
+    file.setDirectWriteFallback(false);
+    if (file.open(QIODevice::WriteOnly) && file.write(cache_heading(version)) >= 0 && file.write(entries) >= 0)
+        file.commit();
+}
+
+} // namespace
+
 DictionaryReaders::DictionaryReaders(const SwordLibrary &library)
 {
     for (const auto &[letter, module] : library.strongs_dictionaries()) {
+        Dictionary dictionary{text(module->getName()), version_of(module), {}, {}};
+        dictionary.cached = read_cache(dictionary.name, dictionary.version);
         const auto *lexicon = dynamic_cast<const sword::SWLD *>(module);
-        const long entries = lexicon ? lexicon->getEntryCount() : 0;
-        for (long part = 0; part < parts; ++part) {
-            Reader reader{text(module->getName())};
+        const long entries = lexicon && dictionary.cached.isEmpty() ? lexicon->getEntryCount() : 0;
+        for (long part = 0; part < parts && entries > 0; ++part) {
             const long first = entries * part / parts, count = entries * (part + 1) / parts - first;
-            if (count == 0 && entries > 0)
+            if (count == 0)
                 continue;
-            reader.fd = entries > 0 ? ::memfd_create("versaloom-dictionary", MFD_CLOEXEC) : -1;
+            Part reader;
+            reader.fd = ::memfd_create("versaloom-dictionary", MFD_CLOEXEC);
             if (reader.fd >= 0) {
                 reader.pid = ::fork();
                 if (reader.pid == 0)
                     read_dictionary(module, letter, first, count, reader.fd);
             }
-            readers_.append(reader);
+            dictionary.parts.append(reader);
         }
+        dictionaries_.append(dictionary);
     }
 }
 
 DictionaryReaders::~DictionaryReaders()
 {
-    for (Reader &r : readers_) {
-        if (r.pid > 0) {
-            ::kill(r.pid, SIGTERM);
-            ::waitpid(r.pid, nullptr, 0);
+    for (Dictionary &d : dictionaries_) {
+        for (Part &r : d.parts) {
+            if (r.pid > 0) {
+                ::kill(r.pid, SIGTERM);
+                ::waitpid(r.pid, nullptr, 0);
+            }
+            if (r.fd >= 0)
+                ::close(r.fd);
         }
-        if (r.fd >= 0)
-            ::close(r.fd);
     }
 }
 
 QStringList DictionaryReaders::names() const
 {
     QStringList names;
-    for (const Reader &r : readers_)
-        if (!names.contains(r.name))
-            names << r.name;
+    for (const Dictionary &d : dictionaries_)
+        names << d.name;
     return names;
 }
 
 QByteArray DictionaryReaders::finish(QStringList *failed)
 {
     QByteArray entries;
-    for (Reader &r : readers_) {
-        int status = 0;
-        pid_t done = -1;
-        if (r.pid > 0)
-            while ((done = ::waitpid(r.pid, &status, 0)) < 0 && errno == EINTR) {
-            }
-        const bool read_whole = r.pid > 0 && done == r.pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-        r.pid = -1;
-        struct stat st;
-        QByteArray bytes;
-        if (read_whole && ::fstat(r.fd, &st) == 0 && st.st_size > 0 && st.st_size < (qint64(1) << 30)) {
-            bytes.resize(qsizetype(st.st_size));
-            if (::pread(r.fd, bytes.data(), size_t(bytes.size()), 0) != ssize_t(bytes.size()))
-                bytes.clear();
+    for (Dictionary &d : dictionaries_) {
+        if (!d.cached.isEmpty()) {
+            entries += d.cached;
+            continue;
         }
-        if (bytes.isEmpty() && !failed->contains(r.name))
-            failed->append(r.name);
-        entries += bytes;
-        if (r.fd >= 0)
-            ::close(r.fd);
-        r.fd = -1;
+        QByteArray read;
+        bool whole = !d.parts.isEmpty();
+        for (Part &r : d.parts) {
+            int status = 0;
+            pid_t done = -1;
+            if (r.pid > 0)
+                while ((done = ::waitpid(r.pid, &status, 0)) < 0 && errno == EINTR) {
+                }
+            const bool exited = r.pid > 0 && done == r.pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+            r.pid = -1;
+            struct stat st;
+            QByteArray bytes;
+            if (exited && ::fstat(r.fd, &st) == 0 && st.st_size > 0 && st.st_size < (qint64(1) << 30)) {
+                bytes.resize(qsizetype(st.st_size));
+                if (::pread(r.fd, bytes.data(), size_t(bytes.size()), 0) != ssize_t(bytes.size()))
+                    bytes.clear();
+            }
+            whole = whole && !bytes.isEmpty();
+            read += bytes;
+            if (r.fd >= 0)
+                ::close(r.fd);
+            r.fd = -1;
+        }
+        if (!whole) {
+            failed->append(d.name);
+            continue;
+        }
+        write_cache(d.name, d.version, read);
+        entries += read;
     }
     return entries;
 }

@@ -16,10 +16,13 @@
 // no module library, can show an original word's entry.
 namespace importer {
 
-// Reads the installed Strong's dictionaries while the import goes on: a
-// forked reader a dictionary (they are slow to read, and as slow as the
-// text's books), each rendering its entries by render_dictionary_entry into
-// a file in memory.
+// Reads the installed Strong's dictionaries while the import goes on:
+// forked readers for parts of each (the library reads a lexicon's keys a
+// byte at a time, so a dictionary takes as long as the text's books), each
+// rendering its entries by render_dictionary_entry into a file in memory.
+// What they give is kept in the cache folder (text_home::cache_folder(),
+// "strongs-NAME.txt") under the dictionary's version and files, and read
+// from there while they are the same: the next import needs no reader.
 class DictionaryReaders {
 public:
     explicit DictionaryReaders(const SwordLibrary &library);
@@ -37,12 +40,17 @@ public:
     QStringList names() const;
 
 private:
-    struct Reader {
-        QString name;
+    struct Part {
         pid_t pid = -1;
         int fd = -1;
     };
-    QList<Reader> readers_;
+    struct Dictionary {
+        QString name;
+        QString version; // its .conf's Version and its files' sizes and times; empty: not to be cached
+        QByteArray cached;
+        QList<Part> parts;
+    };
+    QList<Dictionary> dictionaries_;
 };
 
 // The dictionary record (scripture::text_folder::dictionary) of the numbers
