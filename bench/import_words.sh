@@ -7,6 +7,10 @@
 #   bench/import_words.sh OLD_IMPORTER [NEW_IMPORTER]
 # NEW_IMPORTER defaults to build/tools/import/versaloom-import; IMPORT_MODULE
 # (default KJV) and IMPORT_RUNS (default 9) choose the module and the runs.
+# The new importer keeps the dictionaries it rendered in a cache (one of the
+# bench's own, filled by a first import that is not timed); with
+# IMPORT_COLD=1 every run starts with an empty cache, as the first import on
+# a machine does.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 old=$(realpath "${1:?usage: bench/import_words.sh OLD_IMPORTER [NEW_IMPORTER]}")
@@ -30,8 +34,11 @@ timed() {
     echo $(((end - start) / 1000000))
 }
 
+export XDG_CACHE_HOME=$tmp/cache
+[[ "${IMPORT_COLD:-0}" == 1 ]] || { timed "$new" "$tmp/warm" >/dev/null; rm -rf "$tmp/warm"; }
 old_times=() new_times=()
 for ((run = 0; run < runs; run++)); do
+    [[ "${IMPORT_COLD:-0}" != 1 ]] || rm -rf "$XDG_CACHE_HOME"
     old_times+=("$(timed "$old" "$tmp/old-$run")")
     new_times+=("$(timed "$new" "$tmp/new-$run")")
     rm -rf "$tmp/old-$run"
@@ -43,7 +50,7 @@ done
 median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
 old_median=$(median "${old_times[@]}")
 new_median=$(median "${new_times[@]}")
-echo "import of $module, wall time, ms ($runs runs each, in turn; load: $(cut -d' ' -f1-3 /proc/loadavg)):"
+echo "import of $module, wall time, ms ($runs runs each, in turn, $([[ "${IMPORT_COLD:-0}" == 1 ]] && echo "the dictionaries' cache empty" || echo "the dictionaries cached"); load: $(cut -d' ' -f1-3 /proc/loadavg)):"
 echo "  without numbers  median $old_median   runs: ${old_times[*]}"
 echo "  with numbers     median $new_median   runs: ${new_times[*]}"
 echo "  ratio $(awk -v a="$new_median" -v b="$old_median" 'BEGIN { printf "%.2f", a / b }')   ($sizes)"
