@@ -72,6 +72,56 @@ count=$(grep -c -E '^[0-9]+:[0-9]+ ' "$work/hits")
 ((count == expected_count)) || fail "find every verse listed $count verses of G25, the module has $expected_count"
 grep -qxF "$(grep -m1 '^3:16 ' "$kjv/${book_file[John]}")" "$work/hits" || fail "John 3:16 is not among the verses of G25"
 
+# Over John alone (the search range, set in the range window from the
+# keyboard): John 3:16 is the first of its verses of G25, and its one word
+# of G25, "loved", is marked: the first marked band lies on that verse's
+# line, a word wide.
+john_count=$(grep -B1 -E "$g25" "$work/kjv.imp" | grep -c '^\$\$\$John ')
+john_index=$(for name in "${book_files[@]}"; do echo "$name"; done | grep -n -x "${book_file[John]}" | cut -d: -f1)
+pick_book() {
+    local downs=() i
+    for ((i = 1; i < john_index; i++)); do downs+=(Down); done
+    open_menu keys alt+Down
+    keys Home "${downs[@]}" Return
+    wait_for 10 "the book list to close" popup_gone
+}
+activate_main
+# The search box (its menu opens the range window), where it stands on
+# the screen of 1280x800 the scenarios run on.
+xdotool mousemove --window "$main_window" 300 40 click 1
+open_menu keys Menu
+pick_menu_item 3 'search range'
+wait_for 10 'the range window' window_shown 'select range to search'
+pick_book
+keys Tab
+pick_book
+keys Tab space
+wait_for 10 'the range window to close' window_gone 'select range to search'
+xdotool windowactivate --sync "$word_window" 2>/dev/null
+wait_for 10 'the window "original word" to take the keyboard' is_active "$word_window"
+keys space
+expect_scratch_file_empty "$kjv" 'after "find every verse" over John'
+activate_main
+copy_result_area
+xclip -o -selection clipboard >"$work/john_hits" 2>/dev/null
+john_316=$'John\n'"$(grep -m1 '^3:16 ' "$kjv/${book_file[John]}")"
+[[ "$(head -c "${#john_316}" "$work/john_hits")" == "$john_316" ]] ||
+    fail "the first verse of G25 in John is not 3:16: $(head -n 2 "$work/john_hits")"
+count=$(grep -c -E '^[0-9]+:[0-9]+ ' "$work/john_hits")
+((count == john_count)) || fail "find every verse over John listed $count verses of G25, the module has $john_count"
+keys ctrl+Home
+sleep 0.5
+first_band=$(import -window "$main_window" -depth 8 txt:- 2>/dev/null | awk -v colour="$mark_colour" '
+    index($0, colour) { split($1, at, /[,:]/); x = at[1] + 0; y = at[2] + 0
+        if (top == "" || y < top) top = y
+        if (y <= top + 2) { if (left == "" || x < left) left = x; if (x > right) right = x } }
+    END { if (top != "") print top, left, right }')
+[[ -n "$first_band" ]] || fail "no word is marked in the verses of G25 over John"
+read -r top left right <<<"$first_band"
+eval "$(xdotool getwindowgeometry --shell "$main_window")"
+((right - left < WIDTH / 8)) || fail "the first mark runs $((right - left)) pixels wide, more than \"loved\""
+import -window root "$artifacts/original_word_john.png" 2>/dev/null || true
+
 wmctrl -F -c Versaloom
 wait_program_end 0 "closing the main window"
 expect_scratch_file_empty "$kjv" "after the program ended"
