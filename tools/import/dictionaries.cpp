@@ -109,9 +109,14 @@ QString stored_entry(sword::SWModule *module)
     ::_exit(write_all(fd, out) ? 0 : 1);
 }
 
-// Readers a dictionary: the two of them then take a small part of the time
-// the books take.
+// Readers a dictionary: the two of them then take about the time the books
+// take. Under AddressSanitizer each forked reader holds half a gigabyte of
+// its own (see reader_count in sword_library.cpp): there one does.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long parts = 1;
+#else
 constexpr long parts = 4;
+#endif
 
 } // namespace
 
