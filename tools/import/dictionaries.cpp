@@ -19,6 +19,7 @@
 #include <swmodule.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <csignal>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -89,7 +90,7 @@ QString stored_entry(sword::SWModule *module)
         module->setPosition(sword::TOP);
     else
         module->setKey(key);
-    delete[] key;
+    std::free(key); // the library makes it with malloc
     // This process reads only this, so the filters may go (no dictionary
     // of Strong's is enciphered).
     (module->*Filters::raw)->clear();
