@@ -4,6 +4,7 @@
 #include "app/home.h"
 #include "app/ending.h"
 #include "app/one_per_folder.h"
+#include "app/side_follow.h"
 #include "app/state.h"
 #include "app/text_size.h"
 #include "keyword_search/hit_navigation.h"
@@ -19,9 +20,11 @@
 #include "windows/hits_window.h"
 #include "windows/main_window.h"
 #include "windows/range_window.h"
+#include "windows/side_window.h"
 #include "windows/word_window.h"
 
 #include <QDir>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <array>
@@ -69,7 +72,12 @@ const auto &table()
              // The hits stay; the marks of a search the box no longer holds go.
              platform::set_marks(e.window, main_window::keys::result, {});
          })},
-        {main_window::keys::home, staying([](const platform::Event &e) { show_whole_text(e.window); })},
+        {main_window::keys::home, staying([](const platform::Event &e) {
+             const quint64 before = platform::text_version(e.window, main_window::keys::result);
+             show_whole_text(e.window);
+             if (platform::text_version(e.window, main_window::keys::result) != before)
+                 state().whole_text_as = platform::text_version(e.window, main_window::keys::result);
+         })},
         {main_window::keys::books,
          staying([](const platform::Event &e) { scripture::on_book_chosen(e, state().combo, state().passage); })},
         {main_window::keys::chapters, staying([](const platform::Event &e) {
@@ -87,7 +95,12 @@ const auto &table()
          })},
         {main_window::menu_items::go_to,
          staying([](const platform::Event &e) { scripture::on_go_to(e, state().books, reading()); })},
-        {main_window::menu_items::copy, staying([](const platform::Event &e) { on_copy(e); })},
+        {main_window::menu_items::copy, staying([](const platform::Event &e) {
+             if (e.window == state().side.window)
+                 on_copy_rows(e, side_window::keys::rows);
+             else
+                 on_copy(e);
+         })},
         {main_window::menu_items::paste, staying([](const platform::Event &e) { on_paste(e); })},
         {main_window::menu_items::show_in_chapter, staying([](const platform::Event &e) {
              keyword_search::on_show_in_chapter(e, state().latest, reading());
@@ -129,6 +142,15 @@ const auto &table()
         {hits_window::keys::save, staying([](const platform::Event &) {
              keyword_search::on_save_image(state().latest, state().hits_view);
          })},
+        {main_window::menu_items::side_by_side, staying([](const platform::Event &e) {
+             side_by_side::on_side_by_side(e, state().side, main_view(e.window));
+         })},
+        {side_window::keys::texts, staying([](const platform::Event &e) {
+             side_by_side::on_texts_chosen(e, state().side, main_view(state().side.main));
+         })},
+        {side_window::keys::rows, staying([](const platform::Event &e) { on_side_row(e); })},
+        // A scroll of the result area: the side window follows, as after any event.
+        {side_window::main_view_changed, staying([](const platform::Event &) {})},
     });
     return rows;
 }
@@ -156,6 +178,8 @@ void close(platform::Window *window)
 {
     if (window && window == state().main_window)
         state().main_window = nullptr;
+    if (window && window == state().side.window)
+        side_by_side::closed(state().side);
     platform::close_window(window);
 }
 
@@ -227,8 +251,11 @@ platform::Window *open_up()
         return keyword_search::item_enabled(item, at, state().latest)
                && keyword_search::hits_item_enabled(item, state().latest)
                && scripture::chapter_item_enabled(main_window, item, state().passage, state().books)
-               && keyword_search::word_item_enabled(main_window, item, at, state().passage, state().books);
+               && keyword_search::word_item_enabled(main_window, item, at, state().passage, state().books)
+               && (item != main_window::menu_items::side_by_side || side_by_side::item_enabled(state().side));
     });
+    state().whole_text_as = platform::text_version(main_window, main_window::keys::result);
+    prepare_side_view(state().side);
     return main_window;
 }
 
@@ -248,6 +275,11 @@ bool dispatch(const platform::Event &event)
         close(event.window);
         return !main_window;
     }
+    // Whatever the event did, the side window shows what the main window shows now.
+    const auto follow = qScopeGuard([] {
+        if (state().side.window)
+            side_by_side::follow(state().side, main_view(state().side.main));
+    });
     const auto run = [&event](const Row &row) {
         if (row.event != *event.event)
             return false;

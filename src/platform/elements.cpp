@@ -8,6 +8,7 @@
 #include "marks.h"
 #include "result_area.h"
 #include "selector.h"
+#include "table.h"
 #include "text_view.h"
 
 #include <QAbstractScrollArea>
@@ -467,6 +468,37 @@ const KindOps bar_chart_ops = {
     .cursor_at = nullptr,
 };
 
+const KindOps table_ops = {
+    .build = [](Window *window, const Element &e) -> QWidget * {
+        return new TableElement(window, e.key, e.reports_events);
+    },
+    .size = nullptr,
+    // The row last clicked: what the event of a click is about.
+    .value = [](QWidget *w) { return QVariant(qlonglong(static_cast<TableElement *>(w)->opened())); },
+    .write = nullptr,
+    // Its rows stay selected as a list's do, apart from the one selection
+    // of the texts (see selected_rows).
+    .selected = nullptr,
+    .grows = true,
+    .pointer_at = nullptr,
+    .cursor_at = nullptr,
+};
+
+const KindOps check_list_ops = {
+    .build = [](Window *window, const Element &e) -> QWidget * {
+        auto *list = new CheckList(window, e.key, e.text, e.reports_events);
+        list->set_items(e.choices);
+        list->check(e.shown);
+        return list;
+    },
+    .size = nullptr,
+    .value = [](QWidget *w) { return QVariant(static_cast<CheckList *>(w)->checked()); },
+    .write = nullptr,
+    .selected = nullptr,
+    .pointer_at = nullptr,
+    .cursor_at = nullptr,
+};
+
 const KindOps &ops(Kind kind)
 {
     switch (kind) {
@@ -478,6 +510,8 @@ const KindOps &ops(Kind kind)
     case Kind::selector: return selector_ops;
     case Kind::text_area: return text_area_ops;
     case Kind::bar_chart: return bar_chart_ops;
+    case Kind::table: return table_ops;
+    case Kind::check_list: return check_list_ops;
     }
     qFatal("platform: element kind %d has no functions", int(kind));
 }
@@ -694,12 +728,16 @@ void fill_selector(const Window::Entry &entry, const QVariantList &choices)
 {
     if (entry.kind == Kind::selector)
         static_cast<Selector *>(entry.widget)->set_entries(choices);
+    else if (entry.kind == Kind::check_list)
+        static_cast<CheckList *>(entry.widget)->set_items(choices);
 }
 
 void show_in_selector(const Window::Entry &entry, const QVariant &value)
 {
     if (entry.kind == Kind::selector)
         show_in_box(static_cast<QComboBox *>(entry.widget), value);
+    else if (entry.kind == Kind::check_list)
+        static_cast<CheckList *>(entry.widget)->check(value);
 }
 
 std::optional<QString> selection()

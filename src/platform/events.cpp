@@ -5,7 +5,9 @@
 #include "bar_chart.h"
 #include "gui_internal.h"
 #include "row_layout.h"
+#include "table.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
@@ -15,6 +17,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QVBoxLayout>
 
@@ -410,6 +413,54 @@ void set_chart(Window *window, const QString &key, const Chart &chart)
 bool save_chart_image(Window *window, const QString &key, const QString &path, Fault *fault)
 {
     return internal::save_chart(internal::element(window, key), path, fault);
+}
+
+void set_table(Window *window, const QString &key, const Table &table)
+{
+    internal::show_table(internal::element(window, key), table);
+}
+
+void select_row(Window *window, const QString &key, qsizetype row)
+{
+    internal::select_table_row(internal::element(window, key), row);
+}
+
+Table table_of(Window *window, const QString &key)
+{
+    const Window::Entry &entry = internal::element(window, key);
+    return entry.kind == Kind::table ? static_cast<internal::TableElement *>(entry.widget)->table() : Table{};
+}
+
+std::optional<QString> selected_rows(Window *window, const QString &key)
+{
+    const Window::Entry &entry = internal::element(window, key);
+    if (entry.kind != Kind::table)
+        return std::nullopt;
+    auto *table = static_cast<internal::TableElement *>(entry.widget);
+    if (!table->selectionModel()->hasSelection())
+        return std::nullopt;
+    return table->selected_text();
+}
+
+void report_view_changes(Window *window, const QString &key, const QString &event)
+{
+    const Window::Entry &entry = internal::element(window, key);
+    auto *scroll = qobject_cast<QAbstractScrollArea *>(entry.widget);
+    if (!scroll)
+        return;
+    const char *const watched = "vl_view_watch";
+    if (auto *earlier = scroll->findChild<QObject *>(QLatin1String(watched), Qt::FindDirectChildrenOnly))
+        delete earlier;
+    if (event.isEmpty())
+        return;
+    auto *watch = new QObject(scroll);
+    watch->setObjectName(QLatin1String(watched));
+    QObject::connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, watch, [window, event] {
+        const bool waiting = std::any_of(g_pending.cbegin(), g_pending.cend(),
+                                         [&](const PendingEvent &p) { return p.window == window && p.name == event; });
+        if (!waiting)
+            internal::record(window, event);
+    });
 }
 
 std::optional<QString> current_selection(Window *window, const QString &key)

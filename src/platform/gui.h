@@ -36,6 +36,8 @@ enum class Kind {
     selector,     // drop-down list; the user can only choose from it
     text_area,    // multi-line text, read-only for the user, selectable
     bar_chart,    // figures drawn as bars, with a table of them under it (see Chart)
+    table,        // rows of texts under column headings, rows selectable (see Table)
+    check_list,   // a button whose menu checks any number of its choices
 };
 
 // The most characters an input takes, whether typed, pasted, dropped or set by
@@ -229,6 +231,65 @@ struct Chart {
     QList<Bar> bars{};
     qsizetype current = 0; // the bar the keyboard stands on when it comes to the chart
 };
+
+// One cell of a table: its text, stretches of it marked as found words are
+// in a text area, and whether it is a quiet one (a verse that is not there:
+// "—", or a note), shown in the theme's muted colour.
+struct Cell {
+    QString text{};
+    QList<Span> marks{};
+    bool quiet = false;
+};
+
+struct TableRow {
+    QList<Cell> cells{}; // one a column; a row with fewer leaves the rest empty
+    QString copied{};    // what copy takes of the row when it is selected
+};
+
+struct Column {
+    QString heading{};
+    bool right_to_left = false; // its texts are laid out and set from the right
+};
+
+// What a table shows. Each cell's text wraps within its column, the first
+// column as wide as its texts and the others sharing the rest; the rows
+// stand as high as their texts. The user selects rows (a click, Shift and
+// Ctrl with it, the arrows); they stay selected as a list's rows do, apart
+// from the application's one selection of text (selected_rows). A click
+// on a row, or Return on the current one, reports the element's event with
+// that row's index as the element's value in the record (-1 before any).
+// The texts read at the text size (set_text_size), as the text areas do.
+struct Table {
+    QList<Column> columns{};
+    QList<TableRow> rows{};
+};
+
+// Replaces what a table shows, its selection dropped and its view at the
+// top. Elements of other kinds ignore it.
+void set_table(Window *window, const QString &key, const Table &table);
+
+// Selects row `row` of a table (nothing, for a row out of range) and
+// scrolls it into view, without taking the keyboard. Other kinds ignore it.
+void select_row(Window *window, const QString &key, qsizetype row);
+
+// What a table shows now, as set_table gave it; {} for other kinds.
+Table table_of(Window *window, const QString &key);
+
+// The `copied` texts of a table's selected rows, in the rows' order, joined
+// by "\n"; nothing when no row is selected, and for other kinds.
+std::optional<QString> selected_rows(Window *window, const QString &key);
+
+// A check list's element text is its button's text; its `choices` are the
+// items of its menu (texts) and its `shown` value the list of those checked
+// (a QStringList). Each item the user checks or unchecks reports the
+// element's event, with the checked items, in the choices' order, as its
+// value in the record. set_choices replaces the items (those of the same
+// text keep their check) and set_shown checks exactly the given ones.
+
+// Has a text area report `event` each time the user scrolls it to another
+// line at its top, one at a time: while one such event waits to be read, a
+// further scroll adds none. Nothing stops it: an empty `event`.
+void report_view_changes(Window *window, const QString &key, const QString &event);
 
 // Replaces what a bar chart shows; no bar is current any more. Elements of
 // other kinds ignore it.

@@ -21,7 +21,7 @@ const char base_points[] = "vl_base_points";
 
 bool reads(Kind kind)
 {
-    return kind == Kind::text_area || kind == Kind::bar_chart;
+    return kind == Kind::text_area || kind == Kind::bar_chart || kind == Kind::table;
 }
 
 void apply(QWidget *widget)

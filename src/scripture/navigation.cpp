@@ -74,6 +74,7 @@ bool show_lines(platform::Window *window, const QString &file, int chapter, cons
     passage.shown_as = platform::text_version(window, main_window::keys::result);
     passage.file = file;
     passage.chapter = chapter;
+    passage.line.reset();
     return true;
 }
 
@@ -294,6 +295,7 @@ void on_go_to(const platform::Event &event, const QStringList &books, Reading re
         platform::set_text(event.window, main_window::keys::result, line);
         platform::set_shown(event.window, main_window::keys::verses, first);
         reading.passage.shown_as = platform::text_version(event.window, main_window::keys::result);
+        reading.passage.line = first;
         platform::select_in_middle(event.window, main_window::keys::result, {0, line.size()});
         return;
     }
@@ -320,6 +322,7 @@ void on_verse_chosen(const platform::Event &event, const std::optional<QString> 
     passage.shown_as = platform::text_version(event.window, main_window::keys::result);
     passage.file = *fileFromUser;
     passage.chapter = *chapterFromUser;
+    passage.line = verse;
 }
 
 } // namespace scripture

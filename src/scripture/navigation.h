@@ -18,6 +18,7 @@ struct Passage {
     QString file{};             // the book file, as the choices name it ("Song_Of_Solomon.txt")
     std::optional<int> chapter; // nothing: the whole book
     int chapters = 0;           // of the book, as it was last read
+    std::optional<int> line{};  // the verse shown alone, by its place in the chapter (from 1); nothing: all of it
 };
 
 // Where the reader stands: the application state's current book (`combo`),

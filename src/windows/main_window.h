@@ -37,6 +37,7 @@ inline const QString back_to_the_hits = QStringLiteral("back to the hits");
 inline const QString next_chapter = QStringLiteral("next chapter");
 inline const QString previous_chapter = QStringLiteral("previous chapter");
 inline const QString go_to = QStringLiteral("go to");
+inline const QString side_by_side = QStringLiteral("texts side by side");
 } // namespace menu_items
 
 // Builds the main window complete, with `book_names` (display names) in the

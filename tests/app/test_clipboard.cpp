@@ -213,11 +213,11 @@ private slots:
         QTest::addColumn<QString>("item");
         QTest::newRow("search box") << main_window::keys::search_box
                                     << QStringList{"copy", "paste", "search range", "go to"} << "paste";
-        QTest::newRow("result area") << main_window::keys::result
-                                     << QStringList{"copy",         "show in chapter", "original word",
-                                                    "back to the hits", "hits by book", "next chapter",
-                                                    "previous chapter"}
-                                     << "copy";
+        QTest::newRow("result area")
+            << main_window::keys::result
+            << QStringList{"copy",         "show in chapter", "original word", "back to the hits",
+                           "texts side by side", "hits by book", "next chapter",    "previous chapter"}
+            << "copy";
     }
     void shift_f10_opens_the_focused_elements_menu()
     {

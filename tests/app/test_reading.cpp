@@ -360,9 +360,9 @@ private slots:
 
         const QString item = next ? main_window::menu_items::next_chapter : main_window::menu_items::previous_chapter;
         const QList<Item> offered = use_menu(result(w), QString());
-        QCOMPARE(offered.size(), 6);
-        QCOMPARE(offered[4].text, main_window::menu_items::next_chapter);
-        QCOMPARE(offered[5].text, main_window::menu_items::previous_chapter);
+        QCOMPARE(offered.size(), 7);
+        QCOMPARE(offered[5].text, main_window::menu_items::next_chapter);
+        QCOMPARE(offered[6].text, main_window::menu_items::previous_chapter);
         QCOMPARE(offered_enabled(offered, item), !book.isEmpty());
 
         PagePresses presses;

@@ -11,6 +11,7 @@
 #include "windows/main_window.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -18,6 +19,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace harness;
@@ -59,6 +61,7 @@ private slots:
     void every_other_window_fits();
     void side_window_beside_data();
     void side_window_beside();
+    void texts_side_by_side_fit();
 };
 
 void TestScreenFit::the_screen_is_small()
@@ -251,6 +254,49 @@ void TestScreenFit::side_window_beside()
         QTRY_VERIFY(top->isMaximized());
     else
         QTRY_COMPARE(top->geometry(), before);
+}
+
+// The "texts side by side" window on the small screen: wholly on it, beside
+// the main window and over none of its result area.
+void TestScreenFit::texts_side_by_side_fit()
+{
+    Folder folder;
+    write_small_bible(folder);
+    QTemporaryDir other;
+    QFile genesis(other.filePath(book_file(QStringLiteral("Genesis")))),
+        whole(other.filePath(QStringLiteral("Bible.txt")));
+    QVERIFY(genesis.open(QIODevice::WriteOnly) && whole.open(QIODevice::WriteOnly));
+    genesis.write("1:1 In the beginning.\n");
+    whole.write("Genesis\n1:1 In the beginning.\n");
+    genesis.close();
+    whole.close();
+    platform::Window *w = start();
+    QVERIFY(w);
+    app::state().side.list = [&other](QList<launcher::Entry> *entries, QString *) {
+        launcher::Entry e;
+        e.name = e.abbreviation = e.description = QStringLiteral("Other");
+        e.installed = e.imported = true;
+        e.folder = other.path();
+        *entries = {e};
+        return true;
+    };
+    QWidget *top = platform::widget_of(w);
+    const QRect screen = top->screen()->availableGeometry();
+    QVERIFY(pick(folder, w, main_window::keys::books, QStringLiteral("Genesis")));
+    QPlainTextEdit *result = area(w, main_window::keys::result);
+    choose_menu_item(result, main_window::menu_items::side_by_side);
+    QVERIFY(turn());
+    QVERIFY(app::state().side.window);
+    QWidget *side = platform::widget_of(app::state().side.window);
+    QCOMPARE(side->windowTitle(), QStringLiteral("texts side by side"));
+    QApplication::processEvents();
+    const auto geometries = [&] {
+        return QStringLiteral("main %1, side %2").arg(geometry(top->frameGeometry()), geometry(side->frameGeometry()));
+    };
+    QVERIFY2(screen.contains(side->frameGeometry()) && screen.contains(top->frameGeometry()), qPrintable(geometries()));
+    QVERIFY2(!side->frameGeometry().intersects(top->frameGeometry()), qPrintable(geometries()));
+    QVERIFY2(!on_screen(result->viewport()).intersects(side->frameGeometry()), qPrintable(geometries()));
+    QVERIFY2(side->width() >= side->minimumSizeHint().width(), qPrintable(geometries()));
 }
 
 QTEST_MAIN(TestScreenFit)

@@ -158,18 +158,7 @@ expect_bars '"love", again' "$(books_holding love)"
 # The main window takes input while the hits window is open: a click into
 # the search box (the first long white field of its first row), a new key
 # and Return, and the bars are those of the new search.
-search_box_at() {
-    import -window "$main_window" -crop "${WIDTH}x80+0+0" -depth 8 txt:- 2>/dev/null | awk '
-        { split($1, at, /[,:]/); x = at[1] + 0; y = at[2] + 0
-          if (index($0, "#FFFFFF")) { if (y == run_y && x == run_end + 1) run_end = x; else { run_y = y; run_start = x; run_end = x } }
-          if (run_end - run_start > 150) { print int((run_start + run_end) / 2), y; exit } }'
-}
-eval "$(xdotool getwindowgeometry --shell "$main_window")"
-read -r box_x box_y <<<"$(search_box_at)"
-[[ -n "$box_x" ]] || fail "no search box found in the main window's first row"
-click_in_main_window 1 "$box_x" "$box_y"
-keys ctrl+a BackSpace
-type_text juniper
+type_in_box juniper
 keys Return
 expect_bars '"juniper"' "$(books_holding juniper)"
 window_shown "hits by book" || fail "the hits window went with the new search"

@@ -23,22 +23,7 @@ hit_lines() {
     done
 }
 
-# The main window's search box: the first long white field of its first row.
-search_box_at() {
-    import -window "$main_window" -crop "${WIDTH}x80+0+0" -depth 8 txt:- 2>/dev/null | awk '
-        { split($1, at, /[,:]/); x = at[1] + 0; y = at[2] + 0
-          if (index($0, "#FFFFFF")) { if (y == run_y && x == run_end + 1) run_end = x; else { run_y = y; run_start = x; run_end = x } }
-          if (run_end - run_start > 150) { print int((run_start + run_end) / 2), y; exit } }'
-}
-read -r box_x box_y <<<"$(search_box_at)"
-[[ -n "$box_x" ]] || fail "no search box found in the main window's first row"
-
-# Replaces what the search box holds with $1, by the keyboard.
-type_in_box() {
-    click_in_main_window 1 "$box_x" "$box_y"
-    keys ctrl+a BackSpace
-    type_text "$1"
-}
+# (type_in_box, of runner.sh, replaces what the search box holds.)
 
 # The line of the result area shown a quarter down the window, a few lines
 # below the area's top: a triple-click selects it and "copy" copies it.

@@ -228,6 +228,28 @@ main_window_centre() {
     echo "$((WIDTH / 2)) $((HEIGHT / 2))"
 }
 
+# The main window's search box: the first long white field of its first
+# row, as "X Y" in the window's own coordinates.
+search_box_at() {
+    local WIDTH HEIGHT X Y SCREEN WINDOW
+    eval "$(xdotool getwindowgeometry --shell "$main_window")"
+    import -window "$main_window" -crop "${WIDTH}x80+0+0" -depth 8 txt:- 2>/dev/null | awk '
+        { split($1, at, /[,:]/); x = at[1] + 0; y = at[2] + 0
+          if (index($0, "#FFFFFF")) { if (y == run_y && x == run_end + 1) run_end = x; else { run_y = y; run_start = x; run_end = x } }
+          if (run_end - run_start > 150) { print int((run_start + run_end) / 2), y; exit } }'
+}
+
+# Replaces what the search box holds with $1, by a click into it and the
+# keyboard.
+type_in_box() {
+    local box_x box_y
+    read -r box_x box_y <<<"$(search_box_at)"
+    [[ -n "$box_x" ]] || fail "no search box found in the main window's first row"
+    click_in_main_window 1 "$box_x" "$box_y"
+    keys ctrl+a BackSpace
+    type_text "$1"
+}
+
 popup=""
 popup_shown() {
     popup=$(comm -13 <(printf '%s\n' "$windows_before") <(program_windows) | head -n 1)

@@ -26,6 +26,13 @@
 //              psalms with their titles;
 //   Apocrypha  John 1:1, Tobit 1:1 and Sirach 1:1 (KJVA versification);
 //   TobitOnly  Tobit 1:1 alone.
+//   make_module DIR --versified
+// makes, with osis2mod, texts that number their verses otherwise than the
+// King James:
+//   Hebrew     (Leningrad) Genesis 1:1, Psalm 3:1-9 (its title its verse 1),
+//              Malachi 3:18-24;
+//   Russian    (Synodal) Numbers 12:15, 13:1 and 13:2;
+//   Revised    (NRSVA) Romans 16:23-24 and 3 John 1:14-15.
 // Their verses are in markup the importer must render (notes between words,
 // Strong's numbers in both forms, titles, the divine name); the tests state
 // the lines they must give.
@@ -370,6 +377,37 @@ bool make_numbered_module(const fs::path &root)
                         osis_book("Gen", nullptr, 0, "<w>In</w> the beginning."));
 }
 
+bool make_versified_modules(const fs::path &root)
+{
+    const Verse hebrew[] = {
+        {"Gen.1.1", "Gen 1:1 in Hebrew numbers."},
+        {"Ps.3.1", "Title of Psalm 3."},
+        {"Ps.3.2", "Psalm 3 verse 2."},
+        {"Ps.3.9", "Psalm 3 verse 9."},
+        {"Mal.3.18", "Malachi 3:18."},
+        {"Mal.3.19", "Malachi 3:19."},
+        {"Mal.3.24", "Malachi 3:24."},
+    };
+    const Verse russian[] = {
+        {"Num.12.15", "Numbers 12:15."}, {"Num.13.1", "Numbers 13:1."}, {"Num.13.2", "Numbers 13:2."}};
+    const Verse revised[] = {{"Rom.16.23", "Romans 16:23."},
+                             {"Rom.16.24", "Romans 16:24."},
+                             {"3John.1.14", "Third John 1:14."},
+                             {"3John.1.15", "Third John 1:15."}};
+    const auto books = [](const Verse *verses, size_t count, std::initializer_list<const char *> names) {
+        std::string body;
+        for (const char *name : names)
+            body += osis_book(name, verses, count, "");
+        return body;
+    };
+    return make_osis(root, "Hebrew", "Abbreviation=HEB\nDescription=Hebrew numbers\n", "he", "Leningrad",
+                     books(hebrew, std::size(hebrew), {"Gen", "Ps", "Mal"}))
+           && make_osis(root, "Russian", "Abbreviation=RUS\nDescription=Russian numbers\n", "ru", "Synodal",
+                        books(russian, std::size(russian), {"Num"}))
+           && make_osis(root, "Revised", "Abbreviation=REV\nDescription=Revised numbers\n", "en", "NRSVA",
+                        books(revised, std::size(revised), {"Rom", "3John"}));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -377,10 +415,12 @@ int main(int argc, char **argv)
     const bool bibles = argc > 3 && std::string(argv[2]) == "--bible";
     const bool osis = argc == 3 && std::string(argv[2]) == "--osis";
     const bool words = argc == 3 && std::string(argv[2]) == "--words";
-    if (argc != 2 && !bibles && !osis && !words) {
+    const bool versified = argc == 3 && std::string(argv[2]) == "--versified";
+    if (argc != 2 && !bibles && !osis && !words && !versified) {
         std::fprintf(stderr, "usage: make_module DIR [--bible NAME:ABBREVIATION:LANGUAGE:VERSION:DESCRIPTION...]\n"
                              "       make_module DIR --osis\n"
-                             "       make_module DIR --words\n");
+                             "       make_module DIR --words\n"
+                             "       make_module DIR --versified\n");
         return 2;
     }
     const fs::path root = argv[1];
@@ -395,6 +435,13 @@ int main(int argc, char **argv)
     if (osis) {
         if (!make_osis_modules(root)) {
             std::fprintf(stderr, "make_module: cannot make the OSIS modules in %s\n", root.c_str());
+            return 1;
+        }
+        return 0;
+    }
+    if (versified) {
+        if (!make_versified_modules(root)) {
+            std::fprintf(stderr, "make_module: cannot make the versified modules in %s\n", root.c_str());
             return 1;
         }
         return 0;

@@ -180,7 +180,8 @@ bool system_dictionaries()
 QStringList text_folder_names(QStringList books = BibleFileNames::files(), bool numbered = true,
                               bool dictionary = false)
 {
-    books << scripture::text_folder::whole_text << scripture::text_folder::books_record << text_home::record_name;
+    books << scripture::text_folder::whole_text << scripture::text_folder::books_record << text_home::record_name
+          << scripture::text_folder::verses_record;
     if (numbered)
         books << scripture::text_folder::words_record;
     if (numbered && dictionary)
@@ -331,6 +332,8 @@ private slots:
     void closed_standard_descriptors_data();
     void closed_standard_descriptors();
     void lists_bible_modules();
+    void records_verse_numbers_data();
+    void records_verse_numbers();
 
 private:
     QTemporaryDir tmp_;
@@ -1090,6 +1093,62 @@ void TestImport::lists_bible_modules()
         QStringLiteral("^engKJV2006eb\tKJV\ten\t[^\t\n]+\tKing James Version\t39\t27\t0$"),
         QRegularExpression::MultilineOption);
     QVERIFY2(kjv_fields.match(system_fields.out).hasMatch(), qPrintable(system_fields.out));
+}
+
+// The record of a text's verse numbers, checked against what is known of
+// the numberings: the Hebrew numbering's Malachi 3:19-24 are the King
+// James Malachi 4:1-6 (the chapters divide the same verses otherwise); a
+// psalm with its title as verse 1 (Psalm 3, nine verses to the King James
+// eight) has its verse 2 as the King James verse 1 and so on to 9 as 8, its
+// title going with the King James verse 1, whose line the title leads; the
+// Russian Synodal Numbers 13:1 is the King James Numbers 12:16, and its
+// 13:2 the King James 13:1; the NRSVA numbers the Gospels and epistles as
+// the King James does (its 3 John 1:15, which the King James has not,
+// keeps its number); the King James text itself needs no line.
+void TestImport::records_verse_numbers_data()
+{
+    QTest::addColumn<QString>("module");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("Hebrew") << "Hebrew"
+                            << QStringList{"versaloom-verses 1", "versification Leningrad", "psalms.txt\t3:2\t3:1\t8",
+                                           "malachi.txt\t3:19\t4:1\t6"};
+    QTest::newRow("Synodal") << "Russian"
+                             << QStringList{"versaloom-verses 1", "versification Synodal",
+                                            "numbers.txt\t13:1\t12:16\t1", "numbers.txt\t13:2\t13:1\t"};
+    QTest::newRow("NRSVA") << "Revised" << QStringList{"versaloom-verses 1", "versification NRSVA"};
+    QTest::newRow("King James") << "" << QStringList{"versaloom-verses 1", "versification KJV"};
+}
+
+void TestImport::records_verse_numbers()
+{
+    QFETCH(QString, module);
+    QFETCH(QStringList, lines);
+    QString out = kjv_;
+    if (!module.isEmpty()) {
+        const QString library = tmp_.filePath(QStringLiteral("versified"));
+        if (!QFileInfo::exists(library))
+            QCOMPARE(QProcess::execute(QStringLiteral(VL_MAKE_MODULE), {library, QStringLiteral("--versified")}), 0);
+        out = tmp_.filePath(QStringLiteral("versified-") + module);
+        const Run run = import({"--out", out, "--module", module}, library);
+        QVERIFY2(run.status == 0, qPrintable(run.err));
+    }
+    const QStringList record = QString::fromUtf8(read(out + '/' + scripture::text_folder::verses_record)).split('\n');
+    QCOMPARE(record.last(), QString()); // every line ends with its "\n"
+    const QStringList written = record.first(record.size() - 1);
+    QCOMPARE(written.mid(0, 2), lines.mid(0, 2));
+    // A line given up to its last tab is a run of verses whose length the
+    // numbering's tables decide.
+    for (const QString &line : lines.mid(2)) {
+        const bool found = std::any_of(written.cbegin(), written.cend(), [&](const QString &w) {
+            return line.endsWith('\t') ? w.startsWith(line) : w == line;
+        });
+        QVERIFY2(found, qPrintable(line + " missing in:\n" + written.join('\n').left(2000)));
+    }
+    if (lines.size() == 2)
+        QCOMPARE(written.size(), 2);
+    // The book files keep the text's own numbers.
+    if (module == "Hebrew")
+        QVERIFY(read(out + "/malachi.txt").contains("3:19 Malachi 3:19.\n"));
 }
 
 QTEST_GUILESS_MAIN(TestImport)

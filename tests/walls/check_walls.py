@@ -27,8 +27,8 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.MULTILINE)
 WALLED = ("src/", "tools/")  # folders whose targets link exactly what they include
 SKIPPED_DIRS = {".git"}
 
-# The arrows between the modules of src/: app uses keyword_search and
-# scripture; keyword_search uses scripture; they use helpers, windows and
+# The arrows between the modules of src/: app uses keyword_search,
+# side_by_side and scripture; keyword_search and side_by_side use scripture; they use helpers, windows and
 # platform; helpers uses platform's text files; windows uses platform;
 # platform uses nothing of ours; nothing but main() uses app. A core/ part
 # needs Qt Core alone, so it uses core/ parts and helpers only. A module's
@@ -43,9 +43,10 @@ ARROWS = {
     "keyword_search/core": {"scripture/core", "platform/core", "helpers"},
     "keyword_search": {"keyword_search/core", "scripture", "scripture/core", "windows", "helpers", "platform",
                        "platform/core"},
+    "side_by_side": {"scripture", "scripture/core", "windows", "helpers", "platform", "platform/core"},
     "app/core": {"keyword_search/core", "scripture/core", "helpers", "platform/core"},
-    "app": {"app/core", "keyword_search", "keyword_search/core", "scripture", "scripture/core", "windows",
-            "helpers", "platform", "platform/core"},
+    "app": {"app/core", "keyword_search", "keyword_search/core", "side_by_side", "scripture", "scripture/core",
+            "windows", "helpers", "platform", "platform/core"},
 }
 
 

@@ -41,8 +41,8 @@ QByteArray native(const QString &path)
 bool is_text_file_name(const QString &name)
 {
     if (name.compare(whole_text_name, Qt::CaseInsensitive) == 0 || name == text_home::record_name
-        || name == scripture::text_folder::books_record || name == scripture::text_folder::words_record
-        || name == scripture::text_folder::dictionary)
+        || name == scripture::text_folder::books_record || name == scripture::text_folder::verses_record
+        || name == scripture::text_folder::words_record || name == scripture::text_folder::dictionary)
         return true;
     return BibleFileNames::files().contains(name, Qt::CaseInsensitive);
 }
@@ -562,7 +562,7 @@ bool check_target(const QString &dir, bool force, Target *target, QString *error
 }
 
 bool write_folder(const Target &target, const QList<Book> &books, const QByteArray &record,
-                  const std::function<bool()> &interrupted, QString *error,
+                  const std::function<bool()> &interrupted, QString *error, const QByteArray &verses,
                   const QList<std::pair<QString, QByteArray>> &hidden)
 {
     const QFileInfo info(target.path);
@@ -622,7 +622,8 @@ bool write_folder(const Target &target, const QList<Book> &books, const QByteArr
             return false;
     }
     if (!write(whole_text_name, whole_text(books)) || !write(scripture::text_folder::books_record, books_list(books))
-        || !write(text_home::record_name, record))
+        || !write(text_home::record_name, record)
+        || (!verses.isEmpty() && !write(scripture::text_folder::verses_record, verses)))
         return false;
     for (const auto &[name, bytes] : hidden)
         if (!bytes.isEmpty() && !write(name, bytes))

@@ -41,7 +41,7 @@ bool check_target(const QString &dir, bool force, Target *target, QString *error
 // `hidden` are the further files of the folder's own (the words' numbers,
 // the dictionary's entries), by name; one without bytes is not written.
 bool write_folder(const Target &target, const QList<Book> &books, const QByteArray &record,
-                  const std::function<bool()> &interrupted, QString *error,
+                  const std::function<bool()> &interrupted, QString *error, const QByteArray &verses = {},
                   const QList<std::pair<QString, QByteArray>> &hidden = {});
 
 } // namespace importer

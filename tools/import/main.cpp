@@ -7,6 +7,7 @@
 #include "std_descriptors.h"
 #include "sword_library.h"
 #include "text_home.h"
+#include "versification.h"
 
 #include <QElapsedTimer>
 #include <QString>
@@ -213,7 +214,9 @@ int main(int argc, char **argv)
     const text_home::Record record{
         module.name, module.abbreviation, module.description,         module.language,    module.version,
         module.conf, module.data,         text_home::rendering_rules, int(further.size())};
-    if (!read || !importer::write_folder(target, books, text_home::format_record(record), interrupted, &error, hidden)) {
+    if (!read
+        || !importer::write_folder(target, books, text_home::format_record(record), interrupted, &error,
+                                   importer::verses_record(module.versification), hidden)) {
         say(error);
         return g_interrupted ? 130 : 1;
     }

@@ -1,5 +1,6 @@
 #include "sword_library.h"
 
+#include "osis_names.h"
 #include "platform/core/fault.h"
 #include "scripture/core/bible_file_names.h"
 #include "scripture/core/book_names.h"
@@ -37,17 +38,6 @@ using System = sword::VersificationMgr::System;
 
 namespace importer {
 namespace {
-
-// The OSIS names of the catalogue's books, in the catalogue's order.
-const char *const osis_names[] = {
-    "Gen",   "Exod", "Lev",  "Num",  "Deut", "Josh", "Judg",  "Ruth",   "1Sam",   "2Sam",  "1Kgs",
-    "2Kgs",  "1Chr", "2Chr", "Ezra", "Neh",  "Esth", "Job",   "Ps",     "Prov",   "Eccl",  "Song",
-    "Isa",   "Jer",  "Lam",  "Ezek", "Dan",  "Hos",  "Joel",  "Amos",   "Obad",   "Jonah", "Mic",
-    "Nah",   "Hab",  "Zeph", "Hag",  "Zech", "Mal",  "Matt",  "Mark",   "Luke",   "John",  "Acts",
-    "Rom",   "1Cor", "2Cor", "Gal",  "Eph",  "Phil", "Col",   "1Thess", "2Thess", "1Tim",  "2Tim",
-    "Titus", "Phlm", "Heb",  "Jas",  "1Pet", "2Pet", "1John", "2John",  "3John",  "Jude",  "Rev",
-};
-constexpr int book_count = int(std::size(osis_names));
 
 // Filters that add matter to the text when on. Options a module does not
 // have are ignored by libsword.
@@ -171,6 +161,9 @@ ModuleInfo info_of(const SWModule *m, const QHash<QString, QString> &confs)
     // Without a .conf file of its own, the module's Version entry as libsword read it.
     const QString entry = text(m->getConfigEntry("Version")).trimmed();
     info.version = info.conf.isEmpty() && !entry.isEmpty() ? entry : text_home::module_version(info.conf, info.data);
+    const std::unique_ptr<sword::SWKey> key(m->createKey());
+    if (const auto *verse_key = dynamic_cast<const VerseKey *>(key.get()))
+        info.versification = text(verse_key->getVersificationSystem());
     return info;
 }
 

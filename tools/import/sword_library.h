@@ -32,6 +32,7 @@ struct ModuleInfo {
     QString conf;         // its .conf file; empty when it has none of its own
     QString data;         // the folder of its data files
     Holdings holdings;    // only where bibles() was asked for them
+    QString versification = QStringLiteral("KJV"); // how it numbers its verses, as the library names it
 };
 
 // One line a module, in aligned columns: name, abbreviation, description.

@@ -530,6 +530,22 @@ bool list_entries(const QString &importer, QList<Entry> *entries, QString *error
     return true;
 }
 
+bool import_for_reading(const Entry &entry, const QString &importer)
+{
+    const QString title = QStringLiteral("Versaloom: the text is not imported");
+    TextsLock lock;
+    QStringList made;
+    QString error;
+    if (!wait_for_lock(&lock, text_home::texts_folder(), &made, &error)) {
+        if (!error.isEmpty())
+            tell(title, error);
+        return false;
+    }
+    if (const Problem problem = import_text(entry, importer, lock); !problem.message.isEmpty())
+        tell(title, problem.message, problem.details);
+    return holds_text(entry.folder);
+}
+
 Outcome quick_open()
 {
     const text_home::Choice choice = text_home::read_choice();

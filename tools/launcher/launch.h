@@ -66,6 +66,14 @@ bool list_entries(const QString &importer, QList<Entry> *entries, QString *error
 // Bible.txt (a descriptor it inherits at exec), so that no update swaps the
 // folder from under it. Gives the descriptor, or -1.
 int hold_in_use(const QString &folder);
+// Imports the text of `entry` (installed, not yet imported or of an older
+// version) into its folder for a program that reads it beside another: as a
+// start imports it, under the exclusive lock on the folder of all texts
+// (waiting for another start, with the launcher's window that says so), with
+// the launcher's progress window, and its error window when the import
+// fails. Gives whether the folder holds a text afterwards.
+bool import_for_reading(const Entry &entry, const QString &importer);
+
 // Whether a program reads the folder: that lock, or the claim every program
 // holds on its folder however it was started (by hand too).
 bool in_use(const QString &folder);

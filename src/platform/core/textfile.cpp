@@ -432,6 +432,24 @@ std::optional<QString> read_all(const QString &name, Fault *fault)
     return text;
 }
 
+std::optional<QString> read_all_in(const QString &folder, const QString &name, Fault *fault)
+{
+    if (!is_plain_name(name)) {
+        refuse_name(name, fault);
+        return std::nullopt;
+    }
+    QString text;
+    if (!read_resolved(name, folder + u'/' + name, text, fault)) {
+        // Named in its own folder, which is not the one the program works in.
+        if (fault) {
+            fault->folder = folder;
+            fault->found_as.clear();
+        }
+        return std::nullopt;
+    }
+    return text;
+}
+
 QStringList split_lines(const QString &text)
 {
     QStringList lines;

@@ -90,6 +90,12 @@ bool read_all_into(const QString &name, QString &text, Fault *fault = nullptr);
 // read_all_into, the name resolved through `names`.
 bool read_all_into(folder_names &names, const QString &name, QString &text, Fault *fault = nullptr);
 
+// read_all of the file `name` of another folder, `folder` (an absolute
+// path), by the same rules: a regular file, up to max_text_bytes, UTF-8,
+// line ends made "\n". The name is taken exactly as written; a fault names
+// the file in that folder.
+std::optional<QString> read_all_in(const QString &folder, const QString &name, Fault *fault = nullptr);
+
 // How a file is named to the user: its name and the working directory, as
 // the words of every fault of a file of the folder begin. A working directory that has been removed
 // (the system then has no path for it) is named by the path noted with

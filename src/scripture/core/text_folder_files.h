@@ -31,6 +31,10 @@ inline const QString words_record = QStringLiteral(".versaloom-words");
 // the words record when the dictionaries are installed.
 inline const QString dictionary = QStringLiteral(".versaloom-dictionary");
 
+// How the text numbers its verses, and where they stand in the King James
+// numbering (scripture/core/verse_map.h holds its rule).
+inline const QString verses_record = QStringLiteral(".versaloom-verses");
+
 // How every hidden file the folder keeps of its own begins (the books
 // record, the importer's record of where the text came from).
 inline const QString hidden_prefix = QStringLiteral(".versaloom");
