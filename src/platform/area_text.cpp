@@ -335,6 +335,11 @@ Filling *filling_of(const ResultArea *area)
 
 } // namespace
 
+QString given_text(const ResultArea *area)
+{
+    return area->given;
+}
+
 AreaText as_area_text(QString text)
 {
     AreaStretch whole = area_stretch(text, 0, text.size(), 0);
@@ -484,6 +489,7 @@ void show_text(ResultArea *area, QString text, QList<Span> marks)
     delete area->filling.data();
     if (area->verticalScrollBarPolicy() != Qt::ScrollBarAsNeeded)
         area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    area->given = text; // shared, not copied
     // A text of a few screens costs less taken in at once than in steps.
     const bool in_steps = text.size() > steps_from;
     const int lines = in_steps ? tallest_lines(area) : -1;

@@ -64,6 +64,9 @@ inline constexpr int lines_per_block = 32;
 
 AreaText as_area_text(QString text);
 
+// The text show_text last gave the area, as it was given.
+QString given_text(const ResultArea *area);
+
 // A stretch of the text as as_area_text gives it: the blocks, of at most
 // `block_lines` lines each, from `from`, which starts a block (0 does), to
 // `end`, at least `at_least` characters of the text unless it ends first, or

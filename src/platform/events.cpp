@@ -1,6 +1,7 @@
 // Windows, the event queue and the one blocking wait, and the updates that
 // handlers make to a window through its keys.
 
+#include "area_text.h"
 #include "bar_chart.h"
 #include "gui_internal.h"
 #include "row_layout.h"
@@ -12,6 +13,7 @@
 #include <QContextMenuEvent>
 #include <QEventLoop>
 #include <QHBoxLayout>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -200,10 +202,10 @@ Window *open_window(const WindowLayout &layout)
         "images", [icon = icon_path(), rows = layout.rows] { return internal::decode_images(icon, rows); });
     window->setAttribute(Qt::WA_DeleteOnClose, false);
     window->setWindowTitle(layout.title);
-    if (layout.modal) {
+    if (layout.modal)
         window->setWindowModality(Qt::ApplicationModal);
+    if (layout.modal || layout.closes_on_escape)
         close_by_escape(window);
-    }
 
     auto *rows = new QVBoxLayout(window);
     bool return_bound = false;
@@ -374,6 +376,12 @@ void on_text_replaced(Window *window, const QString &key, std::function<void()> 
 quint64 text_version(Window *window, const QString &key)
 {
     return internal::element(window, key).text_version;
+}
+
+QString text_of(Window *window, const QString &key)
+{
+    const Window::Entry &entry = internal::element(window, key);
+    return entry.kind == Kind::text_area ? internal::given_text(static_cast<ResultArea *>(entry.widget)) : QString();
 }
 
 void set_menu_rule(Window *window, const QString &key, MenuRule rule)

@@ -38,6 +38,8 @@ public:
     // while a long text is still coming in, those of the part it holds so
     // far (inserted_breaks takes in the rest first).
     QList<qsizetype> inserted;
+    // The text as it was given, which the events' positions count in.
+    QString given;
     // What of the text is still to come in, while any is (area_text.cpp).
     QPointer<Filling> filling;
     // The document's layout, which gives the blocks their marks; put in by

@@ -175,8 +175,10 @@ QList<Item> use_menu(QWidget *target, const QString &item)
             auto *menu = qobject_cast<QMenu *>(o);
             if (!menu || e->type() != QEvent::Show)
                 return false;
+            // "original word" has tests of its own.
             for (QAction *a : menu->actions())
-                offered.append({a->text(), a->isEnabled()});
+                if (a->text() != main_window::menu_items::original_word)
+                    offered.append({a->text(), a->isEnabled()});
             QMetaObject::invokeMethod(
                 menu,
                 [menu, this] {
