@@ -4,6 +4,7 @@
 #include "area_text.h"
 #include "bar_chart.h"
 #include "gui_internal.h"
+#include "result_area.h"
 #include "row_layout.h"
 #include "table.h"
 
@@ -381,7 +382,7 @@ quint64 text_version(Window *window, const QString &key)
 QString text_of(Window *window, const QString &key)
 {
     const Window::Entry &entry = internal::element(window, key);
-    return entry.kind == Kind::text_area ? internal::given_text(static_cast<ResultArea *>(entry.widget)) : QString();
+    return entry.kind == Kind::text_area ? internal::given_text(static_cast<internal::ResultArea *>(entry.widget)) : QString();
 }
 
 void set_menu_rule(Window *window, const QString &key, MenuRule rule)
