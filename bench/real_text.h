@@ -33,7 +33,8 @@ inline QStringList books_of(const QDir &folder)
         .value_or(BibleFileNames::files());
 }
 
-// Copies every book file of the text, its record of them and the whole text
+// Copies every book file of the text, its records (of its books, of its
+// words' numbers and their dictionary entries, where it has them) and the whole text
 // of text_folder() into the folder `into`, so that the scratch file the
 // program writes lands in a folder of the bench's own and the text itself is
 // left alone. False, after saying on stderr (as `bench_name`) what is
@@ -43,8 +44,10 @@ inline bool copy_text_into(const QString &into, const char *bench_name)
     const QDir source(text_folder());
     QStringList needed = books_of(source);
     needed.append(scripture::text_folder::whole_text);
-    if (QFile::exists(source.filePath(scripture::text_folder::books_record)))
-        needed.append(scripture::text_folder::books_record);
+    for (const QString &hidden : {scripture::text_folder::books_record, scripture::text_folder::words_record,
+                                  scripture::text_folder::dictionary})
+        if (QFile::exists(source.filePath(hidden)))
+            needed.append(hidden);
     for (const QString &name : needed) {
         if (!QFile::exists(source.filePath(name))) {
             std::fprintf(stderr,

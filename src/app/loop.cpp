@@ -9,6 +9,7 @@
 #include "app/text_size.h"
 #include "keyword_search/hit_navigation.h"
 #include "keyword_search/hits_by_book.h"
+#include "keyword_search/original_word.h"
 #include "keyword_search/range.h"
 #include "keyword_search/search.h"
 #include "platform/core/textfile.h"
@@ -20,10 +21,12 @@
 #include "windows/main_window.h"
 #include "windows/range_window.h"
 #include "windows/side_window.h"
+#include "windows/word_window.h"
 
 #include <QDir>
 #include <QScopeGuard>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 
@@ -102,6 +105,9 @@ const auto &table()
         {main_window::menu_items::show_in_chapter, staying([](const platform::Event &e) {
              keyword_search::on_show_in_chapter(e, state().latest, reading());
          })},
+        {main_window::menu_items::original_word, staying([](const platform::Event &e) {
+             keyword_search::on_original_word(e, state().passage, state().books, state().word_view);
+         })},
         {main_window::menu_items::back_to_the_hits, staying([](const platform::Event &e) {
              keyword_search::on_back_to_the_hits(e, state().latest);
          })},
@@ -146,6 +152,22 @@ const auto &table()
         // A scroll of the result area: the side window follows, as after any event.
         {side_window::main_view_changed, staying([](const platform::Event &) {})},
     });
+    return rows;
+}
+
+// The rows of the "original word" window's buttons, one for each section it
+// can show, after the table's.
+const QList<Row> &word_rows()
+{
+    static const QList<Row> rows = [] {
+        QList<Row> made;
+        for (int section = 0; section < word_window::max_sections; ++section)
+            made.append({word_window::keys::find(section), staying([section](const platform::Event &) {
+                             keyword_search::on_find_every_verse(section, state().word_view, state().main_window,
+                                                                 state().files, state().latest, state().hits_view);
+                         })});
+        return made;
+    }();
     return rows;
 }
 
@@ -229,6 +251,7 @@ platform::Window *open_up()
         return keyword_search::item_enabled(item, at, state().latest)
                && keyword_search::hits_item_enabled(item, state().latest)
                && scripture::chapter_item_enabled(main_window, item, state().passage, state().books)
+               && keyword_search::word_item_enabled(main_window, item, at, state().passage, state().books)
                && (item != main_window::menu_items::side_by_side || side_by_side::item_enabled(state().side));
     });
     state().whole_text_as = platform::text_version(main_window, main_window::keys::result);
@@ -251,7 +274,7 @@ bool dispatch(const platform::Event &event)
 {
     if (event.closed()) {
         // Closing the main window closes it and ends the loop; closing a
-        // companion (the range window, the hits window) only closes it.
+        // companion (the range window, the hits window, the "original word" window) only closes it.
         const bool main_window = event.window == state().main_window;
         close(event.window);
         return !main_window;
@@ -261,13 +284,15 @@ bool dispatch(const platform::Event &event)
         if (state().side.window)
             side_by_side::follow(state().side, main_view(state().side.main));
     });
-    for (const Row &row : table()) {
-        if (row.event == *event.event) {
-            if (row.handler(event) == After::window_done)
-                close(event.window);
-            break;
-        }
-    }
+    const auto run = [&event](const Row &row) {
+        if (row.event != *event.event)
+            return false;
+        if (row.handler(event) == After::window_done)
+            close(event.window);
+        return true;
+    };
+    if (!std::any_of(table().cbegin(), table().cend(), run))
+        std::any_of(word_rows().cbegin(), word_rows().cend(), run);
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "keyword_search/hits_by_book.h"
 #include "keyword_search/latest_search.h"
+#include "keyword_search/original_word.h"
 #include "platform/gui.h"
 #include "side_by_side/side_view.h"
 
@@ -24,6 +25,7 @@ struct State {
     platform::Window *window2 = nullptr;  // the open range window, if any; none once it is destroyed
     keyword_search::LatestSearch latest;  // the latest search: its hits, and how the result area shows them
     keyword_search::HitsView hits_view;   // the "hits by book" window, if open, and what it shows
+    keyword_search::WordView word_view;   // the "original word" window, if open, and its numbers
     side_by_side::SideView side;          // the "texts side by side" window, if open, and what it shows
     quint64 whole_text_as = 0;            // the result area's text version while it shows the whole text
     bool told_results_file_stuck = false; // the user knows the scratch file cannot be emptied, and it still cannot

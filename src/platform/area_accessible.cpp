@@ -19,7 +19,7 @@ namespace {
 
 class AreaAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
-    explicit AreaAccessible(QPlainTextEdit *area) : QAccessibleWidget(area, QAccessible::EditableText) {}
+    explicit AreaAccessible(ResultArea *area) : QAccessibleWidget(area, QAccessible::EditableText) {}
 
     void *interface_cast(QAccessible::InterfaceType type) override
     {
@@ -116,7 +116,7 @@ public:
     }
 
 private:
-    QPlainTextEdit *area() const { return static_cast<QPlainTextEdit *>(widget()); }
+    ResultArea *area() const { return static_cast<ResultArea *>(widget()); }
 
     // Made once for each state of the document, as a reader asks for many
     // pieces of one text.

@@ -1,6 +1,7 @@
 #include "area_text.h"
 
 #include "marks.h"
+#include "result_area.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QAccessible>
@@ -9,7 +10,6 @@
 #include <QEvent>
 #include <QFont>
 #include <QMouseEvent>
-#include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -98,13 +98,6 @@ bool shaped(const QPlainTextEdit *area)
     return area->font().styleStrategy() != QFont::PreferNoShaping;
 }
 
-const char *const inserted_property = "versaloom_inserted_breaks";
-
-QList<qsizetype> inserted_of(const QPlainTextEdit *area)
-{
-    return area->property(inserted_property).value<QList<qsizetype>>();
-}
-
 // How a long text comes in: a first stretch at once, enough lines for the
 // tallest the area can be on its screen and no more (an area laid out where
 // it shows its last lines, as it does to size its scroll bar, so lays out
@@ -134,16 +127,15 @@ int tallest_lines(const QPlainTextEdit *area)
     return tallest / std::max(1, area->fontMetrics().lineSpacing()) + 1;
 }
 
-const char *const filling_name = "versaloom_filling";
+} // namespace
 
 // What of a text the area still has to take in, and the steps that bring it.
 class Filling final : public QObject {
 public:
-    Filling(QPlainTextEdit *area, QString text, qsizetype next, qsizetype shown_size, bool placing)
+    Filling(ResultArea *area, QString text, qsizetype next, qsizetype shown_size, bool placing)
         : QObject(area), area(area), text(std::move(text)), next(next), shown_size(shown_size), first_size(shown_size),
           placing(placing)
     {
-        setObjectName(QString::fromLatin1(filling_name));
         for (QObject *part : {static_cast<QObject *>(area), static_cast<QObject *>(area->viewport()),
                               static_cast<QObject *>(area->verticalScrollBar()),
                               static_cast<QObject *>(area->horizontalScrollBar())})
@@ -265,8 +257,7 @@ private:
             shape(area, true);
         if (stretch.right_to_left)
             align_right_to_left(area, true);
-        if (!stretch.inserted.isEmpty())
-            area->setProperty(inserted_property, QVariant::fromValue(inserted_of(area) + stretch.inserted));
+        area->inserted += stretch.inserted;
         {
             const QSignalBlocker quiet(area->document()->documentLayout());
             QTextCursor end_of_text(area->document());
@@ -314,7 +305,7 @@ private:
         deleteLater();
     }
 
-    QPlainTextEdit *area;
+    ResultArea *area;
     QString text;         // the whole text, as given
     qsizetype next;       // where in it the next stretch starts
     qsizetype shown_size; // how much the area holds of it, as shown
@@ -326,6 +317,8 @@ private:
     bool placing;          // put in before its window was on the screen
 };
 
+namespace {
+
 // Whether the area's window has been put on the screen: until then the
 // window manager may still give it a size of its own.
 bool on_screen(const QWidget *area)
@@ -334,14 +327,18 @@ bool on_screen(const QWidget *area)
     return window && window->isExposed();
 }
 
-Filling *filling_of(const QPlainTextEdit *area)
+Filling *filling_of(const ResultArea *area)
 {
-    auto *filling = static_cast<Filling *>(
-        area->findChild<QObject *>(QString::fromLatin1(filling_name), Qt::FindDirectChildrenOnly));
+    Filling *filling = area->filling;
     return filling && !filling->done() ? filling : nullptr;
 }
 
 } // namespace
+
+QString given_text(const ResultArea *area)
+{
+    return area->given;
+}
 
 AreaText as_area_text(QString text)
 {
@@ -486,20 +483,20 @@ QString as_user_text(QString piece, qsizetype start, const QList<qsizetype> &ins
     return piece;
 }
 
-void show_text(QPlainTextEdit *area, QString text, QList<Span> marks)
+void show_text(ResultArea *area, QString text, QList<Span> marks)
 {
     // A text still coming in belongs to the content this one replaces.
-    if (QObject *old = area->findChild<QObject *>(QString::fromLatin1(filling_name), Qt::FindDirectChildrenOnly))
-        delete old;
+    delete area->filling.data();
     if (area->verticalScrollBarPolicy() != Qt::ScrollBarAsNeeded)
         area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    area->given = text; // shared, not copied
     // A text of a few screens costs less taken in at once than in steps.
     const bool in_steps = text.size() > steps_from;
     const int lines = in_steps ? tallest_lines(area) : -1;
     const qsizetype at_once = in_steps ? std::max(least_first_stretch, lines * units_a_line) : text.size();
     AreaStretch first =
         area_stretch(text, 0, at_once, 0, lines, in_steps ? lines_per_block : lines_per_block_at_once);
-    area->setProperty(inserted_property, QVariant::fromValue(first.inserted));
+    area->inserted = first.inserted;
     shape(area, needs_shaping(first.shown));
     align_right_to_left(area, first.right_to_left);
     // A long text put into a window that the window manager is still
@@ -541,35 +538,35 @@ void show_text(QPlainTextEdit *area, QString text, QList<Span> marks)
         return;
     }
     if (first.end < text.size()) {
-        auto *rest = new Filling(area, std::move(text), first.end, first.shown.size(), placing);
+        area->filling = new Filling(area, std::move(text), first.end, first.shown.size(), placing);
         // A screen reader would read the text as it stands between two steps.
         if (QAccessible::isActive())
-            rest->complete();
+            area->filling->complete();
     }
     // Marks count in the whole text, so they take in the rest of it first.
     if (!marks.isEmpty())
         mark(area, std::move(marks));
 }
 
-void complete_text(QPlainTextEdit *area)
+void complete_text(ResultArea *area)
 {
     if (Filling *filling = filling_of(area))
         filling->complete();
 }
 
-QString selected_text(const QPlainTextEdit *area)
+QString selected_text(const ResultArea *area)
 {
-    complete_text(const_cast<QPlainTextEdit *>(area));
+    complete_text(const_cast<ResultArea *>(area));
     const QTextCursor cursor = area->textCursor();
     // Qt gives every line and block break inside a selection as a separator.
-    return as_user_text(cursor.selectedText(), cursor.selectionStart(), inserted_of(area));
+    return as_user_text(cursor.selectedText(), cursor.selectionStart(), area->inserted);
 }
 
-QString whole_text(const QPlainTextEdit *area)
+QString whole_text(const ResultArea *area)
 {
-    complete_text(const_cast<QPlainTextEdit *>(area));
+    complete_text(const_cast<ResultArea *>(area));
     // The raw text: toPlainText would also turn no-break spaces into spaces.
-    return as_user_text(area->document()->toRawText(), 0, inserted_of(area));
+    return as_user_text(area->document()->toRawText(), 0, area->inserted);
 }
 
 qsizetype shown_position(const QList<qsizetype> &inserted, qsizetype offset)
@@ -588,10 +585,10 @@ qsizetype shown_position(const QList<qsizetype> &inserted, qsizetype offset)
     return offset + low;
 }
 
-QList<qsizetype> inserted_breaks(const QPlainTextEdit *area)
+QList<qsizetype> inserted_breaks(const ResultArea *area)
 {
-    complete_text(const_cast<QPlainTextEdit *>(area));
-    return inserted_of(area);
+    complete_text(const_cast<ResultArea *>(area));
+    return area->inserted;
 }
 
 } // namespace platform::internal

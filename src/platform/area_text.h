@@ -35,9 +35,9 @@
 #include <QString>
 #include <QStringView>
 
-class QPlainTextEdit;
-
 namespace platform::internal {
+
+class ResultArea;
 
 // A text as a text area holds it: the text with its line breaks made block
 // breaks or line separators, and block breaks of our own inserted in lines too
@@ -63,6 +63,9 @@ inline constexpr qsizetype longest_block_line = 4096;
 inline constexpr int lines_per_block = 32;
 
 AreaText as_area_text(QString text);
+
+// The text show_text last gave the area, as it was given.
+QString given_text(const ResultArea *area);
 
 // A stretch of the text as as_area_text gives it: the blocks, of at most
 // `block_lines` lines each, from `from`, which starts a block (0 does), to
@@ -90,19 +93,19 @@ QString as_user_text(QString piece, qsizetype start, const QList<qsizetype> &ins
 
 // Replaces the area's whole content with `text`, marked at `marks` (as
 // set_marks does); a long text comes in steps.
-void show_text(QPlainTextEdit *area, QString text, QList<Span> marks = {});
+void show_text(ResultArea *area, QString text, QList<Span> marks = {});
 
 // Takes in at once whatever of the area's text is still to come.
-void complete_text(QPlainTextEdit *area);
+void complete_text(ResultArea *area);
 
 // What the user has selected in the area, as they would copy it.
-QString selected_text(const QPlainTextEdit *area);
+QString selected_text(const ResultArea *area);
 
 // The area's whole text, as the user would copy it.
-QString whole_text(const QPlainTextEdit *area);
+QString whole_text(const ResultArea *area);
 
 // The block breaks of ours in the area's document, as as_area_text put them.
-QList<qsizetype> inserted_breaks(const QPlainTextEdit *area);
+QList<qsizetype> inserted_breaks(const ResultArea *area);
 
 // Where the character at `offset` of the user's text stands in the shown
 // text that has block breaks of ours at `inserted`.

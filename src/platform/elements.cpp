@@ -218,12 +218,12 @@ void track_selection(QWidget *widget, Kind kind, bool has_selection)
     }
 }
 
-const char *const version_property = "versaloom_text_version";
-
-void take_next_version(QWidget *widget)
+// The next text version (text_version in gui.h): every element's text set,
+// at its building or since, takes one.
+quint64 next_text_version()
 {
     static quint64 versions = 0;
-    widget->setProperty(version_property, ++versions);
+    return ++versions;
 }
 
 int char_width(const QWidget *widget, int chars)
@@ -443,15 +443,15 @@ const KindOps text_area_ops = {
         },
     // Its megabytes are left out of every event record.
     .value = nullptr,
-    .write = [](QWidget *w, QString text) { show_text(static_cast<QPlainTextEdit *>(w), std::move(text)); },
-    .selected = [](QWidget *w) { return selected_text(static_cast<QPlainTextEdit *>(w)); },
+    .write = [](QWidget *w, QString text) { show_text(static_cast<ResultArea *>(w), std::move(text)); },
+    .selected = [](QWidget *w) { return selected_text(static_cast<ResultArea *>(w)); },
     .grows = true,
     .pointer_at =
         [](QWidget *w, QPoint point) {
-            auto *area = static_cast<QPlainTextEdit *>(w);
+            auto *area = static_cast<ResultArea *>(w);
             return position_under(area, area->viewport()->mapFrom(area, point));
         },
-    .cursor_at = [](QWidget *w) { return cursor_line_position(static_cast<QPlainTextEdit *>(w)); },
+    .cursor_at = [](QWidget *w) { return cursor_line_position(static_cast<ResultArea *>(w)); },
 };
 
 const KindOps bar_chart_ops = {
@@ -683,10 +683,10 @@ QWidget *make_element(Window *window, const Element &e)
     if (!e.shortcut.isEmpty())
         bind_keys(window, e, {QKeySequence(e.shortcut)});
 
-    take_next_version(widget);
+    const quint64 version = next_text_version();
     if (!e.key.isEmpty()) {
         widget->setObjectName(e.key);
-        window->elements.insert(e.key, {widget, e.kind});
+        window->elements.insert(e.key, {widget, e.kind, version});
     }
     return widget;
 }
@@ -702,26 +702,21 @@ QVariant value_of(const Window::Entry &entry)
     return kind.value ? kind.value(entry.widget) : QVariant();
 }
 
-void write_text(const Window::Entry &entry, QString text)
+void write_text(Window::Entry &entry, QString text)
 {
     if (const KindOps &kind = ops(entry.kind); kind.write)
         kind.write(entry.widget, std::move(text));
-    take_next_version(entry.widget);
+    entry.text_version = next_text_version();
 }
 
-void write_text(const Window::Entry &entry, QString text, QList<Span> marks)
+void write_text(Window::Entry &entry, QString text, QList<Span> marks)
 {
     if (entry.kind != Kind::text_area) {
         write_text(entry, std::move(text));
         return;
     }
-    show_text(static_cast<QPlainTextEdit *>(entry.widget), std::move(text), std::move(marks));
-    take_next_version(entry.widget);
-}
-
-quint64 version_of(const Window::Entry &entry)
-{
-    return entry.widget->property(version_property).toULongLong();
+    show_text(static_cast<ResultArea *>(entry.widget), std::move(text), std::move(marks));
+    entry.text_version = next_text_version();
 }
 
 void fill_selector(const Window::Entry &entry, const QVariantList &choices)

@@ -1,8 +1,10 @@
 // Windows, the event queue and the one blocking wait, and the updates that
 // handlers make to a window through its keys.
 
+#include "area_text.h"
 #include "bar_chart.h"
 #include "gui_internal.h"
+#include "result_area.h"
 #include "row_layout.h"
 #include "table.h"
 
@@ -12,6 +14,7 @@
 #include <QContextMenuEvent>
 #include <QEventLoop>
 #include <QHBoxLayout>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -181,11 +184,11 @@ void record(Window *window, std::optional<QString> name, std::optional<qsizetype
         g_wait->quit();
 }
 
-const Window::Entry &element(Window *window, const QString &key)
+Window::Entry &element(Window *window, const QString &key)
 {
     if (window) {
-        const auto it = window->elements.constFind(key);
-        if (it != window->elements.cend())
+        const auto it = window->elements.find(key);
+        if (it != window->elements.end())
             return *it;
     }
     qFatal("platform: no element with key \"%s\"", qPrintable(key));
@@ -201,10 +204,10 @@ Window *open_window(const WindowLayout &layout)
         "images", [icon = icon_path(), rows = layout.rows] { return internal::decode_images(icon, rows); });
     window->setAttribute(Qt::WA_DeleteOnClose, false);
     window->setWindowTitle(layout.title);
-    if (layout.modal) {
+    if (layout.modal)
         window->setWindowModality(Qt::ApplicationModal);
+    if (layout.modal || layout.closes_on_escape)
         close_by_escape(window);
-    }
 
     auto *rows = new QVBoxLayout(window);
     bool return_bound = false;
@@ -385,9 +388,9 @@ bool event_pending()
 namespace {
 
 // The element, once what waits for its text to go has run.
-const Window::Entry &element_to_replace(Window *window, const QString &key)
+Window::Entry &element_to_replace(Window *window, const QString &key)
 {
-    const Window::Entry &entry = internal::element(window, key);
+    Window::Entry &entry = internal::element(window, key);
     if (const auto hook = window->replace_hooks.constFind(key); hook != window->replace_hooks.cend())
         (*hook)();
     return entry;
@@ -413,7 +416,13 @@ void on_text_replaced(Window *window, const QString &key, std::function<void()> 
 
 quint64 text_version(Window *window, const QString &key)
 {
-    return internal::version_of(internal::element(window, key));
+    return internal::element(window, key).text_version;
+}
+
+QString text_of(Window *window, const QString &key)
+{
+    const Window::Entry &entry = internal::element(window, key);
+    return entry.kind == Kind::text_area ? internal::given_text(static_cast<internal::ResultArea *>(entry.widget)) : QString();
 }
 
 void set_menu_rule(Window *window, const QString &key, MenuRule rule)

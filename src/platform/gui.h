@@ -93,6 +93,9 @@ struct WindowLayout {
     QSize size{}; // pixels
     bool resizable = true;
     bool modal = false; // application modal: no other window takes input
+    // Escape anywhere in the window does what its close control does, as it
+    // always does in a modal window.
+    bool closes_on_escape = false;
     bool maximised = false;
     // A companion of that window, beside it and never over it: on the side
     // of the screen that window leaves free, or else that window gives it
@@ -322,6 +325,11 @@ void give_focus(Window *window, const QString &key);
 // was last set (at its building, or by set_text): a handler tells by it
 // whether the element still shows what it put there.
 quint64 text_version(Window *window, const QString &key);
+
+// The text last given to set_text of a text area, as it was given (the
+// empty text for other kinds of element): the text the events' `at` and a
+// menu rule's positions count in.
+QString text_of(Window *window, const QString &key);
 
 // Runs `before` each time the element's text is about to be replaced by
 // set_text (in either form), while it still shows the text before: what put

@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class QCloseEvent;
 
@@ -40,10 +41,15 @@ public:
     explicit Window(QWidget *owner = nullptr) : QWidget(owner, owner ? Qt::Dialog : Qt::Window) {}
 
     // An element of the window, by key: its widget and what kind it is, so
-    // that every operation on it goes to its kind's own functions.
+    // that every operation on it goes to its kind's own functions; and what
+    // the layer keeps of it beside the widget.
     struct Entry {
         QWidget *widget = nullptr;
         Kind kind = Kind::label;
+        quint64 text_version = 0; // see text_version in gui.h
+        // The size its font had as it was built, before any size of ours
+        // (text_size.cpp): taken as the first size is given to it.
+        std::optional<double> base_points = std::nullopt;
     };
     QHash<QString, Entry> elements;
     bool closing = false; // set by close_window: this close is the program's own
@@ -79,7 +85,7 @@ void record(Window *window, std::optional<QString> name, std::optional<qsizetype
 // The element of the window with that key. An unknown key is a programming
 // error, in every build: the program stops and names the key, rather than
 // changing nothing in silence.
-const Window::Entry &element(Window *window, const QString &key);
+Window::Entry &element(Window *window, const QString &key);
 
 // Builds the widget of an element, with everything the element asks for, and
 // enters it in the window under its key.
@@ -93,13 +99,10 @@ bool grows(Kind kind);
 QVariant value_of(const Window::Entry &entry);
 
 // Replaces the text an element shows, and gives it the next text version.
-void write_text(const Window::Entry &entry, QString text);
+void write_text(Window::Entry &entry, QString text);
 // The same, the text marked as set_marks marks it (ignored by elements
 // other than text areas).
-void write_text(const Window::Entry &entry, QString text, QList<Span> marks);
-
-// The text version the element's text was given (see text_version in gui.h).
-quint64 version_of(const Window::Entry &entry);
+void write_text(Window::Entry &entry, QString text, QList<Span> marks);
 
 // A selector's list and shown value.
 void fill_selector(const Window::Entry &entry, const QVariantList &choices);

@@ -9,9 +9,9 @@
 
 #include "area_text.h"
 #include "gui_internal.h"
+#include "result_area.h"
 
 #include <QPlainTextDocumentLayout>
-#include <QPlainTextEdit>
 #include <QSet>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -31,10 +31,6 @@ QColor mark_background()
     // 0.65 against black's 0), and far from the dark green of a selection.
     return QColor(0xb8, 0xe0, 0x7c);
 }
-
-} // namespace internal
-
-namespace {
 
 class MarkingLayout final : public QPlainTextDocumentLayout {
 public:
@@ -194,10 +190,7 @@ private:
     bool right_to_left = false; // some of the text's lines are
 };
 
-MarkingLayout *marking_layout(const QPlainTextEdit *area)
-{
-    return dynamic_cast<MarkingLayout *>(area->document()->documentLayout());
-}
+namespace {
 
 // Spans of the text as given, in positions of the text as shown: a very long
 // line was cut by block breaks of ours, which move what follows them on.
@@ -217,47 +210,39 @@ QList<Span> shown_spans(QList<Span> spans, const QList<qsizetype> &inserted)
 
 } // namespace
 
-namespace internal {
-
-void make_markable(QPlainTextEdit *area)
+void make_markable(ResultArea *area)
 {
     auto *document = new QTextDocument(area);
-    document->setDocumentLayout(new MarkingLayout(document));
+    area->marking = new MarkingLayout(document);
+    document->setDocumentLayout(area->marking);
     area->setDocument(document);
 }
 
-void expect_text(QPlainTextEdit *area, QList<Span> spans, const QList<qsizetype> &inserted, qsizetype size)
+void expect_text(ResultArea *area, QList<Span> spans, const QList<qsizetype> &inserted, qsizetype size)
 {
-    if (MarkingLayout *layout = marking_layout(area)) {
-        QList<Span> shown = shown_spans(spans, inserted);
-        layout->expect(std::move(shown), std::move(spans), size);
-    }
+    QList<Span> shown = shown_spans(spans, inserted);
+    area->marking->expect(std::move(shown), std::move(spans), size);
 }
 
-void end_expecting(QPlainTextEdit *area)
+void end_expecting(ResultArea *area)
 {
-    if (MarkingLayout *layout = marking_layout(area))
-        layout->end_expecting();
+    area->marking->end_expecting();
 }
 
-void align_right_to_left(QPlainTextEdit *area, bool some)
+void align_right_to_left(ResultArea *area, bool some)
 {
-    if (MarkingLayout *layout = marking_layout(area))
-        layout->align_right_to_left(some);
+    area->marking->align_right_to_left(some);
 }
 
-void hold_layout(QPlainTextEdit *area, bool held)
+void hold_layout(ResultArea *area, bool held)
 {
-    if (MarkingLayout *layout = marking_layout(area))
-        layout->hold(held);
+    area->marking->hold(held);
 }
 
-void mark(QPlainTextEdit *area, QList<Span> spans)
+void mark(ResultArea *area, QList<Span> spans)
 {
-    if (MarkingLayout *layout = marking_layout(area)) {
-        QList<Span> shown = shown_spans(spans, inserted_breaks(area));
-        layout->set_spans(std::move(shown), std::move(spans));
-    }
+    QList<Span> shown = shown_spans(spans, inserted_breaks(area));
+    area->marking->set_spans(std::move(shown), std::move(spans));
 }
 
 } // namespace internal
@@ -267,7 +252,7 @@ void set_marks(Window *window, const QString &key, QList<Span> spans)
     const Window::Entry &entry = internal::element(window, key);
     if (entry.kind != Kind::text_area)
         return;
-    internal::mark(static_cast<QPlainTextEdit *>(entry.widget), std::move(spans));
+    internal::mark(static_cast<internal::ResultArea *>(entry.widget), std::move(spans));
 }
 
 QList<Span> marks(Window *window, const QString &key)
@@ -275,9 +260,7 @@ QList<Span> marks(Window *window, const QString &key)
     const Window::Entry &entry = internal::element(window, key);
     if (entry.kind != Kind::text_area)
         return {};
-    if (const MarkingLayout *layout = marking_layout(static_cast<QPlainTextEdit *>(entry.widget)))
-        return layout->spans_given();
-    return {};
+    return static_cast<const internal::ResultArea *>(entry.widget)->marking->spans_given();
 }
 
 } // namespace platform

@@ -2,13 +2,19 @@
 
 // The result area's widget: a read-only plain-text view whose text comes in
 // blocks of many lines (as_area_text in area_text.h), made to select
-// by lines where Qt would select by blocks.
+// by lines where Qt would select by blocks. It holds, beside its document,
+// what its text and its marks need (area_text.h and marks.h keep it).
 
 #include <QBasicTimer>
+#include <QList>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTextCursor>
 
 namespace platform::internal {
+
+class Filling;
+class MarkingLayout;
 
 // Has screen readers read a result area's text as the user reads it, its
 // long lines whole (area_accessible.cpp); once for the program.
@@ -27,6 +33,18 @@ public:
     // where the toolkit would wait for its next turn, so that the lines are
     // laid out at the width they keep from now on.
     void settle_scroll_bars();
+
+    // The block breaks of ours (area_text.h) in the document, ascending:
+    // while a long text is still coming in, those of the part it holds so
+    // far (inserted_breaks takes in the rest first).
+    QList<qsizetype> inserted;
+    // The text as it was given, which the events' positions count in.
+    QString given;
+    // What of the text is still to come in, while any is (area_text.cpp).
+    QPointer<Filling> filling;
+    // The document's layout, which gives the blocks their marks; put in by
+    // make_markable as the area is built, before any text.
+    MarkingLayout *marking = nullptr;
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;

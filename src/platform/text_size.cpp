@@ -16,20 +16,18 @@ namespace {
 int g_points = 0; // 0: the toolkit's own size
 std::function<void(int)> g_changed;
 
-// The size an element's font had as it was built, before any size of ours.
-const char base_points[] = "vl_base_points";
-
 bool reads(Kind kind)
 {
     return kind == Kind::text_area || kind == Kind::bar_chart || kind == Kind::table;
 }
 
-void apply(QWidget *widget)
+void apply(Window::Entry &entry)
 {
-    if (!widget->property(base_points).isValid())
-        widget->setProperty(base_points, widget->font().pointSizeF());
+    QWidget *widget = entry.widget;
+    if (!entry.base_points)
+        entry.base_points = widget->font().pointSizeF();
     QFont font = widget->font();
-    const double points = g_points > 0 ? double(g_points) : widget->property(base_points).toDouble();
+    const double points = g_points > 0 ? double(g_points) : *entry.base_points;
     if (points > 0 && font.pointSizeF() != points) {
         font.setPointSizeF(points);
         widget->setFont(font);
@@ -47,7 +45,7 @@ int shown_points()
             continue;
         for (const Window::Entry &entry : std::as_const(window->elements)) {
             if (reads(entry.kind))
-                return int(std::lround(entry.widget->property(base_points).toDouble()));
+                return int(std::lround(entry.base_points.value_or(0)));
         }
     }
     return QApplication::font().pointSize();
@@ -85,9 +83,9 @@ namespace internal {
 
 void apply_text_size(Window *window)
 {
-    for (const Window::Entry &entry : std::as_const(window->elements)) {
+    for (Window::Entry &entry : window->elements) {
         if (reads(entry.kind))
-            apply(entry.widget);
+            apply(entry);
     }
 }
 

@@ -28,7 +28,7 @@ qsizetype user_position(const QList<qsizetype> &inserted, qsizetype shown)
     return shown - (std::lower_bound(inserted.cbegin(), inserted.cend(), shown) - inserted.cbegin());
 }
 
-qsizetype shown_in(const QPlainTextEdit *area, qsizetype user)
+qsizetype shown_in(const ResultArea *area, qsizetype user)
 {
     const qsizetype shown = shown_position(inserted_breaks(area), std::max<qsizetype>(0, user));
     return std::min<qsizetype>(shown, area->document()->characterCount() - 1);
@@ -63,12 +63,12 @@ void scroll_to_top(QPlainTextEdit *area, qsizetype shown)
 
 } // namespace
 
-qsizetype position_under(const QPlainTextEdit *area, QPoint point)
+qsizetype position_under(const ResultArea *area, QPoint point)
 {
     return user_position(inserted_breaks(area), area->cursorForPosition(point).position());
 }
 
-qsizetype cursor_line_position(const QPlainTextEdit *area)
+qsizetype cursor_line_position(const ResultArea *area)
 {
     const QTextCursor cursor = area->textCursor();
     qsizetype at = cursor.position();

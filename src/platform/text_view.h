@@ -8,17 +8,17 @@
 #include <QPoint>
 #include <QtGlobal>
 
-class QPlainTextEdit;
-
 namespace platform::internal {
+
+class ResultArea;
 
 // The position of the character under `point` (viewport coordinates), or the
 // nearest one, as the text cursor would land there.
-qsizetype position_under(const QPlainTextEdit *area, QPoint point);
+qsizetype position_under(const ResultArea *area, QPoint point);
 
 // The text cursor's position; a selection that ends with a line break (as a
 // triple-clicked line does) stands at the end of the line it ends, not at the
 // start of the next.
-qsizetype cursor_line_position(const QPlainTextEdit *area);
+qsizetype cursor_line_position(const ResultArea *area);
 
 } // namespace platform::internal

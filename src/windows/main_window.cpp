@@ -54,8 +54,9 @@ platform::Window *create_main_window(const QStringList &book_names)
     const QList<Element> row2 = {
         {.kind = Kind::text_area, .key = keys::result, .size = {300, 200},
          .font = QStringLiteral("Consolas"), .name = QStringLiteral("text"),
-         .menu = {menu_items::copy, menu_items::show_in_chapter, menu_items::back_to_the_hits,
-                  menu_items::side_by_side, menu_items::hits_by_book, menu_items::next_chapter,
+         .menu = {menu_items::copy, menu_items::show_in_chapter, menu_items::original_word,
+                  menu_items::back_to_the_hits, menu_items::side_by_side, menu_items::hits_by_book,
+                  menu_items::next_chapter,
                   menu_items::previous_chapter},
          .menu_keys = {{menu_items::back_to_the_hits, QStringLiteral("Alt+Left")},
                        {menu_items::next_chapter, QStringLiteral("Ctrl+PgDown")},

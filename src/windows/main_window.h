@@ -32,6 +32,7 @@ inline const QString paste = QStringLiteral("paste");
 inline const QString search_range = QStringLiteral("search range");
 inline const QString hits_by_book = QStringLiteral("hits by book");
 inline const QString show_in_chapter = QStringLiteral("show in chapter");
+inline const QString original_word = QStringLiteral("original word");
 inline const QString back_to_the_hits = QStringLiteral("back to the hits");
 inline const QString next_chapter = QStringLiteral("next chapter");
 inline const QString previous_chapter = QStringLiteral("previous chapter");

@@ -241,7 +241,8 @@ private slots:
         QCOMPARE(choose_menu_item(widget(w, main_window::keys::search_box), QString()),
                  (QStringList{"copy", "paste", "search range", "go to"}));
         QCOMPARE(choose_menu_item(widget(w, main_window::keys::result), QString()),
-                 (QStringList{"copy", "show in chapter", "back to the hits", "texts side by side", "hits by book",
+                 (QStringList{"copy", "show in chapter", "original word", "back to the hits", "texts side by side",
+                              "hits by book",
                               "next chapter", "previous chapter"}));
         for (const QString &key : {main_window::keys::count, main_window::keys::books, main_window::keys::clear, main_window::keys::home, main_window::keys::search, main_window::keys::intro})
             QVERIFY2(choose_menu_item(widget(w, key), QString()).isEmpty(), qPrintable(key));

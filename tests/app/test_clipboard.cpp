@@ -215,8 +215,8 @@ private slots:
                                     << QStringList{"copy", "paste", "search range", "go to"} << "paste";
         QTest::newRow("result area")
             << main_window::keys::result
-            << QStringList{"copy",         "show in chapter", "back to the hits", "texts side by side",
-                           "hits by book", "next chapter",    "previous chapter"}
+            << QStringList{"copy",         "show in chapter", "original word", "back to the hits",
+                           "texts side by side", "hits by book", "next chapter",    "previous chapter"}
             << "copy";
     }
     void shift_f10_opens_the_focused_elements_menu()

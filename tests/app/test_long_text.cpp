@@ -470,7 +470,7 @@ private slots:
         QCOMPARE(shown_to_user, QStringLiteral("Exodus\n") + line_text);
 
         QPlainTextEdit *result = area(w, main_window::keys::result);
-        const QList<qsizetype> inserted = platform::internal::inserted_breaks(result);
+        const QList<qsizetype> inserted = platform::internal::inserted_breaks(result_area(w));
         QVERIFY(!inserted.isEmpty());
         QTextDocument *document = result->document();
         qsizetype marked = 0;

@@ -59,7 +59,7 @@ qsizetype top_in_view(platform::Window *w)
 {
     QPlainTextEdit *area = result(w);
     const int shown = area->cursorForPosition(QPoint(4, area->fontMetrics().height() / 2)).position();
-    const QList<qsizetype> inserted = platform::internal::inserted_breaks(area);
+    const QList<qsizetype> inserted = platform::internal::inserted_breaks(result_area(w));
     return shown - (std::lower_bound(inserted.cbegin(), inserted.cend(), shown) - inserted.cbegin());
 }
 
@@ -175,8 +175,10 @@ QList<Item> use_menu(QWidget *target, const QString &item)
             auto *menu = qobject_cast<QMenu *>(o);
             if (!menu || e->type() != QEvent::Show)
                 return false;
+            // "original word" has tests of its own.
             for (QAction *a : menu->actions())
-                offered.append({a->text(), a->isEnabled()});
+                if (a->text() != main_window::menu_items::original_word)
+                    offered.append({a->text(), a->isEnabled()});
             QMetaObject::invokeMethod(
                 menu,
                 [menu, this] {
@@ -467,7 +469,7 @@ private slots:
             QCOMPARE(answerer.popups().size(), 0);
             QCOMPARE(selector(w, main_window::keys::books)->currentText(), book);
             const QByteArray text = book_text(book);
-            const QString selected = platform::internal::selected_text(result(w));
+            const QString selected = platform::internal::selected_text(result_area(w));
             if (chapter == 0) {
                 QCOMPARE(result_of(w), QString::fromUtf8(text));
                 QCOMPARE(shown(selector(w, main_window::keys::chapters)), QStringLiteral("<nothing>"));

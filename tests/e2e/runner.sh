@@ -23,15 +23,18 @@ export QT_QPA_PLATFORM=xcb
 
 # The names of a text folder's files, as the program defines them (see
 # text_folder_names.cpp): $whole_text, $results_file, $books_record (the
-# record of the books a text of some books holds), book_files (the
+# record of the books a text of some books holds), $words_record and
+# $dictionary (the words' Strong's numbers and their entries), book_files (the
 # catalogue's book files in order) and book_file[DISPLAY NAME].
-whole_text="" results_file="" books_record="" book_files=()
+whole_text="" results_file="" books_record="" words_record="" dictionary="" book_files=()
 declare -A book_file
 while IFS=$'\t' read -r kind what name; do
     case $kind/$what in
     file/whole_text) whole_text=$name ;;
     file/results_file) results_file=$name ;;
     file/books_record) books_record=$name ;;
+    file/words_record) words_record=$name ;;
+    file/dictionary) dictionary=$name ;;
     book/*)
         book_file[$what]=$name
         book_files+=("$name")

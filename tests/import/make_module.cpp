@@ -14,6 +14,10 @@
 // makes (or makes anew) only those: Bible texts with verse 1:1 of every book,
 // "Text of NAME, version VERSION.". A VERSION of "-" leaves the Version entry
 // out (and the verse says "version -"); an empty field is left out too.
+//   make_module DIR --words
+// makes Numbered, a Bible text whose words carry Strong's numbers (see
+// numbered_verses), Plain, one whose words carry none, and TinyGreek and
+// TinyHebrew, two small Strong's dictionaries (see make_dictionaries);
 //   make_module DIR --osis
 // makes, with osis2mod from OSIS documents as a module's makers make them,
 //   GreekNT    the 27 books of the New Testament in Greek, 1:1 of each and a
@@ -261,6 +265,118 @@ bool make_osis_modules(const fs::path &root)
            && make_osis(root, "TobitOnly", "Description=Tobit alone\n", "grc", "KJVA", osis_book("Tob", tobit, 1, ""));
 }
 
+// A Bible text whose words carry Strong's numbers in every form modules
+// write them, for the words' record. Its verses hold, in this order:
+// Gen 1:1   numbers with the prefix and without, several in one lemma, one
+//           number on two words, a word without numbers, and a number in a
+//           note (no word of the line);
+// Ps 3:1    a canonical title in the heading entry with a numbered word, and
+//           the divine name inside a numbered word;
+// John 1:1  a decomposed word before numbered ones, whose places composing
+//           moves;
+// John 3:16 one number on two words apart, "strong:G1 G2" (the prefix once),
+//           a token of another kind, and leading zeros.
+// Beside it Plain, a text without any number.
+const Verse numbered_verses[] = {
+    {"Gen.1.1", "<w lemma=\"strong:H7225\">In the beginning</w> <w lemma=\"H430\">God</w> "
+                "<w lemma=\"strong:H1254 strong:H853\">created</w> the <w lemma=\"strong:H8064\">heaven</w>"
+                "<note placement=\"foot\">or, <w lemma=\"strong:H8064\">skies</w></note> <w>and</w> "
+                "<w lemma=\"strong:H853 strong:H776\">the earth</w>."},
+    {"Ps.3.1", "<w lemma=\"strong:H3068\"><divineName>Lord</divineName></w>, how are they "
+               "<w lemma=\"strong:H7231\">increased</w>!"},
+    {"John.1.1", "Ἐν \xE1\xBC\x80\xCF\x81\xCF\x87\xCE\xB7\xCD\x82\xCD\x85 ἦν ὁ <w lemma=\"strong:G3056\">λόγος</w>, "
+                 "<w lemma=\"G2532\">καὶ</w> ὁ λόγος."},
+    {"John.3.16", "<w lemma=\"strong:G1063\">For</w> God so <w lemma=\"strong:G0025\">loved</w> the world, that "
+                  "<w lemma=\"lemma.TR:ἀπόλλυμι strong:G622\">should</w> not <w lemma=\"strong:G622\">perish</w>, "
+                  "<w lemma=\"strong:G1 G2\">but</w> have life."},
+};
+const char numbered_psalm_three[] =
+    "<chapter osisID=\"Ps.3\"><title type=\"psalm\" canonical=\"true\">A <w lemma=\"strong:H4210\">Psalm</w> "
+    "of David.</title><verse osisID=\"Ps.3.1\">";
+
+// Runs a program of libsword-utils with its report in a log that is shown
+// only when it fails.
+bool run_tool(const std::vector<std::string> &command, const std::string &log)
+{
+    std::vector<char *> args;
+    for (const std::string &a : command)
+        args.push_back(const_cast<char *>(a.c_str()));
+    args.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    pid_t pid = -1;
+    const int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    const bool ran = spawned == 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (!ran)
+        std::fprintf(stderr, "make_module: %s failed:\n%s", args[0],
+                     (std::stringstream() << std::ifstream(log).rdbuf()).str().c_str());
+    fs::remove(log);
+    return ran;
+}
+
+// A Strong's dictionary as Debian's are made: a compressed lexicon (imp2ld)
+// of TEI entries keyed by the number padded to five digits.
+bool make_dictionary(const fs::path &root, const std::string &name, const std::string &conf,
+                     const std::vector<std::pair<std::string, std::string>> &entries)
+{
+    const std::string folder = "./modules/lexdict/zld/" + name + "/";
+    write_conf(root, name, "DataPath=" + folder + "dict\nModDrv=zLD\nSourceType=TEI\nCompressType=ZIP\n" + conf);
+    fs::remove_all(root / folder);
+    fs::create_directories(root / folder);
+    const fs::path imp = root / (name + ".imp");
+    {
+        std::ofstream out(imp);
+        for (const auto &[key, entry] : entries)
+            out << "$$$" << key << "\n" << entry << "\n";
+    }
+    const bool made = run_tool({"imp2ld", imp.string(), "-o", (root / folder / "dict").string(), "-z", "z"},
+                               imp.string() + ".log");
+    fs::remove(imp);
+    return made;
+}
+
+// The dictionaries of the numbered module's words, a few entries each, in
+// the markup of Debian's; the Hebrew one's .conf names no encoding, as
+// Debian's does.
+bool make_dictionaries(const fs::path &root)
+{
+    return make_dictionary(
+               root, "TinyGreek", "Feature=GreekDef\nEncoding=UTF-8\nDescription=A few Greek words\n",
+               {{"00025", "<entryFree n=\"00025\"> <orth>ἀγαπάω</orth> <orth type=\"writing\">A)GAPA/W</orth> <orth "
+                          "rend=\"bold\" type=\"trans\">agapáō</orth> <pron rend=\"italic\">ag-ap-ah'-o</pron><lb/> <lb/> "
+                          "<def><orig>perhaps from <orth>ἄγαν</orth> <orth type=\"writing\">A)/GAN</orth> <orth "
+                          "rend=\"bold\" type=\"trans\">ágan</orth> (much);</orig><lb/> to love:--(be-)love(-ed). "
+                          "Compare <ref target=\"StrongsGreek:5368\">G5368</ref>.</def> </entryFree>"},
+                {"00026", "<entryFree n=\"00026\"> <orth>ἀγάπη</orth> <orth type=\"writing\">A)GA/PH</orth> <orth "
+                          "rend=\"bold\" type=\"trans\">agápē</orth> <pron rend=\"italic\">ag-ah'-pay</pron><lb/> "
+                          "<lb/> <def><orig>from <ref target=\"StrongsGreek:25\">G25</ref>;</orig><lb/> love, i.e. "
+                          "affection &amp; benevolence:--charity, love. </def> </entryFree>"},
+                {"00622", "<entryFree n=\"00622\"> <orth>ἀπόλλυμι</orth> <orth rend=\"bold\" "
+                          "type=\"trans\">apóllymi</orth> <pron rend=\"italic\">ap-ol'-loo-mee</pron><lb/> "
+                          "<def>to destroy:--perish.</def> </entryFree>"}})
+           && make_dictionary(root, "TinyHebrew", "Feature=HebrewDef\nDescription=A few Hebrew words\n",
+                              {{"00430", "<entryFree n=\"430\"> <orth>אלהים</orth><lb/> <orth rend=\"bold\" "
+                                         "type=\"trans\">'ĕlôhîym</orth> <pron rend=\"italic\">el-o-heem'</pron><lb/> "
+                                         "<def>Plural of <ref target=\"StrongsHebrew:433\">H433</ref>; <hi "
+                                         "rend=\"italic\">gods</hi>: - {angels} God.</def> </entryFree>"}});
+}
+
+bool make_numbered_module(const fs::path &root)
+{
+    std::string body = osis_book("Gen", numbered_verses, std::size(numbered_verses), "");
+    // Psalm 3 with its title, the way osis2mod takes it into the heading.
+    body += "<div type=\"book\" osisID=\"Ps\">\n" + std::string(numbered_psalm_three) + numbered_verses[1].markup
+            + "</verse></chapter>\n</div>\n";
+    body += osis_book("John", numbered_verses, std::size(numbered_verses), "");
+    return make_osis(root, "Numbered", "Abbreviation=NUM\nDescription=Words with numbers\n", "en", "KJV", body)
+           && make_osis(root, "Plain", "Description=No numbers\n", "en", "KJV",
+                        osis_book("Gen", nullptr, 0, "<w>In</w> the beginning."));
+}
+
 bool make_versified_modules(const fs::path &root)
 {
     const Verse hebrew[] = {
@@ -298,15 +414,24 @@ int main(int argc, char **argv)
 {
     const bool bibles = argc > 3 && std::string(argv[2]) == "--bible";
     const bool osis = argc == 3 && std::string(argv[2]) == "--osis";
+    const bool words = argc == 3 && std::string(argv[2]) == "--words";
     const bool versified = argc == 3 && std::string(argv[2]) == "--versified";
-    if (argc != 2 && !bibles && !osis && !versified) {
+    if (argc != 2 && !bibles && !osis && !words && !versified) {
         std::fprintf(stderr, "usage: make_module DIR [--bible NAME:ABBREVIATION:LANGUAGE:VERSION:DESCRIPTION...]\n"
                              "       make_module DIR --osis\n"
+                             "       make_module DIR --words\n"
                              "       make_module DIR --versified\n");
         return 2;
     }
     const fs::path root = argv[1];
     fs::create_directories(root / "mods.d");
+    if (words) {
+        if (!make_numbered_module(root) || !make_dictionaries(root)) {
+            std::fprintf(stderr, "make_module: cannot make the numbered module in %s\n", root.c_str());
+            return 1;
+        }
+        return 0;
+    }
     if (osis) {
         if (!make_osis_modules(root)) {
             std::fprintf(stderr, "make_module: cannot make the OSIS modules in %s\n", root.c_str());

@@ -57,6 +57,9 @@ Run import(const QStringList &args, const QString &library = QString(), const QS
     }
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("SWORD_PATH"));
+    // The dictionaries' cache is the test's own.
+    static QTemporaryDir cache;
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), cache.path());
     if (!library.isEmpty())
         env.insert(QStringLiteral("SWORD_PATH"), library);
     p.setProcessEnvironment(env);
@@ -156,11 +159,33 @@ QStringList entries(const QString &dir)
     return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
-// The files of a text folder of `books` (by default the whole catalogue).
-QStringList text_folder_names(QStringList books = BibleFileNames::files())
+// Whether the system has a Strong's dictionary installed, which the
+// importer then reads into every text folder whose words carry numbers.
+bool system_dictionaries()
+{
+    qunsetenv("SWORD_PATH");
+    sword::SWMgr library;
+    for (const auto &[name, module] : library.getModules()) {
+        const auto features = module->getConfig().equal_range("Feature");
+        for (auto it = features.first; it != features.second; ++it)
+            if (it->second == "GreekDef" || it->second == "HebrewDef")
+                return true;
+    }
+    return false;
+}
+
+// The files of a text folder of `books` (by default the whole catalogue),
+// whose words carry Strong's numbers unless not `numbered`, with the
+// dictionaries' entries for them when `dictionary`.
+QStringList text_folder_names(QStringList books = BibleFileNames::files(), bool numbered = true,
+                              bool dictionary = false)
 {
     books << scripture::text_folder::whole_text << scripture::text_folder::books_record << text_home::record_name
           << scripture::text_folder::verses_record;
+    if (numbered)
+        books << scripture::text_folder::words_record;
+    if (numbered && dictionary)
+        books << scripture::text_folder::dictionary;
     books.sort();
     return books;
 }
@@ -335,7 +360,7 @@ void TestImport::initTestCase()
 
 void TestImport::kjv_has_the_catalogue_files()
 {
-    QCOMPARE(entries(kjv_), text_folder_names());
+    QCOMPARE(entries(kjv_), text_folder_names(BibleFileNames::files(), true, system_dictionaries()));
 }
 
 void TestImport::kjv_counts()
@@ -548,7 +573,8 @@ void TestImport::text_of_some_books()
         QVERIFY2(!run.out.contains("deuterocanonical"), qPrintable(run.out));
 
     // Only the books the text has, the record of them, and the whole text.
-    QCOMPARE(entries(out), text_folder_names(books));
+    // Genesis alone carries no numbers.
+    QCOMPARE(entries(out), text_folder_names(books, module != QLatin1String("Partial")));
     QCOMPARE(read(out + '/' + scripture::text_folder::books_record), books_record_of(books));
     QByteArray whole;
     for (const QString &book : books) {
@@ -1016,8 +1042,9 @@ void TestImport::closed_standard_descriptors()
         return;
     }
     // The text whole, and nothing meant for the user went into its files.
-    QCOMPARE(entries(out), text_folder_names());
-    for (const QString &name : text_folder_names())
+    const QStringList names = text_folder_names(BibleFileNames::files(), true, system_dictionaries());
+    QCOMPARE(entries(out), names);
+    for (const QString &name : names)
         QCOMPARE(read(out + '/' + name), read(kjv_ + '/' + name));
 }
 

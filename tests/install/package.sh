@@ -24,7 +24,8 @@ echo "Depends: $depends"
 for library in libc6 libqt6widgets6 libqt6core6 libsword; do
     [[ "$depends" == *"$library"* ]] || fail "Depends does not name $library"
 done
-[[ "$(field Recommends)" == sword-text-kjv ]] || fail "Recommends: $(field Recommends)"
+[[ "$(field Recommends)" == "sword-text-kjv, sword-dict-strongs-greek, sword-dict-strongs-hebrew" ]] ||
+    fail "Recommends: $(field Recommends)"
 # Its icons go into the hicolor theme.
 [[ ", $depends," == *", hicolor-icon-theme,"* ]] || fail "Depends does not name hicolor-icon-theme"
 [[ "$(field Provides)" == sword-frontend ]] || fail "Provides: $(field Provides)"

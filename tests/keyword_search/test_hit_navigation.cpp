@@ -94,11 +94,13 @@ QList<Item> use_menu(const std::function<void()> &open, const QString &item)
             if (!menu || e->type() != QEvent::Show)
                 return false;
             // The steps from chapter to chapter and the texts side by side,
-            // which follow these items, have tests of their own.
+            // which follow these items, and "original word" have tests of
+            // their own.
             for (QAction *a : menu->actions()) {
                 if (a->text() != main_window::menu_items::next_chapter
                     && a->text() != main_window::menu_items::previous_chapter
-                    && a->text() != main_window::menu_items::side_by_side)
+                    && a->text() != main_window::menu_items::side_by_side
+                    && a->text() != main_window::menu_items::original_word)
                     offered.append({a->text(), a->isEnabled()});
             }
             QMetaObject::invokeMethod(
@@ -141,7 +143,7 @@ QPlainTextEdit *result(platform::Window *w)
 QTextCursor cursor_at(platform::Window *w, qsizetype at)
 {
     QTextCursor cursor(result(w)->document());
-    cursor.setPosition(int(platform::internal::shown_position(platform::internal::inserted_breaks(result(w)), at)));
+    cursor.setPosition(int(platform::internal::shown_position(platform::internal::inserted_breaks(result_area(w)), at)));
     return cursor;
 }
 

@@ -4,6 +4,7 @@
 #include "app/state.h"
 #include "platform/area_text.h"
 #include "platform/gui_internal.h"
+#include "platform/result_area.h"
 #include "scripture/core/results_file.h"
 #include "windows/main_window.h"
 #include "windows/range_window.h"
@@ -132,7 +133,7 @@ QWidget *widget(platform::Window *window, const QString &key)
 
 QString result_of(platform::Window *window)
 {
-    return platform::internal::whole_text(area(window, main_window::keys::result));
+    return platform::internal::whole_text(result_area(window));
 }
 
 void type(QWidget *target, const QString &text)
@@ -158,6 +159,12 @@ QComboBox *selector(platform::Window *window, const QString &key)
 QPlainTextEdit *area(platform::Window *window, const QString &key)
 {
     return qobject_cast<QPlainTextEdit *>(widget(window, key));
+}
+
+platform::internal::ResultArea *result_area(platform::Window *window)
+{
+    // Every text area of the layer's is one.
+    return static_cast<platform::internal::ResultArea *>(area(window, main_window::keys::result));
 }
 
 void choose(QComboBox *box, const QString &text)

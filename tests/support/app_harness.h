@@ -20,6 +20,10 @@ class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
 
+namespace platform::internal {
+class ResultArea;
+}
+
 namespace harness {
 
 // The text folder of fixture::Folder, whose going also closes every window of
@@ -74,6 +78,9 @@ QWidget *widget(platform::Window *window, const QString &key);
 QLineEdit *line(platform::Window *window, const QString &key);
 QComboBox *selector(platform::Window *window, const QString &key);
 QPlainTextEdit *area(platform::Window *window, const QString &key);
+// The main window's result area as the toolkit layer made it, for what only
+// that layer can tell of it (the block breaks of its own in its document).
+platform::internal::ResultArea *result_area(platform::Window *window);
 
 // The whole text the result area shows.
 QString result_of(platform::Window *window);

@@ -100,6 +100,11 @@ QString texts_folder()
     return base("XDG_DATA_HOME", ".local/share") + QStringLiteral("/versaloom");
 }
 
+QString cache_folder()
+{
+    return base("XDG_CACHE_HOME", ".cache") + QStringLiteral("/versaloom");
+}
+
 QString text_folder(const QString &module)
 {
     return texts_folder() + QLatin1Char('/') + module;

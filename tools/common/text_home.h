@@ -25,6 +25,11 @@ QString legacy_folder();
 // of the program (platform/core/settings.h holds the rule).
 QString config_folder();
 
+// ${XDG_CACHE_HOME:-~/.cache}/versaloom: what the importer keeps to do again
+// faster (the Strong's dictionaries as it rendered them); anything in it may
+// go at any time.
+QString cache_folder();
+
 // The file that names the chosen text's module, config_folder()/chosen-text.
 QString choice_file();
 
@@ -56,8 +61,9 @@ QString king_james_folder();
 // The version of the importer's rules for making verse lines from a
 // module's markup (tools/import/markup.h), raised with every change to them. A
 // folder whose record names other rules is imported again, as one of an
-// older version of its module is.
-inline constexpr int rendering_rules = 2;
+// older version of its module is. 3: the words' Strong's numbers and the
+// dictionaries' entries are kept beside the book files.
+inline constexpr int rendering_rules = 3;
 
 // The catalogue's first 39 books, Genesis to Malachi, are the Old
 // Testament's; the other 27 the New Testament's.

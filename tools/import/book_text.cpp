@@ -41,4 +41,12 @@ QByteArray books_list(const QList<Book> &books)
     return scripture::books_record_text(files).toUtf8();
 }
 
+QByteArray words_list(const QList<Book> &books)
+{
+    QList<scripture::BookWords> words;
+    for (const Book &book : books)
+        words.append({book.file_name, book.words});
+    return scripture::words_record_text(words).toUtf8();
+}
+
 } // namespace importer

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "markup.h"
+#include "scripture/core/text_words.h"
 
 #include <QByteArray>
 #include <QList>
@@ -14,6 +15,7 @@ namespace importer {
 struct Book {
     QString file_name;  // its catalogue entry, "first_samuel.txt"
     QStringList verses; // "C:V text" lines, in canonical order, without "\n"
+    QString words; // its verses' numbered words, as scripture::book_words_text writes them
 };
 
 // One verse line, "C:V text", without its terminator.
@@ -31,5 +33,9 @@ QByteArray whole_text(const QList<Book> &books);
 // (scripture::text_folder::books_record): each book's file name on a line
 // of its own, in the order of `books`, which is the catalogue's.
 QByteArray books_list(const QList<Book> &books);
+
+// The folder's record of the words' Strong's numbers
+// (scripture::text_folder::words_record); empty when no word has one.
+QByteArray words_list(const QList<Book> &books);
 
 } // namespace importer

@@ -41,7 +41,8 @@ QByteArray native(const QString &path)
 bool is_text_file_name(const QString &name)
 {
     if (name.compare(whole_text_name, Qt::CaseInsensitive) == 0 || name == text_home::record_name
-        || name == scripture::text_folder::books_record || name == scripture::text_folder::verses_record)
+        || name == scripture::text_folder::books_record || name == scripture::text_folder::verses_record
+        || name == scripture::text_folder::words_record || name == scripture::text_folder::dictionary)
         return true;
     return BibleFileNames::files().contains(name, Qt::CaseInsensitive);
 }
@@ -561,7 +562,8 @@ bool check_target(const QString &dir, bool force, Target *target, QString *error
 }
 
 bool write_folder(const Target &target, const QList<Book> &books, const QByteArray &record,
-                  const std::function<bool()> &interrupted, QString *error, const QByteArray &verses)
+                  const std::function<bool()> &interrupted, QString *error, const QByteArray &verses,
+                  const QList<std::pair<QString, QByteArray>> &hidden)
 {
     const QFileInfo info(target.path);
     const QString parent = info.absolutePath();
@@ -623,6 +625,9 @@ bool write_folder(const Target &target, const QList<Book> &books, const QByteArr
         || !write(text_home::record_name, record)
         || (!verses.isEmpty() && !write(scripture::text_folder::verses_record, verses)))
         return false;
+    for (const auto &[name, bytes] : hidden)
+        if (!bytes.isEmpty() && !write(name, bytes))
+            return false;
     sync_folder(made.temporary);
     if (stopped())
         return false;

@@ -38,7 +38,10 @@ bool check_target(const QString &dir, bool force, Target *target, QString *error
 // On failure, or when `interrupted` turns true between files, everything it
 // made is removed again (never a file it did not write) and the target is
 // as it was.
+// `hidden` are the further files of the folder's own (the words' numbers,
+// the dictionary's entries), by name; one without bytes is not written.
 bool write_folder(const Target &target, const QList<Book> &books, const QByteArray &record,
-                  const std::function<bool()> &interrupted, QString *error, const QByteArray &verses = {});
+                  const std::function<bool()> &interrupted, QString *error, const QByteArray &verses = {},
+                  const QList<std::pair<QString, QByteArray>> &hidden = {});
 
 } // namespace importer

@@ -1,7 +1,9 @@
 // versaloom-import: writes a text folder (the book files and Bible.txt)
 // from an installed SWORD Bible text module.
 #include "book_text.h"
+#include "dictionaries.h"
 #include "folder_writer.h"
+#include "scripture/core/text_folder_files.h"
 #include "std_descriptors.h"
 #include "sword_library.h"
 #include "text_home.h"
@@ -194,17 +196,27 @@ int main(int argc, char **argv)
     };
     progress(0);
     g_making = 1;
+    // The dictionaries are read beside the books, as long as they.
+    importer::DictionaryReaders dictionaries(library);
     QList<importer::Book> books;
     QStringList further;
     const bool read = library.read_books(module, progress, interrupted, &books, &further, &error);
     if (terminal)
         std::fputs("\n", stderr);
+    QStringList unread;
+    const QByteArray entries = read ? dictionaries.finish(&unread) : QByteArray();
+    for (const QString &name : unread)
+        say(QStringLiteral("the dictionary %1 could not be read; the words' numbers are kept without it").arg(name));
+    const QList<std::pair<QString, QByteArray>> hidden{
+        {scripture::text_folder::words_record, importer::words_list(books)},
+        {scripture::text_folder::dictionary, importer::dictionary_record(books, entries)},
+    };
     const text_home::Record record{
         module.name, module.abbreviation, module.description,         module.language,    module.version,
         module.conf, module.data,         text_home::rendering_rules, int(further.size())};
     if (!read
         || !importer::write_folder(target, books, text_home::format_record(record), interrupted, &error,
-                                   importer::verses_record(module.versification))) {
+                                   importer::verses_record(module.versification), hidden)) {
         say(error);
         return g_interrupted ? 130 : 1;
     }

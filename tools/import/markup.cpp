@@ -1,6 +1,12 @@
 #include "markup.h"
 
+#include "scripture/core/text_words.h"
+
+#include <QHash>
 #include <QList>
+
+#include <algorithm>
+#include <vector>
 
 namespace importer {
 namespace {
@@ -228,6 +234,8 @@ public:
             return;
         }
         text(marker);
+        if (tag.name == QLatin1String("w"))
+            open_word(tag);
         open_.append({tag.name, hides, title, tag.name == QLatin1String("divineName"), marker});
         hidden_ += hides;
         titles_ += title;
@@ -235,6 +243,10 @@ public:
     }
 
     QString result() const { return plain_verse(out_); }
+
+    // The rendered text with its numbered words, their spans moved through
+    // what plain_verse does to the text.
+    RenderedVerse rendered() const;
 
 private:
     struct Open {
@@ -259,6 +271,8 @@ private:
             // they are seen or not as its text is.
             const Open e = open_.takeLast();
             text(e.marker);
+            if (e.name == QLatin1String("w"))
+                close_word();
             if (!e.hides && is_block(e.name))
                 boundary();
             hidden_ -= e.hides;
@@ -290,7 +304,49 @@ private:
                 out_ += QLatin1Char(' ');
         }
         gap_ = false;
+        if (word_depth_ > 0 && !words_.isEmpty()) {
+            Word &w = words_.last();
+            if (w.start < 0)
+                w.start = out_.size();
+            w.end = out_.size() + t.size();
+        }
         out_ += t;
+    }
+
+    // A `<w>`: the outermost one of numbers makes a word; the numbers of one
+    // inside it are the outer word's too.
+    void open_word(const Tag &tag)
+    {
+        // A text has some thousands of distinct lemmas, each on many words.
+        thread_local QHash<QString, QStringList> known;
+        const QString lemma = attribute(tag.attributes, QLatin1String("lemma"));
+        auto it = known.constFind(lemma);
+        if (it == known.cend())
+            it = known.insert(lemma, lemma_numbers(lemma));
+        const QStringList numbers = *it;
+        if (tag.empty)
+            return;
+        if (word_depth_ > 0) {
+            ++word_depth_;
+            for (const QString &n : numbers)
+                if (!words_.last().numbers.contains(n))
+                    words_.last().numbers << n;
+            return;
+        }
+        if (numbers.isEmpty()) {
+            ++plain_depth_;
+            return;
+        }
+        ++word_depth_;
+        words_.append({-1, -1, numbers});
+    }
+
+    void close_word()
+    {
+        if (word_depth_ > 0)
+            --word_depth_;
+        else if (plain_depth_ > 0)
+            --plain_depth_;
     }
 
     Part part_;
@@ -300,11 +356,109 @@ private:
     int titles_ = 0;   // open canonical titles
     int divine_ = 0;   // open divine names
     bool gap_ = false; // something left out stands just before the next text
+
+    struct Word {
+        qsizetype start; // in out_; -1 until its first text
+        qsizetype end;
+        QStringList numbers;
+    };
+    QList<Word> words_;
+    int word_depth_ = 0;  // open `<w>` elements of the last word
+    int plain_depth_ = 0; // open `<w>` elements without numbers (outside any word)
 };
+
+// Where plain_verse puts each of `positions` of `text` (which it maps in
+// place), and its result. Positions name the boundaries between units; one
+// in white space that plain_verse takes away goes where that space was.
+QString plain_verse_mapped(const QString &text, QList<qsizetype> &positions)
+{
+    // Dropping the mark and merging the spaces, as plain_verse does, with
+    // the place each unit of `text` comes to.
+    thread_local std::vector<qsizetype> at;
+    at.resize(size_t(text.size()) + 1);
+    QString simple;
+    simple.reserve(text.size());
+    bool space = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        at[i] = simple.size();
+        const QChar c = text.at(i);
+        if (c == QChar(0x00B6))
+            continue;
+        if (c.isSpace()) {
+            space = !simple.isEmpty();
+            continue;
+        }
+        if (space)
+            simple += QLatin1Char(' ');
+        space = false;
+        simple += c;
+    }
+    at[text.size()] = simple.size();
+    for (qsizetype &p : positions)
+        p = at[std::clamp<qsizetype>(p, 0, text.size())];
+    const QString line = simple.normalized(QString::NormalizationForm_C);
+    if (simple == line)
+        return line;
+    // The composed form moved units: each boundary goes where composing the
+    // text before it ends, when the pieces between boundaries compose alone
+    // as the whole does (the boundaries fall between letters), else where
+    // composing the text before it alone ends.
+    QList<qsizetype> cuts = positions;
+    std::sort(cuts.begin(), cuts.end());
+    cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+    QString pieces;
+    QHash<qsizetype, qsizetype> moved;
+    qsizetype from = 0;
+    for (qsizetype cut : cuts) {
+        pieces += simple.mid(from, cut - from).normalized(QString::NormalizationForm_C);
+        moved.insert(cut, pieces.size());
+        from = cut;
+    }
+    pieces += simple.mid(from).normalized(QString::NormalizationForm_C);
+    if (pieces != line) {
+        for (qsizetype cut : cuts)
+            moved.insert(cut, std::min(line.size(), simple.left(cut).normalized(QString::NormalizationForm_C).size()));
+    }
+    for (qsizetype &p : positions)
+        p = moved.value(p);
+    return line;
+}
+
+RenderedVerse Renderer::rendered() const
+{
+    QList<qsizetype> positions;
+    for (const Word &w : words_) {
+        if (w.start >= 0)
+            positions << w.start << w.end;
+    }
+    RenderedVerse verse;
+    verse.text = plain_verse_mapped(out_, positions);
+    qsizetype i = 0;
+    qsizetype end_before = 0;
+    for (const Word &w : words_) {
+        if (w.start < 0)
+            continue;
+        qsizetype start = positions[i++], end = positions[i++];
+        while (start < end && verse.text.at(start).isSpace())
+            ++start;
+        while (end > start && verse.text.at(end - 1).isSpace())
+            --end;
+        // Where composing joined a word's last letter with the next one's
+        // first, the later word gives way.
+        start = std::max(start, end_before);
+        if (end <= start)
+            continue;
+        verse.words.append({start, end - start, w.numbers});
+        end_before = end;
+    }
+    return verse;
+}
 
 } // namespace
 
-QString render_osis(const QString &entry, Part part)
+namespace {
+
+Renderer render(const QString &entry, Part part)
 {
     Renderer renderer(part);
     qsizetype text_start = 0;
@@ -321,7 +475,96 @@ QString render_osis(const QString &entry, Part part)
         at = text_start = after;
     }
     renderer.text(entry.mid(text_start));
-    return renderer.result();
+    return renderer;
+}
+
+} // namespace
+
+QString render_osis(const QString &entry, Part part)
+{
+    return render(entry, part).result();
+}
+
+RenderedVerse render_osis_words(const QString &entry, Part part)
+{
+    return render(entry, part).rendered();
+}
+
+scripture::DictionaryEntry render_dictionary_entry(const QString &entry)
+{
+    enum Field { none, word, transliteration, pronunciation, left_out };
+    QString fields[4];
+    bool taken[4] = {};
+    Field in = none;
+    QString in_name;
+    int depth = 0; // open elements of in_name inside the field's own
+    const auto add = [&](const QString &raw) {
+        if (in == left_out)
+            return;
+        fields[in == none ? 0 : in] += decode_entities(raw);
+    };
+    qsizetype text_start = 0;
+    qsizetype at = 0;
+    fields[0].reserve(entry.size());
+    while ((at = entry.indexOf(QLatin1Char('<'), at)) >= 0) {
+        Tag tag;
+        const qsizetype after = read_tag(entry, at, &tag);
+        if (after < 0) {
+            ++at;
+            continue;
+        }
+        add(entry.mid(text_start, at - text_start));
+        at = text_start = after;
+        if (tag.name.isEmpty())
+            continue;
+        if (in != none) {
+            if (tag.name == in_name && !tag.empty)
+                depth += tag.end ? -1 : 1;
+            if (depth < 0) {
+                in = none;
+                depth = 0;
+            }
+            continue;
+        }
+        if (tag.end || tag.empty) {
+            if (tag.name == QLatin1String("lb") || tag.name == QLatin1String("def") || tag.name == QLatin1String("p"))
+                fields[0] += QLatin1Char(' ');
+            continue;
+        }
+        Field opens = none;
+        const QString type = attribute(tag.attributes, QLatin1String("type"));
+        if (tag.name == QLatin1String("orth"))
+            opens = type == QLatin1String("writing") ? left_out
+                    : type.isEmpty()                  ? word
+                    : type == QLatin1String("trans")  ? transliteration
+                                                      : none;
+        else if (tag.name == QLatin1String("pron"))
+            opens = pronunciation;
+        if (opens == left_out || (opens != none && !taken[opens])) {
+            if (opens != left_out)
+                taken[opens] = true;
+            in = opens;
+            in_name = tag.name;
+            depth = 0;
+        } else if (tag.name == QLatin1String("def")) {
+            fields[0] += QLatin1Char(' ');
+        }
+    }
+    add(entry.mid(text_start));
+    return {QString(), plain_verse(fields[word]), plain_verse(fields[transliteration]),
+            plain_verse(fields[pronunciation]), plain_verse(fields[0])};
+}
+
+QStringList lemma_numbers(const QString &lemma)
+{
+    QStringList numbers;
+    const QString tokens = lemma.simplified();
+    for (const QStringView token : QStringView(tokens).split(u' ', Qt::SkipEmptyParts)) {
+        const QString n = scripture::strong_number(token);
+        if (!n.isEmpty() && !numbers.contains(n))
+            numbers << n;
+    }
+    return numbers;
 }
 
 QString plain_verse(const QString &text)

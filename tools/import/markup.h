@@ -1,6 +1,10 @@
 #pragma once
 
+#include "scripture/core/dictionary.h"
+
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 // The words of a verse as a reader sees them, made from the markup a module
 // stores. These are the one home of the rules; the library's own plain
@@ -36,6 +40,50 @@ enum class Part {
 //   their characters;
 // - then as plain_verse.
 QString render_osis(const QString &entry, Part part = Part::text);
+
+// A word of a rendered verse that carries Strong's numbers.
+struct NumberedWord {
+    qsizetype start = 0; // in the rendered text
+    qsizetype length = 0;
+    QStringList numbers; // "G26", "H430", as lemma_numbers gives them
+    friend bool operator==(const NumberedWord &, const NumberedWord &) = default;
+};
+
+struct RenderedVerse {
+    QString text; // exactly as render_osis gives it
+    QList<NumberedWord> words;
+};
+
+// render_osis, and with it the words whose `<w>` element carries Strong's
+// numbers in its `lemma`:
+// - a word's span is where the text of its `<w>` element stands in the
+//   rendered text (after every rule, the composed form included), from its
+//   first character that is no space to its last; "the world" of one `<w>`
+//   is one span;
+// - a `<w>` whose text a reader does not see (in a note, or empty) has none;
+// - a `<w>` inside another is part of it: the outer one's span covers it
+//   and carries the numbers of both;
+// - spans of words whose `<w>` elements follow one another never overlap.
+RenderedVerse render_osis_words(const QString &entry, Part part = Part::text);
+
+// The Strong's numbers of a `lemma` attribute: its tokens, parted by white
+// space, that are a number with the prefix "strong:" or without it ("strong:H853
+// strong:H776", "strong:G1 G2", "H2416"), as scripture::strong_number gives
+// them ("G0025" is "G25"), each once, in the attribute's order. Tokens of
+// other kinds ("lemma.TR:λόγος") are no numbers.
+QStringList lemma_numbers(const QString &lemma);
+
+// The fields of a Strong's dictionary entry (TEI markup, as Debian's
+// Strong's dictionaries store it), `number` left empty:
+// - the word: the text of the first `<orth>` without a type;
+// - the transliteration: of the first `<orth type="trans">`;
+// - the pronunciation: of the first `<pron>`;
+// - the definition: all the rest of the entry's text, in its order, but the
+//   `<orth type="writing">` elements (the word spelt again in ASCII, which
+//   no reader reads); an `<lb/>` and the end of a `<def>` part words as a
+//   space does;
+// - in each field the entities as their characters, then as plain_verse.
+scripture::DictionaryEntry render_dictionary_entry(const QString &entry);
 
 // A verse's text as the book files carry it: every run of white space
 // becomes one space, the ends are trimmed, the paragraph mark "¶" goes with

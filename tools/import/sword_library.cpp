@@ -221,7 +221,28 @@ void set_book(VerseKey *key, const System *system, int number)
     key->setBook(char(number < old_testament ? number + 1 : number - old_testament + 1));
 }
 
-QStringList read_book(SWModule *module, VerseKey *key, const System *system, int number, const Reading &r)
+// entry_text, with the words that carry Strong's numbers, which only OSIS
+// markup gives.
+RenderedVerse entry_words(SWModule *module, const Reading &r, Part part)
+{
+    if (r.markup != Reading::osis)
+        return {entry_text(module, r, part), {}};
+    const char *raw = module->getRawEntry();
+    if (!raw || !*raw)
+        return {};
+    return render_osis_words(r.utf8 ? QString::fromUtf8(raw) : QString::fromLatin1(raw), part);
+}
+
+// The numbered words of `verse`, moved by `offset` into its line.
+void add_words(const RenderedVerse &verse, qsizetype offset, QList<scripture::NumberedSpan> *into)
+{
+    for (const NumberedWord &w : verse.words)
+        into->append({w.start + offset, w.length, w.numbers});
+}
+
+// The book's verse lines, and in `words` (when given) their numbered words.
+QStringList read_book(SWModule *module, VerseKey *key, const System *system, int number, const Reading &r,
+                      QList<scripture::LineWords> *words = nullptr)
 {
     const sword::VersificationMgr::Book *book = system->getBook(number);
     set_book(key, system, number);
@@ -232,17 +253,28 @@ QStringList read_book(SWModule *module, VerseKey *key, const System *system, int
         // the first verse's line, where the chapter's view shows it.
         key->setVerse(0);
         module->setKey(key);
-        QString titles = entry_text(module, r, Part::canonical_titles);
+        RenderedVerse titles = entry_words(module, r, Part::canonical_titles);
         for (int v = 1; v <= book->getVerseMax(c); ++v) {
             key->setVerse(v);
             module->setKey(key);
-            QString verse = entry_text(module, r, Part::text);
+            const RenderedVerse rendered = entry_words(module, r, Part::text);
+            QString verse = rendered.text;
             if (verse.isEmpty())
                 continue;
-            if (!titles.isEmpty()) {
-                verse = titles + QLatin1Char(' ') + verse;
-                titles.clear();
+            // The line's words: those of its title first, then its own
+            // after "C:V " and the title.
+            const qsizetype start = verse_line(c, v, QString()).size();
+            scripture::LineWords line{lines.size(), {}};
+            add_words(titles, start, &line.words);
+            if (!titles.text.isEmpty()) {
+                add_words(rendered, start + titles.text.size() + 1, &line.words);
+                verse = titles.text + QLatin1Char(' ') + verse;
+                titles = {};
+            } else {
+                add_words(rendered, start, &line.words);
             }
+            if (words && !line.words.isEmpty())
+                words->append(std::move(line));
             lines << verse_line(c, v, verse);
         }
     }
@@ -376,7 +408,8 @@ void stop_workers(QList<Worker> &workers)
 // back through pipes.
 bool read_forked(SWModule *module, VerseKey *key, const System *system, const Reading &reading,
                  const QList<Plan> &plans, int count, const std::function<void(int)> &progress,
-                 const std::function<bool()> &interrupted, QList<QStringList> *lines, QString *error)
+                 const std::function<bool()> &interrupted, QList<QStringList> *lines,
+                 QList<QString> *words, QString *error)
 {
     // Longest book first to the least loaded worker keeps the last one from
     // finishing long after the others.
@@ -420,7 +453,11 @@ bool read_forked(SWModule *module, VerseKey *key, const System *system, const Re
             // offsets with the other readers would mix up the reads.
             sword::FileMgr::getSystemFileMgr()->flush();
             for (int i : shares[w]) {
-                const QByteArray payload = read_book(module, key, system, plans[i].number, reading).join('\n').toUtf8();
+                // The lines, then after a NUL (which no entry holds) their words.
+                QList<scripture::LineWords> book_words;
+                const QStringList book_lines = read_book(module, key, system, plans[i].number, reading, &book_words);
+                const QByteArray payload =
+                    (book_lines.join('\n') + QChar(0) + scripture::book_words_text(book_words)).toUtf8();
                 const Frame frame{std::uint32_t(i), std::uint32_t(payload.size())};
                 if (!write_all(ends[1], reinterpret_cast<const char *>(&frame), sizeof frame)
                     || !write_all(ends[1], payload.constData(), size_t(payload.size())))
@@ -478,8 +515,12 @@ bool read_forked(SWModule *module, VerseKey *key, const System *system, const Re
                 if (worker.pending.size() < whole)
                     break;
                 const QString payload = QString::fromUtf8(worker.pending.constData() + sizeof frame, frame.size);
-                if (frame.plan < std::uint32_t(plans.size()) && !payload.isEmpty())
-                    (*lines)[plans[int(frame.plan)].catalogue] = payload.split('\n');
+                const qsizetype nul = payload.indexOf(QChar(0));
+                if (frame.plan < std::uint32_t(plans.size()) && nul > 0) {
+                    const int catalogue = plans[int(frame.plan)].catalogue;
+                    (*lines)[catalogue] = payload.left(nul).split('\n');
+                    (*words)[catalogue] = payload.mid(nul + 1);
+                }
                 worker.pending.remove(0, whole);
                 progress(++done);
             }
@@ -711,9 +752,10 @@ bool SwordLibrary::read_books(const ModuleInfo &info, const std::function<void(i
     }
 
     QList<QStringList> lines(book_count);
+    QList<QString> words(book_count);
     const int readers = std::min<int>(reader_count(), plans.size());
     if (readers > 1) {
-        if (!read_forked(m, key, system, reading, plans, readers, progress, interrupted, &lines, error))
+        if (!read_forked(m, key, system, reading, plans, readers, progress, interrupted, &lines, &words, error))
             return false;
     } else {
         int done = 0;
@@ -722,7 +764,9 @@ bool SwordLibrary::read_books(const ModuleInfo &info, const std::function<void(i
                 *error = QStringLiteral("interrupted; nothing was written");
                 return false;
             }
-            lines[plan.catalogue] = read_book(m, key, system, plan.number, reading);
+            QList<scripture::LineWords> book_words;
+            lines[plan.catalogue] = read_book(m, key, system, plan.number, reading, &book_words);
+            words[plan.catalogue] = scripture::book_words_text(book_words);
             progress(++done);
         }
     }
@@ -730,7 +774,7 @@ bool SwordLibrary::read_books(const ModuleInfo &info, const std::function<void(i
     books->clear();
     for (int i = 0; i < book_count; ++i)
         if (!lines[i].isEmpty())
-            books->append({catalogue[i], lines[i]});
+            books->append({catalogue[i], lines[i], words[i]});
     if (books->isEmpty()) {
         *error = QStringLiteral("%1 holds none of the 66 books of the catalogue").arg(info.name);
         if (!further->isEmpty())

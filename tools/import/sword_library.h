@@ -87,6 +87,12 @@ public:
                     const std::function<bool()> &interrupted, QList<Book> *books, QStringList *further,
                     QString *error) const;
 
+    // The installed Strong's dictionaries: lexicons whose .conf names the
+    // feature GreekDef or HebrewDef, one of each (a module named
+    // "Strongs..." first, else the first by name), with the letter their
+    // numbers take, 'G' or 'H' (see dictionaries.h).
+    QList<std::pair<QChar, sword::SWModule *>> strongs_dictionaries() const;
+
 private:
     sword::SWModule *module(const QString &name) const;
     std::unique_ptr<sword::SWMgr> mgr_;

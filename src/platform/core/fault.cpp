@@ -188,6 +188,11 @@ QString Fault::words() const
                      .arg(verse)
                      .arg(chapter)
                      .arg(count);
+    case Kind::record_not_in_form:
+        return named()
+               + QStringLiteral(" is not in the form the importer writes (line %1); importing the text again "
+                                "writes it anew.")
+                     .arg(line);
     case Kind::record_names_no_book: return of_record(QStringLiteral("names no book."));
     case Kind::record_empty_line:
         return of_record(QStringLiteral("has an empty line %1, where a book's file name belongs.").arg(line));

@@ -49,6 +49,10 @@ public:
         record_unknown_book,
         record_book_twice,
         record_out_of_order, // after `other`, which comes after it in the catalogue
+        // A record the importer keeps beside the book files (the words'
+        // numbers, the dictionary) not in the form it writes: `line`, from
+        // 1, is the first line that breaks it.
+        record_not_in_form,
         // A reference the user typed that names no place of the text.
         no_reference,     // nothing typed
         no_book_named,    // `name`: what was typed, with no letter in it

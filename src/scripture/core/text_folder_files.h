@@ -21,6 +21,16 @@ inline const QString results_file = QStringLiteral("bibleSearchResult.txt");
 // some books were read), so a missing book file there is still a fault.
 inline const QString books_record = QStringLiteral(".versaloom-books");
 
+// Which words of the verse lines render which original words (Strong's
+// numbers), by their place in the line: scripture/core/text_words.h keeps
+// its form. Only a text whose words carry numbers has it.
+inline const QString words_record = QStringLiteral(".versaloom-words");
+
+// The entries of the Strong's dictionaries for the numbers of the text:
+// scripture/core/dictionary.h keeps its form. The importer writes it beside
+// the words record when the dictionaries are installed.
+inline const QString dictionary = QStringLiteral(".versaloom-dictionary");
+
 // How the text numbers its verses, and where they stand in the King James
 // numbering (scripture/core/verse_map.h holds its rule).
 inline const QString verses_record = QStringLiteral(".versaloom-verses");
