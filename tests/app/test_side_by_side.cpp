@@ -509,8 +509,14 @@ void SideBySide::the_item_follows_a_listing_that_answers_late()
 {
     QFETCH(QByteArray, answer);
     QFETCH(bool, offered);
-    const QByteArray data_home = qgetenv("XDG_DATA_HOME");
-    const auto put_back = qScopeGuard([&] { qputenv("XDG_DATA_HOME", data_home); });
+    const std::optional<QByteArray> data_home =
+        qEnvironmentVariableIsSet("XDG_DATA_HOME") ? std::optional(qgetenv("XDG_DATA_HOME")) : std::nullopt;
+    const auto put_back = qScopeGuard([&] {
+        if (data_home)
+            qputenv("XDG_DATA_HOME", *data_home);
+        else
+            qunsetenv("XDG_DATA_HOME");
+    });
     qputenv("XDG_DATA_HOME", QFile::encodeName(texts->path()));
     const QString importer = texts->filePath(QStringLiteral("versaloom-import"));
     const QString started = texts->filePath(QStringLiteral("started"));
