@@ -256,6 +256,10 @@ platform::Window *open_up()
     });
     state().whole_text_as = platform::text_version(main_window, main_window::keys::result);
     prepare_side_view(state().side);
+    // Listed while the reader looks at the first screen, the texts are there
+    // when the menu first opens. Not at once: the importer's start would
+    // compete with the window's settling at the size the window manager gives.
+    platform::after_first_frame(main_window, 400, [] { side_by_side::list_ahead(state().side); });
     return main_window;
 }
 

@@ -81,9 +81,7 @@ void prepare_side_view(side_by_side::SideView &view)
     view.importer = QCoreApplication::applicationDirPath() + QStringLiteral("/versaloom-import");
     if (!QFileInfo(view.importer).isExecutable())
         view.importer = QStringLiteral(VERSALOOM_IMPORTER_FILE);
-    view.list = [importer = view.importer](QList<launcher::Entry> *entries, QString *why) {
-        return launcher::list_entries(importer, entries, why);
-    };
+    side_by_side::list_through(view, view.importer);
 }
 
 void on_side_row(const platform::Event &event)

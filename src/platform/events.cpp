@@ -20,6 +20,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -302,6 +303,45 @@ void close_window(Window *window)
 void on_window_gone(Window *window, std::function<void()> gone)
 {
     QObject::connect(window, &QObject::destroyed, [gone = std::move(gone)] { gone(); });
+}
+
+namespace {
+
+// Waits for a window's first paint; the frame it paints goes to the screen
+// before the event loop takes its next event.
+class FirstPaint final : public QObject {
+public:
+    FirstPaint(Window *window, int milliseconds, std::function<void()> then)
+        : QObject(window), then(std::move(then)), milliseconds(milliseconds)
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && !painted) {
+            painted = true;
+            QTimer::singleShot(milliseconds, this, [this] {
+                const std::function<void()> run = std::move(then);
+                deleteLater();
+                run();
+            });
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> then;
+    const int milliseconds;
+    bool painted = false;
+};
+
+} // namespace
+
+void after_first_frame(Window *window, int milliseconds, std::function<void()> then)
+{
+    new FirstPaint(window, milliseconds, std::move(then));
 }
 
 void close_all_windows()

@@ -171,6 +171,12 @@ void close_window(Window *window);
 // window that owns it, so that a handle kept of it can be let go.
 void on_window_gone(Window *window, std::function<void()> gone);
 
+// Runs `then` once, from the event loop, `milliseconds` after the window's
+// first frame has gone to the screen: for work that the first screen is not
+// to wait on, nor the window's settling at its size after it. Nothing runs
+// should the window never be painted.
+void after_first_frame(Window *window, int milliseconds, std::function<void()> then);
+
 // The size, in points, of the texts that are read: the text areas' and the
 // charts' with their tables (the inputs, buttons and selectors keep their
 // own); 0 is the toolkit's own size. The reader changes it with Ctrl+plus,

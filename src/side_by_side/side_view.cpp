@@ -14,6 +14,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <memory>
+
 namespace side_by_side {
 
 namespace {
@@ -245,6 +247,23 @@ void choose(SideView &view, QStringList names, const MainView &shown)
 }
 
 } // namespace
+
+void list_through(SideView &view, const QString &importer)
+{
+    auto listing = std::make_shared<launcher::Listing>(importer);
+    view.list = [listing](QList<launcher::Entry> *entries, QString *why) { return listing->take(entries, why); };
+    // Held by `list` alone: replaced, it is gone, and with it what this would start.
+    view.list_ahead = [weak = std::weak_ptr(listing)] {
+        if (const std::shared_ptr<launcher::Listing> listing = weak.lock())
+            listing->start();
+    };
+}
+
+void list_ahead(SideView &view)
+{
+    if (!view.listed && view.list_ahead)
+        view.list_ahead();
+}
 
 bool item_enabled(SideView &view)
 {

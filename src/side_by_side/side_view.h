@@ -44,6 +44,7 @@ struct SideView {
     // The installed texts, as the launcher lists them: how they are found
     // (the importer's list), asked once a run.
     std::function<bool(QList<launcher::Entry> *, QString *)> list{};
+    std::function<void()> list_ahead{}; // starts what `list` waits for, where it can be started before
     QString importer{}; // versaloom-import, for a text imported on first use
     bool listed = false;
     QList<launcher::Entry> entries{};
@@ -60,6 +61,15 @@ struct SideView {
 // The name of the setting that remembers the texts chosen (one module name a
 // line), in the launcher's configuration folder.
 inline const QString chosen_setting = QStringLiteral("side-by-side");
+
+// Has `view` list the installed texts through `importer` (versaloom-import),
+// started by list_ahead and answered as the event loop turns. A `list` put
+// in its place afterwards is not started ahead.
+void list_through(SideView &view, const QString &importer);
+
+// Starts the listing, unless it is done or under way: so that the menu, when
+// it opens, finds the answer there and need not wait for it.
+void list_ahead(SideView &view);
 
 // Whether the result area's menu offers "texts side by side": when some
 // other text than the open one is installed (imported, or importable).

@@ -11,6 +11,7 @@
 #include "platform/marks.h"
 #include "scripture/core/bible_file_names.h"
 #include "scripture/core/text_folder_files.h"
+#include "side_by_side/side_view.h"
 #include "support/app_harness.h"
 #include "text_home.h"
 #include "windows/main_window.h"
@@ -25,10 +26,14 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
+
+#include <cerrno>
+#include <csignal>
 
 using namespace harness;
 
@@ -146,6 +151,28 @@ Ink ink_of(QTableView *table, int row, int column, const QColor &colour)
     return ink;
 }
 
+// Whether the result area's menu offers "texts side by side" enabled, as
+// the menu shows; none when no menu showed.
+std::optional<bool> item_offered(platform::Window *main)
+{
+    struct Watcher : QObject {
+        std::optional<bool> enabled;
+        bool eventFilter(QObject *o, QEvent *e) override
+        {
+            if (auto *menu = qobject_cast<QMenu *>(o); menu && e->type() == QEvent::Show) {
+                for (QAction *a : menu->actions())
+                    if (a->text() == main_window::menu_items::side_by_side)
+                        enabled = a->isEnabled();
+            }
+            return false;
+        }
+    } watcher;
+    qApp->installEventFilter(&watcher);
+    choose_menu_item(widget(main, main_window::keys::result), QString());
+    qApp->removeEventFilter(&watcher);
+    return watcher.enabled;
+}
+
 } // namespace
 
 class SideBySide : public QObject {
@@ -162,6 +189,9 @@ private slots:
     void copy_takes_the_rows_selected();
     void a_row_opens_its_verse_in_the_main_window();
     void the_first_choice_and_a_choice_remembered();
+    void the_item_follows_a_listing_that_answers_late_data();
+    void the_item_follows_a_listing_that_answers_late();
+    void a_listing_under_way_ends_with_it();
 
 private:
     platform::Window *start_with_texts();
@@ -456,23 +486,77 @@ void SideBySide::the_first_choice_and_a_choice_remembered()
         *listed = {entries.first()};
         return true;
     };
-    // Whether the menu offers the item enabled, as it shows.
-    struct Watcher : QObject {
-        std::optional<bool> enabled;
-        bool eventFilter(QObject *o, QEvent *e) override
-        {
-            if (auto *menu = qobject_cast<QMenu *>(o); menu && e->type() == QEvent::Show) {
-                for (QAction *a : menu->actions())
-                    if (a->text() == main_window::menu_items::side_by_side)
-                        enabled = a->isEnabled();
-            }
-            return false;
-        }
-    } watcher;
-    qApp->installEventFilter(&watcher);
-    choose_menu_item(widget(alone, main_window::keys::result), QString());
-    qApp->removeEventFilter(&watcher);
-    QCOMPARE(watcher.enabled, std::optional<bool>(false));
+    QCOMPARE(item_offered(alone), std::optional<bool>(false));
+}
+
+// The texts are listed by an importer that answers after the first screen:
+// its list, its failure, or no importer at all. The listing starts once the
+// main window is painted, without the menu; the menu, opened while it still
+// runs, waits for its answer and offers the item as that answer says.
+void SideBySide::the_item_follows_a_listing_that_answers_late_data()
+{
+    QTest::addColumn<QByteArray>("answer"); // the importer's script after its start; empty: no importer
+    QTest::addColumn<bool>("offered");
+    QTest::newRow("late list") << QByteArray("sleep 0.3\nprintf 'More\\tMOR\\ten\\t1.0\\tMore "
+                                             "Verses\\t0\\t27\\t0\\n'\n")
+                               << true;
+    QTest::newRow("late failure") << QByteArray("sleep 0.3\necho 'no modules today' >&2\nexit 3\n") << false;
+    QTest::newRow("nothing listed") << QByteArray("sleep 0.3\n") << false;
+    QTest::newRow("no importer") << QByteArray() << false;
+}
+
+void SideBySide::the_item_follows_a_listing_that_answers_late()
+{
+    QFETCH(QByteArray, answer);
+    QFETCH(bool, offered);
+    const std::optional<QByteArray> data_home =
+        qEnvironmentVariableIsSet("XDG_DATA_HOME") ? std::optional(qgetenv("XDG_DATA_HOME")) : std::nullopt;
+    const auto put_back = qScopeGuard([&] {
+        if (data_home)
+            qputenv("XDG_DATA_HOME", *data_home);
+        else
+            qunsetenv("XDG_DATA_HOME");
+    });
+    qputenv("XDG_DATA_HOME", QFile::encodeName(texts->path()));
+    const QString importer = texts->filePath(QStringLiteral("versaloom-import"));
+    const QString started = texts->filePath(QStringLiteral("started"));
+    if (!answer.isEmpty()) {
+        write_file(importer, "#!/bin/sh\n: > '" + QFile::encodeName(started) + "'\n" + answer);
+        QVERIFY(QFile::setPermissions(importer, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
+    platform::Window *main = start();
+    side_by_side::list_through(app::state().side, importer);
+    if (!answer.isEmpty())
+        QTRY_VERIFY(QFileInfo::exists(started));
+    else
+        until_painted(main);
+    QCOMPARE(item_offered(main), std::optional<bool>(offered));
+    // Asked once a run: the next menu says the same.
+    QCOMPARE(item_offered(main), std::optional<bool>(offered));
+}
+
+// A listing under way when the program lets it go is stopped, not left to
+// run on.
+void SideBySide::a_listing_under_way_ends_with_it()
+{
+    const QString importer = texts->filePath(QStringLiteral("versaloom-import"));
+    const QString pid_file = texts->filePath(QStringLiteral("pid"));
+    write_file(importer, "#!/bin/sh\necho $$ > '" + QFile::encodeName(pid_file) + ".part'\nmv '"
+                             + QFile::encodeName(pid_file) + ".part' '" + QFile::encodeName(pid_file)
+                             + "'\nexec sleep 60\n");
+    QVERIFY(QFile::setPermissions(importer, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    start();
+    side_by_side::list_through(app::state().side, importer);
+    QTRY_VERIFY(QFileInfo::exists(pid_file));
+    QFile file(pid_file);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const pid_t pid = file.readAll().trimmed().toInt();
+    QVERIFY(pid > 0);
+    QCOMPARE(::kill(pid, 0), 0);
+    platform::close_all_windows();
+    app::reset_state();
+    QCOMPARE(::kill(pid, 0), -1);
+    QCOMPARE(errno, ESRCH);
 }
 
 QTEST_MAIN(SideBySide)

@@ -418,15 +418,52 @@ bool in_use(const QString &folder)
     return busy;
 }
 
-bool list_entries(const QString &importer, QList<Entry> *entries, QString *error)
+Listing::Listing(QString importer) : importer(std::move(importer)) {}
+
+Listing::~Listing()
 {
-    QProcess list;
-    list.start(importer, {QStringLiteral("--list"), QStringLiteral("--tab-separated")});
-    if (!list.waitForStarted(-1)) {
+    if (process && process->state() != QProcess::NotRunning) {
+        process->kill();
+        process->waitForFinished(-1);
+    }
+}
+
+void Listing::start()
+{
+    if (process)
+        return;
+    process = std::make_unique<QProcess>();
+    process->setStandardInputFile(QProcess::nullDevice());
+    // Should this process end without stopping it (a signal, a crash), the
+    // list would be for nobody: the importer ends with it.
+    const pid_t parent = ::getpid();
+    process->setChildProcessModifier([parent] {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent)
+            ::_exit(127);
+    });
+    since.start();
+    process->start(importer, {QStringLiteral("--list"), QStringLiteral("--tab-separated")});
+}
+
+bool Listing::done() const
+{
+    return process && process->state() == QProcess::NotRunning;
+}
+
+bool Listing::take(QList<Entry> *entries, QString *error)
+{
+    start();
+    QProcess &list = *process;
+    if (list.state() == QProcess::Starting)
+        list.waitForStarted(-1);
+    if (list.error() == QProcess::FailedToStart) {
         *error = QStringLiteral("The importer %1 cannot be started: %2.").arg(importer, list.errorString());
         return false;
     }
-    const bool finished = list.waitForFinished(60 * 1000);
+    constexpr qint64 a_minute = 60 * 1000;
+    const bool finished = list.state() == QProcess::NotRunning
+                          || list.waitForFinished(int(std::max<qint64>(a_minute - since.elapsed(), 1)));
     if (!finished || list.exitStatus() != QProcess::NormalExit || list.exitCode() != 0) {
         QString reason = QString::fromLocal8Bit(list.readAllStandardError()).trimmed();
         if (!finished) {
@@ -528,6 +565,12 @@ bool list_entries(const QString &importer, QList<Entry> *entries, QString *error
         entries->append(e);
     }
     return true;
+}
+
+bool list_entries(const QString &importer, QList<Entry> *entries, QString *error)
+{
+    Listing listing(importer);
+    return listing.take(entries, error);
 }
 
 bool import_for_reading(const Entry &entry, const QString &importer)

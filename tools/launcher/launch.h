@@ -2,7 +2,9 @@
 
 #include "choice_window.h"
 
+#include <QElapsedTimer>
 #include <QList>
+#include <QProcess>
 #include <QMessageBox>
 #include <QString>
 
@@ -61,6 +63,30 @@ Outcome launch(const Programs &programs, bool choose);
 // them, with what is imported of each, then the folders of modules that are
 // gone. Gives false, with the reason, when the importer fails.
 bool list_entries(const QString &importer, QList<Entry> *entries, QString *error);
+
+// The same list, asked ahead of need: the importer runs while the caller
+// goes on (its output read as the caller's event loop turns), writes
+// nothing but its output to this process, ends should this process end
+// first, and is stopped when the Listing goes.
+class Listing {
+public:
+    explicit Listing(QString importer);
+    ~Listing();
+    Listing(const Listing &) = delete;
+    Listing &operator=(const Listing &) = delete;
+    // Starts the importer, unless it was started before.
+    void start();
+    // Whether the importer was started and has ended.
+    bool done() const;
+    // What list_entries gives: the importer started now if not yet, waited
+    // for while it runs (a minute from its start at most). Asked once.
+    bool take(QList<Entry> *entries, QString *error);
+
+private:
+    QString importer;
+    std::unique_ptr<QProcess> process;
+    QElapsedTimer since;
+};
 
 // While a program reads a text folder it holds this lock on the folder's
 // Bible.txt (a descriptor it inherits at exec), so that no update swaps the
